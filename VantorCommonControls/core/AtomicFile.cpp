@@ -1,0 +1,74 @@
+#include "AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantor {
+
+namespace {
+void SetError(std::string* Error, const std::string& what) {
+  if (Error) *Error = what + ": " + std::strerror(errno);
+}
+}  // namespace
+
+bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::string* Error) {
+  std::random_device rd;
+  const std::string tmp = Path + ".tmp" + std::to_string(rd() % 1000000);
+  // Keep the permissions of the file being replaced.
+  mode_t mode = 0644;
+  struct stat st {};
+  if (::stat(Path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) {
+    SetError(Error, "Cannot create " + tmp);
+    return false;
+  }
+  size_t done = 0;
+  while (done < Bytes.size()) {
+    ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetError(Error, "Cannot write " + tmp);
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    SetError(Error, "Cannot flush " + tmp);
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  ::close(fd);
+  if (::rename(tmp.c_str(), Path.c_str()) != 0) {
+    SetError(Error, "Cannot replace " + Path);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ReadFileBytes(const std::string& Path, std::string& Bytes, std::string* Error) {
+  Bytes.clear();
+  FILE* f = std::fopen(Path.c_str(), "rb");
+  if (!f) {
+    SetError(Error, "Cannot open " + Path);
+    return false;
+  }
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) Bytes.append(buf, n);
+  const bool ok = !std::ferror(f);
+  if (!ok) SetError(Error, "Cannot read " + Path);
+  std::fclose(f);
+  return ok;
+}
+
+}  // namespace vantor

@@ -1,0 +1,15 @@
+#pragma once
+// Every file the suite writes over goes to a temporary name in the same folder first and is
+// renamed into place, so a failed write never leaves the user's file half written.
+#include <string>
+
+namespace vantor {
+
+// Writes Bytes to Path through "<Path>.tmp<random>" + rename. False (and Error filled) on failure;
+// the original file is untouched then.
+bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::string* Error = nullptr);
+
+// Reads a whole file as bytes; false when it cannot be opened or read.
+bool ReadFileBytes(const std::string& Path, std::string& Bytes, std::string* Error = nullptr);
+
+}  // namespace vantor

@@ -1,0 +1,57 @@
+# suite_library(<name> DIR <folder> [QT] [DEPS <targets>...])
+#
+# A library is every .cpp directly in <folder>; its tests are every .cpp in <folder>/tests,
+# built into <name>_tests and registered with CTest. New units need no CMake edit.
+# Libraries marked QT are skipped in Qt-free builds.
+function(suite_library name)
+  cmake_parse_arguments(L "QT" "DIR" "DEPS;TEST_DEPS" ${ARGN})
+  if(L_QT AND NOT SUITE_QT)
+    return()
+  endif()
+  set(dir ${CMAKE_SOURCE_DIR}/${L_DIR})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  if(NOT srcs)
+    set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_empty.cpp)
+    file(WRITE ${stub} "// ${name} has no units yet\n")
+    set(srcs ${stub})
+  endif()
+  file(GLOB hdrs CONFIGURE_DEPENDS ${dir}/*.h)
+  add_library(${name} STATIC ${srcs} ${hdrs})
+  target_include_directories(${name} PUBLIC ${dir})
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+  if(L_QT)
+    target_link_libraries(${name} PUBLIC Qt6::Widgets)
+  endif()
+
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  if(tests)
+    add_executable(${name}_tests ${tests})
+    target_link_libraries(${name}_tests PRIVATE ${name} ${L_TEST_DEPS} suite_testsupport GTest::gtest GTest::gmock)
+    if(L_QT)
+      target_link_libraries(${name}_tests PRIVATE suite_qt_test_main)
+    else()
+      target_link_libraries(${name}_tests PRIVATE GTest::gtest_main)
+    endif()
+    target_include_directories(${name}_tests PRIVATE ${dir}/tests)
+    set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SUITE_TESTDATA=${SUITE_TESTDATA_DIR}"
+      TIMEOUT 600)
+  endif()
+endfunction()
+
+# suite_program(<name> DIR <folder> DEPS <targets>...): one executable in bin/, beside bin/system/.
+function(suite_program name)
+  cmake_parse_arguments(P "" "DIR" "DEPS" ${ARGN})
+  set(dir ${CMAKE_SOURCE_DIR}/${P_DIR})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${P_DEPS} Qt6::Widgets)
+  if(EXISTS ${dir}/system)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir}/system ${CMAKE_BINARY_DIR}/bin/system)
+  endif()
+endfunction()

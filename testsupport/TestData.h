@@ -1,0 +1,43 @@
+#pragma once
+// Helpers shared by the test programs: real files from the shared test-data folder and
+// scratch folders that clean up after themselves.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+// Folder of the shared real test files ("" when it is absent).
+std::string TestDataDir();
+
+// Full path of a file under the test-data folder, or "" when the folder or file is absent.
+std::string TestDataFile(const std::string& relative);
+
+// A fresh folder under the system temp folder, removed with its contents on destruction.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return FPath; }
+  // The folder as text, ending with '/'.
+  std::string str() const { return FPath.string() + "/"; }
+  std::filesystem::path operator/(const std::string& name) const { return FPath / name; }
+
+private:
+  std::filesystem::path FPath;
+};
+
+// Reads a whole file as bytes ("" when unreadable).
+std::string ReadAll(const std::filesystem::path& file);
+// Writes bytes to a file, creating it.
+void WriteAll(const std::filesystem::path& file, const std::string& bytes);
+
+}  // namespace testsupport
+
+// Skips the current test with a visible message when a shared test file is absent.
+#define REQUIRE_TESTDATA(var, relative)                                              \
+  const std::string var = ::testsupport::TestDataFile(relative);                    \
+  if (var.empty()) GTEST_SKIP() << "shared test data absent: " << (relative)
