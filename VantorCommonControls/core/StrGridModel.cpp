@@ -169,6 +169,14 @@ void TStrGridModel::SetSelection(const TGridRect& Value) {
   InvalidateGrid();
 }
 
+void TStrGridModel::SetSelectionOnly(const TGridRect& Value) {
+  FSelection.Left = std::clamp(std::min(Value.Left, Value.Right), 0, FColCount - 1);
+  FSelection.Right = std::clamp(std::max(Value.Left, Value.Right), 0, FColCount - 1);
+  FSelection.Top = std::clamp(std::min(Value.Top, Value.Bottom), 0, RowCount() - 1);
+  FSelection.Bottom = std::clamp(std::max(Value.Top, Value.Bottom), 0, RowCount() - 1);
+  InvalidateGrid();
+}
+
 void TStrGridModel::SetTopRow(int Value) {
   const int maxTop = std::max(FFixedRows, RowCount() - std::max(1, VisibleRowCount()));
   FTopRow = std::clamp(Value, FFixedRows, maxTop);

@@ -185,6 +185,8 @@ public:
 
 protected:
   void SetCreating(bool Value) { FCreating = Value; }
+  // A range selection that keeps the current cell where it is (mouse and Shift+arrows).
+  void SetSelectionOnly(const TGridRect& Value);
   // Drops (and with OwnObjects frees) what column 0 of a row owns.
   void ReleaseRowObject(int ARow);
 
