@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
@@ -18,6 +19,11 @@ std::atomic<size_t> gTracebackLimit{0};
 // which is where the traceback stops, so no score matrix has to be kept.
 enum TStep : uint8_t { stStop = 0, stDiag = 1, stUp = 2, stLeft = 3 };
 
+void ReportNoMemory(const char* Tag, unsigned long long Bytes) {
+  vantor::NotifyError(std::string(Tag) + " There is not sufficient memory to complete this task. Memory required: " +
+                      std::to_string(Bytes / 1024) + " KBytes");
+}
+
 // Traceback of Rows x Cols bytes, or nullptr after telling the user that memory ran out.
 // ScoreBytes is the score rows' share, reported with it.
 std::unique_ptr<uint8_t[]> AllocTraceback(size_t Rows, size_t Cols, size_t ScoreBytes, const char* Tag) {
@@ -31,12 +37,104 @@ std::unique_ptr<uint8_t[]> AllocTraceback(size_t Rows, size_t Cols, size_t Score
     } catch (const std::bad_alloc&) {
     }
   }
-  if (!buf) {
-    const unsigned long long need = overflow ? ~0ull : static_cast<unsigned long long>(cells) + ScoreBytes;
-    vantor::NotifyError(std::string(Tag) + " There is not sufficient memory to complete this task. Memory required: " +
-                        std::to_string(need / 1024) + " KBytes");
-  }
+  if (!buf) ReportNoMemory(Tag, overflow ? ~0ull : static_cast<unsigned long long>(cells) + ScoreBytes);
   return buf;
+}
+
+// The score rows of a linear-gap matrix, two at a time. Columns follow the letters of Cols,
+// element 0 of a row being the boundary column (score 0). A row is made in passes, so that
+// only the left-step chain runs letter by letter; the other passes have no dependency between
+// columns and are vectorized by the compiler.
+class TRowScores {
+public:
+  TRowScores(const std::string& Cols, int32_t Match, int32_t Mismatch, int32_t Gap, bool Floor)
+      : FLetters(Cols.begin(), Cols.end()), FRows(2 * (Cols.size() + 1), 0), FN(Cols.size()), FMatch(Match),
+        FMismatch(Mismatch), FGap(Gap), FFloor(Floor),
+        // The running-maximum form of the left steps needs N x |Gap| well inside 32 bits.
+        FSkewed(static_cast<int64_t>(Cols.size() + 1) * std::abs(static_cast<int64_t>(Gap)) < (int64_t{1} << 29)) {
+    FPrev = FRows.data();
+    FCur = FPrev + FN + 1;
+  }
+
+  // Fills Cur from Prev for the row letter B; Prev stays as it was.
+  void NextRow(int32_t B) {
+    if (FFloor)
+      DiagOrUp<true>(FPrev, FCur, FLetters.data(), B);
+    else
+      DiagOrUp<false>(FPrev, FCur, FLetters.data(), B);
+    LeftSteps();
+  }
+  void Swap() { std::swap(FPrev, FCur); }
+
+  const int32_t* Prev() const { return FPrev; }
+  const int32_t* Cur() const { return FCur; }
+  const int32_t* Letters() const { return FLetters.data(); }
+  size_t Count() const { return FN; }
+  size_t Bytes() const { return (FLetters.size() + FRows.size()) * sizeof(int32_t); }
+
+private:
+  template <bool Floor>
+  void DiagOrUp(const int32_t* __restrict prev, int32_t* __restrict cur, const int32_t* __restrict a, int32_t b) const {
+    const int32_t match = FMatch, mismatch = FMismatch, gap = FGap;
+    for (size_t x = 0; x < FN; ++x) {
+      const int32_t diag = prev[x] + (a[x] == b ? match : mismatch);
+      const int32_t best = std::max(diag, prev[x + 1] + gap);
+      cur[x + 1] = Floor ? std::max(best, 0) : best;
+    }
+  }
+
+  void LeftSteps() {
+    int32_t* cur = FCur;
+    const int32_t gap = FGap;
+    if (FSkewed) {
+      // H[x] = max(D[x], H[x-1] + gap) is, with F[x] = H[x] - x * gap, the running maximum
+      // F[x] = max(D[x] - x * gap, F[x-1]): one operation a letter on the chain instead of three.
+      int32_t f = 0, shift = gap;
+      for (size_t x = 1; x <= FN; ++x, shift += gap) {
+        f = std::max(f, cur[x] - shift);
+        cur[x] = f + shift;
+      }
+    } else {
+      int32_t h = 0;
+      for (size_t x = 1; x <= FN; ++x) {
+        h = std::max(cur[x], h + gap);
+        cur[x] = h;
+      }
+    }
+  }
+
+  std::vector<int32_t> FLetters, FRows;
+  int32_t* FPrev;
+  int32_t* FCur;
+  size_t FN;
+  int32_t FMatch, FMismatch, FGap;
+  bool FFloor, FSkewed;
+};
+
+// The steps of a LocalAlign row: ties go to the diagonal, then to the step from above.
+void LocalSteps(const int32_t* __restrict prev, const int32_t* __restrict cur, const int32_t* __restrict a,
+                int32_t b, int32_t match, int32_t mismatch, int32_t gap, uint8_t* __restrict t, size_t n) {
+  for (size_t x = 0; x < n; ++x) {
+    const int32_t diag = prev[x] + (a[x] == b ? match : mismatch);
+    const int32_t up = prev[x + 1] + gap;
+    const int32_t lf = cur[x] + gap;
+    const int32_t gapStep = up >= lf ? stUp : stLeft;
+    const int32_t step = (diag >= up && diag >= lf) ? int32_t(stDiag) : gapStep;
+    t[x] = static_cast<uint8_t>(cur[x + 1] >= 1 ? step : int32_t(stStop));
+  }
+}
+
+// The steps of a SubStringAlign row (rows: pre-contig, columns: read): ties go to the
+// diagonal, then to the step from the left.
+void PlaceSteps(const int32_t* __restrict prev, const int32_t* __restrict cur, const int32_t* __restrict s,
+                int32_t c, uint8_t* __restrict t, size_t n) {
+  for (size_t x = 0; x < n; ++x) {
+    const int32_t diag = prev[x] + (s[x] == c ? 1 : -1);
+    const int32_t lf = cur[x] - 2;
+    const int32_t up = prev[x + 1] - 2;
+    const int32_t gapStep = lf >= up ? stLeft : stUp;
+    t[x] = static_cast<uint8_t>((diag >= lf && diag >= up) ? int32_t(stDiag) : gapStep);
+  }
 }
 
 }  // namespace
@@ -51,63 +149,35 @@ bool LocalAlign(std::string& A, std::string& B, const REngScor& Scores, int& Sta
   const size_t na = A.size(), nb = B.size();
   const int32_t match = Scores.Match, mismatch = Scores.NonMatch, gap = Scores.GapOpen;
 
-  std::vector<int32_t> rows;
+  std::unique_ptr<TRowScores> rows;
   try {
-    rows.assign(2 * (na + 1), 0);
+    rows = std::make_unique<TRowScores>(A, match, mismatch, gap, true);
   } catch (const std::bad_alloc&) {
-    vantor::NotifyError("[1] There is not sufficient memory to complete this task.");
+    ReportNoMemory("[1]", (3ull * na + 2) * sizeof(int32_t));
     return false;
   }
-  auto trace = AllocTraceback(nb, na, rows.size() * sizeof(int32_t), "[1]");
+  auto trace = AllocTraceback(nb, na, rows->Bytes(), "[1]");
   if (!trace) return false;
 
-  int32_t* prev = rows.data();
-  int32_t* cur = prev + na + 1;
-  const char* a = A.data();
   int32_t best = 0;
   // With no positive cell the last cell visited is the best one.
   size_t bestX = na, bestY = nb;
   for (size_t y = 0; y < nb; ++y) {
-    const char b = B[y];
-    uint8_t* t = trace.get() + y * na;
-    int32_t rowBest = -1;
-    size_t rowX = 0;
-    int32_t left = 0;  // cur[x], carried in a register
-    for (size_t x = 0; x < na; ++x) {
-      const int32_t diag = prev[x] + (a[x] == b ? match : mismatch);
-      const int32_t up = prev[x + 1] + gap;
-      const int32_t lf = left + gap;
-      int32_t h;
-      uint8_t step;
-      if (diag >= up && diag >= lf) {
-        h = diag;
-        step = stDiag;
-      } else if (up >= lf) {
-        h = up;
-        step = stUp;
-      } else {
-        h = lf;
-        step = stLeft;
-      }
-      if (h < 1) {
-        h = 0;
-        step = stStop;
-      }
-      t[x] = step;
-      cur[x + 1] = h;
-      left = h;
-      // Ties go to the cell visited last.
-      if (h >= rowBest) {
-        rowBest = h;
-        rowX = x;
-      }
-    }
+    const int32_t b = B[y];
+    rows->NextRow(b);
+    const int32_t* cur = rows->Cur();
+    LocalSteps(rows->Prev(), cur, rows->Letters(), b, match, mismatch, gap, trace.get() + y * na, na);
+    // Best cell of the row, ties to the highest column; later rows win ties too.
+    int32_t rowBest = 0;
+    for (size_t x = 1; x <= na; ++x) rowBest = std::max(rowBest, cur[x]);
     if (na != 0 && rowBest >= best) {
+      size_t x = na;
+      while (cur[x] != rowBest) --x;
       best = rowBest;
-      bestX = rowX + 1;
+      bestX = x;
       bestY = y + 1;
     }
-    std::swap(prev, cur);
+    rows->Swap();
   }
 
   std::string outA, outB;
@@ -197,48 +267,26 @@ int SubStringAlign(const std::string& Precontig, std::string& Sub, int* BestScor
               "[Error]\r\nPlace: Algorithms.SubStringAlign function\r\nMsg: substring is bigger than Precontig");
   const size_t np = p.size(), ns = s.size();
 
-  std::vector<int32_t> rows, lastCol;
+  std::unique_ptr<TRowScores> rows;
+  std::vector<int32_t> lastCol;
   try {
-    rows.assign(2 * (ns + 1), 0);
+    rows = std::make_unique<TRowScores>(s, 1, -1, -2, false);
     lastCol.assign(np + 1, 0);
   } catch (const std::bad_alloc&) {
-    vantor::NotifyError("[2] There is not sufficient memory to complete this task.");
+    ReportNoMemory("[2]", (3ull * ns + np + 3) * sizeof(int32_t));
     return -1;
   }
-  auto trace = AllocTraceback(np, ns, (rows.size() + lastCol.size()) * sizeof(int32_t), "[2]");
+  auto trace = AllocTraceback(np, ns, rows->Bytes() + lastCol.size() * sizeof(int32_t), "[2]");
   if (!trace) return -1;
 
-  // Row 0 is the pre-contig's leading '-': free for read letters, so it stays 0 everywhere.
-  int32_t* prev = rows.data();
-  int32_t* cur = prev + ns + 1;
-  lastCol[0] = 0;
+  // Row 0 is the pre-contig's leading '-': free for read letters, so it stays 0 everywhere;
+  // column 0 stays 0 in every row, so the read may start anywhere.
   for (size_t y = 0; y < np; ++y) {
-    const char c = p[y];
-    uint8_t* t = trace.get() + y * ns;
-    int32_t left = 0;  // column of the read's leading '-': the read may start anywhere
-    cur[0] = 0;
-    for (size_t x = 0; x < ns; ++x) {
-      const int32_t diag = prev[x] + (s[x] == c ? 1 : -1);
-      const int32_t lf = left - 2;
-      const int32_t up = prev[x + 1] - 2;
-      int32_t h;
-      uint8_t step;
-      if (diag >= lf && diag >= up) {
-        h = diag;
-        step = stDiag;
-      } else if (lf >= up) {
-        h = lf;
-        step = stLeft;
-      } else {
-        h = up;
-        step = stUp;
-      }
-      t[x] = step;
-      cur[x + 1] = h;
-      left = h;
-    }
-    lastCol[y + 1] = cur[ns];
-    std::swap(prev, cur);
+    const int32_t c = p[y];
+    rows->NextRow(c);
+    PlaceSteps(rows->Prev(), rows->Cur(), rows->Letters(), c, trace.get() + y * ns, ns);
+    lastCol[y + 1] = rows->Cur()[ns];
+    rows->Swap();
   }
 
   // The first row with the highest score in the last column.

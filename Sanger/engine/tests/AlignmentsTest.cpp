@@ -111,6 +111,29 @@ TEST(LocalAlign, ScoresPastSixteenBits) {
   EXPECT_EQ(PathScore(r.A, r.B, DefaultScores()), 40000);
 }
 
+TEST(LocalAlign, HugeGapPenaltyGivesTheBestUngappedStretch) {
+  // A gap penalty this large takes the aligner off its running-maximum shortcut; no gap can
+  // pay, so the optimum is the best stretch of one diagonal (Kadane's sum on every diagonal).
+  const REngScor s = Scores(10, -9, -1000000);
+  std::mt19937 rng(5);
+  for (int round = 0; round < 4; ++round) {
+    std::string a(600, 'A'), b(640, 'A');
+    for (char& c : a) c = "ACGT"[rng() % 4];
+    for (size_t i = 0; i < b.size(); ++i) b[i] = (i >= 20 && i < 620 && rng() % 6) ? a[i - 20] : "ACGT"[rng() % 4];
+    long want = 0;
+    for (long d = -static_cast<long>(b.size()); d <= static_cast<long>(a.size()); ++d) {
+      long run = 0;
+      for (long i = std::max(0L, -d); i < static_cast<long>(b.size()) && i + d < static_cast<long>(a.size()); ++i) {
+        run = std::max(0L, run + (a[i + d] == b[i] ? s.Match : s.NonMatch));
+        want = std::max(want, run);
+      }
+    }
+    const LocalResult r = Local(a, b, s);
+    EXPECT_EQ(r.A.find('-'), std::string::npos);
+    EXPECT_EQ(PathScore(r.A, r.B, s), want);
+  }
+}
+
 TEST(Alignments, OutOfMemoryIsAFailureResult) {
   NoticeCatcher notices;
   TracebackLimit limit(100);
