@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "VantorLog.h"
+#include "VantorTPU.h"
 
 namespace vantor {
 
@@ -17,20 +18,6 @@ std::mutex& NotifierLock() {
 TNotifier& Installed() {
   static TNotifier n;
   return n;
-}
-
-std::string Expanded(const std::string& Text) {
-  std::string out;
-  out.reserve(Text.size());
-  for (size_t i = 0; i < Text.size();) {
-    if (Text.compare(i, 4, "CRLF") == 0) {
-      out += '\n';
-      i += 4;
-    } else {
-      out += Text[i++];
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -50,9 +37,9 @@ bool HasNotifier() {
 void Notify(TNoticeKind Kind, const std::string& Text, TRamLog* Log) {
   if (Log) {
     switch (Kind) {
-      case TNoticeKind::nkError: Log->AddError(Expanded(Text)); break;
-      case TNoticeKind::nkWarning: Log->AddWarn(Expanded(Text)); break;
-      case TNoticeKind::nkInfo: Log->AddInfo(Expanded(Text)); break;
+      case TNoticeKind::nkError: Log->AddError(ExpandCRLF(Text)); break;
+      case TNoticeKind::nkWarning: Log->AddWarn(ExpandCRLF(Text)); break;
+      case TNoticeKind::nkInfo: Log->AddInfo(ExpandCRLF(Text)); break;
     }
   }
   TNotifier n;
@@ -64,7 +51,7 @@ void Notify(TNoticeKind Kind, const std::string& Text, TRamLog* Log) {
     n(Kind, Text);
   } else if (!Log) {
     const char* tag = Kind == TNoticeKind::nkError ? "Error" : Kind == TNoticeKind::nkWarning ? "Warning" : "Info";
-    std::fprintf(stderr, "%s: %s\n", tag, Expanded(Text).c_str());
+    std::fprintf(stderr, "%s: %s\n", tag, ExpandCRLF(Text).c_str());
   }
 }
 
