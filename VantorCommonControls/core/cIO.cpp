@@ -171,6 +171,7 @@ std::string TrailDelimiter(const std::string& Path) {
 
 std::string ExtractFolder(const std::string& Path) {
   if (Path.empty()) throw EIOError("The path cannot be empty!");
+  if (Path.find('\0') != std::string::npos) throw EIOError("Illegal characters in path.");  // the only one on Linux
   return FolderOf(Path);
 }
 
