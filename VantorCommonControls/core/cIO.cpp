@@ -588,7 +588,7 @@ std::string FileToString(const std::string& FileName) {
 namespace {
 
 std::string TempNameBeside(const std::string& Target) {
-  static std::mt19937 gen{std::random_device{}()};
+  thread_local std::mt19937 gen{std::random_device{}()};
   return FolderOf(Target) + "." + NameOf(Target) + ".tmp" + std::to_string(gen() % 1000000);
 }
 
