@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "VantorAssert.h"
-#include "VantorNotify.h"
+#include "cIO.h"
 
 namespace {
 
@@ -20,8 +20,9 @@ std::atomic<size_t> gTracebackLimit{0};
 enum TStep : uint8_t { stStop = 0, stDiag = 1, stUp = 2, stLeft = 3 };
 
 void ReportNoMemory(const char* Tag, unsigned long long Bytes) {
-  vantor::NotifyError(std::string(Tag) + " There is not sufficient memory to complete this task. Memory required: " +
-                      std::to_string(Bytes / 1024) + " KBytes");
+  vantor::ShowUserMessage(vantor::TMsgKind::mkError,
+                          std::string(Tag) + " There is not sufficient memory to complete this task. Memory required: " +
+                              std::to_string(Bytes / 1024) + " KBytes");
 }
 
 // Traceback of Rows x Cols bytes, or nullptr after telling the user that memory ran out.

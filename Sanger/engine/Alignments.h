@@ -5,7 +5,7 @@
 //
 // Scores are 32-bit (16-bit cells overflow past ~3,300 equal letters) and only two score rows
 // are kept; the traceback takes one byte a cell. When that memory cannot be had, the user is
-// told through the notifier and the routine returns a failure result.
+// told through the user notifier (cIO.h) and the routine returns a failure result.
 #include <cstddef>
 #include <string>
 

@@ -16,7 +16,7 @@
 #include <QUrl>
 #include <cmath>
 
-#include "VantorNotify.h"
+#include "cIO.h"
 #include "VantorTPU.h"
 
 namespace {
@@ -73,19 +73,29 @@ void ShowBugReport(const std::string& Where, const std::string& Text) {
 }
 
 void InstallMessageBoxNotifier() {
-  vantor::SetNotifier([](vantor::TNoticeKind Kind, const std::string& Text) {
+  vantor::TUserNotifier n;
+  n.Show = [](vantor::TMsgKind Kind, const std::string& Text) {
     auto show = [Kind, Text] {
       switch (Kind) {
-        case vantor::TNoticeKind::nkError: ShowError(Text); break;
-        case vantor::TNoticeKind::nkWarning: ShowWarning(Text); break;
-        case vantor::TNoticeKind::nkInfo: ShowInfo(Text); break;
+        case vantor::TMsgKind::mkError: ShowError(Text); break;
+        case vantor::TMsgKind::mkWarning: ShowWarning(Text); break;
+        case vantor::TMsgKind::mkInfo: ShowInfo(Text); break;
       }
     };
     if (OnWindowThread())
       show();
     else if (qApp)
       QMetaObject::invokeMethod(qApp, show, Qt::QueuedConnection);
-  });
+  };
+  n.Confirm = [](const std::string& Question) {
+    // No window can be asked from another thread: go on, as the default does.
+    if (!OnWindowThread()) return true;
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(AppExeName()), BoxText(Question),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
+  };
+  vantor::SetUserNotifier(std::move(n));
 }
 
 std::string RectToStr(const QRect& Rect) {

@@ -20,8 +20,8 @@ void ShowInfoDlg(const std::string& Text, const std::string& Title, const std::s
 // An error box without owner window, captioned "Error in " + Where, asking for a report.
 void ShowBugReport(const std::string& Where, const std::string& Text);
 
-// Lets core and engine code (vantor::Notify) show these boxes. Reports from another thread
-// are shown later by the window thread.
+// Lets core and engine code show these boxes (vantor::ShowUserMessage) and ask Yes/No questions
+// (vantor::ConfirmUser). Reports from another thread are shown later by the window thread.
 void InstallMessageBoxNotifier();
 
 // "Top: t,  Left: l,  Bottom: b,  Right: r"; bottom and right lie just outside the rectangle,

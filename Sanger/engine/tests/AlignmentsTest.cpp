@@ -13,7 +13,7 @@
 
 #include "TestData.h"
 #include "VantorAssert.h"
-#include "VantorNotify.h"
+#include "cIO.h"
 
 extern char** environ;
 
@@ -56,13 +56,10 @@ long PathScore(const std::string& A, const std::string& B, const REngScor& s) {
 class NoticeCatcher {
 public:
   NoticeCatcher() {
-    FOld = vantor::SetNotifier([this](vantor::TNoticeKind, const std::string& Text) { Texts.push_back(Text); });
+    vantor::SetUserNotifier({[this](vantor::TMsgKind, const std::string& Text) { Texts.push_back(Text); }, nullptr});
   }
-  ~NoticeCatcher() { vantor::SetNotifier(FOld); }
+  ~NoticeCatcher() { vantor::SetUserNotifier({}); }
   std::vector<std::string> Texts;
-
-private:
-  vantor::TNotifier FOld;
 };
 
 class TracebackLimit {

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "VantorAssert.h"
-#include "VantorLog.h"
-#include "VantorNotify.h"
 
 TEST(VantorTPU, Real2StrCutsButNeverRounds) {
   struct Case {
@@ -236,27 +234,4 @@ TEST(VantorTPU, Colours) {
   EXPECT_EQ(ColorToRGB(0xFF00000F), 0x00C8D0D4u);
   EXPECT_EQ(ScaleColor(0xFF00000F, 50), 0x0064686Au);
   SetSystemColorResolver(nullptr);
-}
-
-TEST(VantorNotify, LogStderrOrInstalledNotifier) {
-  TRamLog log;
-  vantor::NotifyError("Bad file.CRLFSkipped.", &log);
-  EXPECT_EQ(log.GetErrors().find("Bad file.  Skipped."), 0u);  // the log keeps one line
-
-  std::vector<std::pair<vantor::TNoticeKind, std::string>> seen;
-  vantor::TNotifier old =
-      vantor::SetNotifier([&](vantor::TNoticeKind k, const std::string& t) { seen.emplace_back(k, t); });
-  EXPECT_TRUE(vantor::HasNotifier());
-  vantor::NotifyWarning("Careful.CRLFReally.");
-  vantor::NotifyInfo("Done.", &log);
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].first, vantor::TNoticeKind::nkWarning);
-  EXPECT_EQ(seen[0].second, "Careful.CRLFReally.");  // the window expands it
-  EXPECT_EQ(log.GetInfo().find("Done."), 0u);
-  vantor::SetNotifier(old);
-  EXPECT_FALSE(vantor::HasNotifier());
-
-  testing::internal::CaptureStderr();
-  vantor::NotifyError("No log here.");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: No log here.\n");
 }

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "VantorNotify.h"
+#include "cIO.h"
 #include "VantorTPU.h"
 
 namespace {
@@ -23,8 +23,8 @@ struct SeenBox {
   Qt::TextFormat Format = Qt::AutoText;
 };
 
-// Runs Show, which opens a modal box, reads the box as the user sees it and presses OK.
-SeenBox Observe(const std::function<void()>& Show) {
+// Runs Show, which opens a modal box, reads the box as the user sees it and presses Button.
+SeenBox Observe(const std::function<void()>& Show, QMessageBox::StandardButton Button = QMessageBox::Ok) {
   SeenBox seen;
   QTimer poll;
   poll.setInterval(5);
@@ -34,7 +34,7 @@ SeenBox Observe(const std::function<void()>& Show) {
     poll.stop();
     seen = {box->windowTitle(), box->text(), box->informativeText(), box->icon(), box->parentWidget() != nullptr, true,
             box->textFormat()};
-    box->button(QMessageBox::Ok)->click();
+    box->button(Button)->click();
   });
   poll.start();
   QTimer::singleShot(5000, &poll, [&] { poll.stop(); });
@@ -85,10 +85,16 @@ TEST(MessageBoxes, CaptionsIconsAndLineBreaks) {
 
 TEST(MessageBoxes, CoreReportsReachTheWindow) {
   InstallMessageBoxNotifier();
-  const SeenBox b = Observe([] { vantor::NotifyWarning("Low memory.CRLFSkipped."); });
-  vantor::SetNotifier(nullptr);
+  const SeenBox b = Observe([] { vantor::ShowUserMessage(vantor::TMsgKind::mkWarning, "Low memory.CRLFSkipped."); });
   EXPECT_EQ(b.Caption, QString::fromStdString(AppExeName()) + " - Warning");
   EXPECT_EQ(b.Text, "Low memory.\nSkipped.");
+
+  // A question answered No.
+  bool answer = true;
+  const SeenBox q = Observe([&] { answer = vantor::ConfirmUser("Go on?"); }, QMessageBox::No);
+  vantor::SetUserNotifier({});
+  EXPECT_EQ(q.Text, "Go on?");
+  EXPECT_FALSE(answer);
 }
 
 TEST(VantorTPUQt, RectTextAndSystemColours) {
