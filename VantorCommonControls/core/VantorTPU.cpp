@@ -1,15 +1,15 @@
 #include "VantorTPU.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 
 #include "VantorAssert.h"
+#include "cIO.h"
 
 namespace {
 
@@ -68,13 +68,8 @@ std::string ExpandCRLF(const std::string& Text) {
 }
 
 std::string AppExeName() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  std::string path = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-  std::string name = path.substr(path.find_last_of('/') + 1);
-  const size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return name;
+  std::error_code ec;
+  return ExtractNameNoExt(std::filesystem::read_symlink("/proc/self/exe", ec).string());
 }
 
 // --- numbers, sizes and times ---
