@@ -1,0 +1,169 @@
+#include "VantorSysReport.h"
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "VantorHardID.h"
+#include "cInternet.h"
+
+namespace vantor {
+
+namespace {
+
+const char* const CRLF = "\r\n";
+
+std::string TrueFalse(bool b) { return b ? "True" : "False"; }
+
+std::string WithSlash(std::string p) {
+  if (!p.empty() && p.back() != '/') p += '/';
+  return p;
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return WithSlash(home ? home : "");
+}
+
+// An XDG base folder: the variable when set to an absolute path, else HOME + fallback.
+std::string XdgFolder(const char* var, const char* fallback) {
+  const char* v = std::getenv(var);
+  if (v && *v == '/') return WithSlash(v);
+  return HomeFolder() + fallback;
+}
+
+std::string ExecutablePath() {
+  std::error_code ec;
+  const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("n/a") : p.string();
+}
+
+// The per-user data folder: $XDG_DATA_HOME/<program>/.
+std::string PerUserDataFolder() {
+  return XdgFolder("XDG_DATA_HOME", ".local/share/") +
+         std::filesystem::path(ExecutablePath()).filename().string() + "/";
+}
+
+bool HasAdminRights() { return geteuid() == 0; }
+
+// The documents folder as xdg-user-dir reports it: user-dirs.dirs, else HOME.
+std::string DocumentsFolder() {
+  std::ifstream in(XdgFolder("XDG_CONFIG_HOME", ".config/") + "user-dirs.dirs");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("XDG_DOCUMENTS_DIR=", 0) != 0) continue;
+    std::string v = line.substr(18);
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    if (v.rfind("$HOME", 0) == 0) v = HomeFolder() + (v.size() > 6 ? v.substr(6) : "");
+    if (!v.empty() && v[0] == '/') return WithSlash(v);
+  }
+  return HomeFolder();
+}
+
+std::string CommonDataFolder() {
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  std::string first = dirs && *dirs ? std::string(dirs).substr(0, std::string(dirs).find(':')) : "";
+  return first.empty() || first[0] != '/' ? std::string("/usr/local/share/") : WithSlash(first);
+}
+
+// Free space of the root file system, as FormatBytes with 1 decimal (terabytes included).
+std::string RootFreeSpace() {
+  struct statvfs st {};
+  if (statvfs("/", &st) != 0) return "n/a";
+  const double b = static_cast<double>(st.f_bavail) * static_cast<double>(st.f_frsize);
+  if (b >= 1099511627776.0) return Real2StrHW(1, b / 1099511627776.0) + " TB";
+  return FormatBytesHW(1, static_cast<int64_t>(b));
+}
+
+std::string RectToStr(const RScreenRect& R) {
+  return "Top: " + std::to_string(R.Top) + ",  Left: " + std::to_string(R.Left) +
+         ",  Bottom: " + std::to_string(R.Bottom) + ",  Right: " + std::to_string(R.Right);
+}
+
+}  // namespace
+
+std::string ReportApplication(const std::string& DataPath) {
+  const std::string own = PerUserDataFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(own, ec);
+  return std::string(" [APPLICATION]") + CRLF + "  Application name: \t" + ExecutablePath() + CRLF +
+         "  Application datapath: " + (DataPath.empty() ? own : DataPath) + CRLF +
+         "  Application version: \t" + GetAppVersion();
+}
+
+std::string ReportSystem() {
+  std::string s = std::string(" [SYSTEM]") + CRLF;
+  s += "  OS platform: \t" + OSDescription() + CRLF;
+  s += "  App has admin rights: " + TrueFalse(HasAdminRights()) + CRLF;
+  s += "  Windows up time: \t" + WindowsUpTime();
+  return s;
+}
+
+std::string ReportHardware(const RScreenInfo& Screens) {
+  std::string s = std::string(" [HARDWARE]") + CRLF;
+  s += "  Computer name: \t" + ComputerName() + CRLF;
+  s += "  Local IP: \t\t" + GetLocalIP() + CRLF;
+  s += "  User name: \t\t" + UserName() + CRLF;
+  s += "  Total monitors: \t" + std::to_string(Screens.Monitors.size()) + ". Screen res: " +
+       std::to_string(Screens.Width) + "x" + std::to_string(Screens.Height) + CRLF;
+  s += "  C:\\ free space: \t" + RootFreeSpace() + CRLF;
+  const std::string family = CPUFamily();
+  s += "  CPU family: \t\t" + (family.empty() ? std::string("n/a") : family) + " / " + CPUVendor() + CRLF;
+  const int mhz = CPUSpeed();
+  s += "  CPU theoretic speed: \t" + (mhz < 0 ? std::string("n/a") : std::to_string(mhz) + " MHz") + CRLF;
+  s += "  Installed RAM: \t" + TotalRAM() + " (or more)";
+  return s;
+}
+
+std::string ReportScreen(const RScreenInfo& Screens) {
+  std::string s = std::string(" [SCREEN]") + CRLF;
+  s += "   Total monitors:\t" + std::to_string(Screens.Monitors.size()) + CRLF;
+  s += "   Screen DPI: \t\t" + std::to_string(Screens.Dpi) + CRLF;
+  s += "   Screen size: \t" + std::to_string(Screens.Width) + "x" + std::to_string(Screens.Height) + CRLF;
+  s += "   Desktop rect:\t" + RectToStr(Screens.Desktop) + CRLF;
+  s += "   Workarea rectangle: \t" + RectToStr(Screens.WorkArea) + CRLF;
+  // The system's own work-area figure: on Linux the same as the main screen's.
+  s += "   Desktop res (API):\t" + RectToStr(Screens.WorkArea) + CRLF;
+  s += CRLF;
+  s += std::string("  <MONITORS>") + CRLF;
+  for (size_t i = 0; i < Screens.Monitors.size(); ++i) {
+    const RMonitorInfo& m = Screens.Monitors[i];
+    s += "   Monitor #" + std::to_string(i + 1) + CRLF;
+    s += "   Is main: \t\t" + TrueFalse(m.IsMain) + CRLF;
+    s += "   Monitor bound rct: \t" + RectToStr(m.Bounds) + CRLF;
+    s += "   Workarea rect: \t" + RectToStr(m.WorkArea) + CRLF;
+    s += CRLF;
+  }
+  s += "    Monitor resolution by API: " + std::to_string(Screens.MainWindowMonitorWidth) + "x" +
+       std::to_string(Screens.MainWindowMonitorHeight);
+  return s;
+}
+
+std::string ReportPaths() {
+  const std::string na = "n/a";
+  std::string s = std::string(" [PATHS]") + CRLF;
+  s += "  Windows: \t\t" + na + CRLF;
+  s += "  System: \t\t" + na + CRLF;
+  s += "  Program Files: \t" + na + CRLF;
+  s += "  Program Files cmn: \t" + na + CRLF;
+  s += "  APPDATA: \t\t" + XdgFolder("XDG_DATA_HOME", ".local/share/") + CRLF;
+  s += "  LOCAL APPDATA: \t" + XdgFolder("XDG_STATE_HOME", ".local/state/") + CRLF;
+  s += "  COMMON APPDATA: \t" + CommonDataFolder() + CRLF;
+  s += "  COMMON DOCUMENTS: \t" + na + CRLF;
+  s += "  PERSONAL: \t\t" + DocumentsFolder();
+  return s;
+}
+
+std::string SystemReport(const std::string& DataPath, const RScreenInfo& Screens) {
+  const std::string gap = std::string(CRLF) + CRLF + CRLF;
+  return std::string("[ SYSTEM LOG ]") + gap + ReportApplication(DataPath) + gap + ReportSystem() + gap +
+         ReportHardware(Screens) + gap + ReportScreen(Screens) + gap + ReportPaths();
+}
+
+void OutputDebug(const std::string& Text) { std::cerr << Text << "\t\n" << std::flush; }
+
+}  // namespace vantor
