@@ -5,9 +5,9 @@
 
 #include <cmath>
 #include <filesystem>
-#include <optional>
 #include <regex>
 
+#include "ScopedEnv.h"
 #include "TestData.h"
 #include "VantorAssert.h"
 #include "VantorHardID.h"
@@ -16,24 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Points an environment variable elsewhere for one test and puts it back.
-class EnvVar {
-public:
-  EnvVar(const char* name, const std::string& value) : FName(name) {
-    if (const char* old = std::getenv(name)) FOld = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~EnvVar() {
-    if (FOld)
-      setenv(FName, FOld->c_str(), 1);
-    else
-      unsetenv(FName);
-  }
-
-private:
-  const char* FName;
-  std::optional<std::string> FOld;
-};
+using EnvVar = testsupport::ScopedEnv;
 
 vantor::RScreenInfo TwoMonitors() {
   vantor::RScreenInfo s;
