@@ -3,11 +3,11 @@
 #include <curl/curl.h>
 
 #include <chrono>
-#include <cstdint>
 #include <mutex>
 
 #include "VantorAssert.h"
 #include "VantorLog.h"
+#include "Win1252.h"
 
 namespace vantor {
 
@@ -35,61 +35,6 @@ void DelayWithMessages(int Ms) {
   } while (std::chrono::steady_clock::now() < until);
 }
 
-bool IsValidUtf8(const std::string& s) {
-  size_t i = 0;
-  const size_t n = s.size();
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int len;
-    uint32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + static_cast<size_t>(len) > n) return false;
-    for (int k = 1; k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    static constexpr uint32_t minForLen[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minForLen[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += static_cast<size_t>(len);
-  }
-  return true;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Windows-1252 0x80..0x9F; the five unassigned bytes keep their C1 code points.
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 size_t WriteBody(char* ptr, size_t size, size_t nmemb, void* user) {
   auto* sink = static_cast<std::pair<std::string*, std::atomic<bool>*>*>(user);
   if (sink->second->load()) return 0;  // abort: the object is being destroyed
@@ -104,22 +49,6 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 void SetInetMessagePump(TProcessMessages Pump) { PumpSlot() = std::move(Pump); }
-
-std::string BytesToText(const std::string& Bytes) {
-  if (IsValidUtf8(Bytes)) return Bytes;
-  std::string out;
-  out.reserve(Bytes.size() + Bytes.size() / 4);
-  for (char ch : Bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80)
-      out += ch;
-    else if (c < 0xA0)
-      AppendUtf8(out, kCp1252High[c - 0x80]);
-    else
-      AppendUtf8(out, c);
-  }
-  return out;
-}
 
 }  // namespace vantor
 
@@ -227,7 +156,7 @@ bool DownloadToBytes(const std::string& URL, std::string& Bytes, bool NoMessages
 bool DownloadToString(const std::string& URL, std::string& Text, bool NoMessages, long* HttpStatus) {
   std::string bytes;
   const bool ok = DownloadToBytes(URL, bytes, NoMessages, HttpStatus);
-  Text = BytesToText(bytes);
+  Text = AnyToUtf8(bytes);
   return ok;
 }
 

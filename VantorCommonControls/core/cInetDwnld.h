@@ -20,10 +20,6 @@ public:
 using TProcessMessages = std::function<void()>;
 void SetInetMessagePump(TProcessMessages Pump);
 
-// 8-bit text as the suite reads it: kept when it is valid UTF-8, else taken as Windows-1252.
-// Returns UTF-8.
-std::string BytesToText(const std::string& Bytes);
-
 }  // namespace vantor
 
 // One object serves one download: create, configure, Start, wait for DownloadEnded, read Data,
@@ -86,7 +82,7 @@ namespace vantor {
 // the body. An invalid URL throws EInvalidURL before anything starts. HttpStatus, when given,
 // receives the response's status (0 when none).
 bool DownloadToBytes(const std::string& URL, std::string& Bytes, bool NoMessages, long* HttpStatus = nullptr);
-// The same, with the body decoded by BytesToText.
+// The same, with the body as text: UTF-8 when valid, else read as Windows-1252.
 bool DownloadToString(const std::string& URL, std::string& Text, bool NoMessages, long* HttpStatus = nullptr);
 
 }  // namespace vantor

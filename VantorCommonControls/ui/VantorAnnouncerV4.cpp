@@ -12,6 +12,7 @@
 #include "VantorLog.h"
 #include "VantorMemo.h"
 #include "VantorSysReport.h"
+#include "Win1252.h"
 #include "cInetDwnld.h"
 
 namespace {
@@ -66,7 +67,7 @@ void TAnnouncer::LoadLocalNews() {
   std::string bytes;
   if (std::filesystem::is_regular_file(path, ec) && vantor::ReadFileBytes(path, bytes)) {
     LocalRaw = bytes;
-    LocalNews = ParseAnnouncement(vantor::BytesToText(bytes));
+    LocalNews = ParseAnnouncement(vantor::AnyToUtf8(bytes));
     QString shown = Q(LocalNews.News);
     if (!WelcomeText.isEmpty()) shown += QLatin1String("\r\n") + WelcomeText;
     mmoNews->SetText(shown);  // plain text: markup in the news is shown as it stands
@@ -107,7 +108,7 @@ bool TAnnouncer::GetNews() {
     if (complete && status >= 200 && status < 300) {
       received = true;
       OnlineRaw = bytes;
-      OnlineNews = ParseAnnouncement(vantor::BytesToText(bytes));
+      OnlineNews = ParseAnnouncement(vantor::AnyToUtf8(bytes));
       if (LocalNews.Counter < OnlineNews.Counter) {
         mmoNews->SetText(Q(OnlineNews.News));
         // The local copy keeps the bytes as received; a failed write leaves the old copy whole.

@@ -192,20 +192,6 @@ TEST(WinInetObj, WaitingWithMessagesRunsThePump) {
   EXPECT_EQ(pumped, 0);              // the no-messages mode only sleeps
 }
 
-TEST(WinInetObj, BytesToTextTable) {
-  struct Case {
-    std::string in, out;
-  } cases[] = {
-      {"plain", "plain"},
-      {"\xC3\xA9", "\xC3\xA9"},                  // valid UTF-8 kept
-      {"\xC3", "\xC3\x83"},                      // truncated sequence: Windows-1252
-      {"\xE0\x80\x80", "\xC3\xA0\xE2\x82\xAC\xE2\x82\xAC"},  // overlong: Windows-1252
-      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},      // surrogate: Windows-1252
-      {"\x81\x8D", "\xC2\x81\xC2\x8D"},          // unassigned bytes keep their code points
-  };
-  for (const auto& c : cases) EXPECT_EQ(vantor::BytesToText(c.in), c.out);
-}
-
 TEST(Internet, TestInternetReportsTheFailingStep) {
   std::string shown;
   auto box = [&](const std::string& t) { shown = t; };
