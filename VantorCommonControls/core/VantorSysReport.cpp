@@ -1,14 +1,14 @@
 #include "VantorSysReport.h"
 
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "VantorHardID.h"
+#include "cIO.h"
+#include "cPlatforms.h"
 #include "cInternet.h"
 
 namespace vantor {
@@ -24,59 +24,26 @@ std::string WithSlash(std::string p) {
   return p;
 }
 
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  return WithSlash(home ? home : "");
-}
-
-// An XDG base folder: the variable when set to an absolute path, else HOME + fallback.
-std::string XdgFolder(const char* var, const char* fallback) {
-  const char* v = std::getenv(var);
-  if (v && *v == '/') return WithSlash(v);
-  return HomeFolder() + fallback;
-}
-
 std::string ExecutablePath() {
   std::error_code ec;
   const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string("n/a") : p.string();
 }
 
-// The per-user data folder: $XDG_DATA_HOME/<program>/.
-std::string PerUserDataFolder() {
-  return XdgFolder("XDG_DATA_HOME", ".local/share/") +
-         std::filesystem::path(ExecutablePath()).filename().string() + "/";
-}
-
 bool HasAdminRights() { return geteuid() == 0; }
 
-// The documents folder as xdg-user-dir reports it: user-dirs.dirs, else HOME.
-std::string DocumentsFolder() {
-  std::ifstream in(XdgFolder("XDG_CONFIG_HOME", ".config/") + "user-dirs.dirs");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("XDG_DOCUMENTS_DIR=", 0) != 0) continue;
-    std::string v = line.substr(18);
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-    if (v.rfind("$HOME", 0) == 0) v = HomeFolder() + (v.size() > 6 ? v.substr(6) : "");
-    if (!v.empty() && v[0] == '/') return WithSlash(v);
-  }
-  return HomeFolder();
-}
-
+// The first system-wide data folder ($XDG_DATA_DIRS).
 std::string CommonDataFolder() {
   const char* dirs = std::getenv("XDG_DATA_DIRS");
   std::string first = dirs && *dirs ? std::string(dirs).substr(0, std::string(dirs).find(':')) : "";
   return first.empty() || first[0] != '/' ? std::string("/usr/local/share/") : WithSlash(first);
 }
 
-// Free space of the root file system, as FormatBytes with 1 decimal (terabytes included).
+// Free space of the root file system ("C:\" of the report), as FormatBytes with 1 decimal.
 std::string RootFreeSpace() {
-  struct statvfs st {};
-  if (statvfs("/", &st) != 0) return "n/a";
-  const double b = static_cast<double>(st.f_bavail) * static_cast<double>(st.f_frsize);
-  if (b >= 1099511627776.0) return Real2StrHW(1, b / 1099511627776.0) + " TB";
-  return FormatBytesHW(1, static_cast<int64_t>(b));
+  const int64_t b = DriveFreeSpace("/");
+  if (b >= (int64_t{1} << 40)) return Real2StrHW(1, static_cast<double>(b) / 1099511627776.0) + " TB";
+  return FormatBytesHW(1, b);
 }
 
 std::string RectToStr(const RScreenRect& R) {
@@ -87,9 +54,7 @@ std::string RectToStr(const RScreenRect& R) {
 }  // namespace
 
 std::string ReportApplication(const std::string& DataPath) {
-  const std::string own = PerUserDataFolder();
-  std::error_code ec;
-  std::filesystem::create_directories(own, ec);
+  const std::string own = AppDataFolderForce();
   return std::string(" [APPLICATION]") + CRLF + "  Application name: \t" + ExecutablePath() + CRLF +
          "  Application datapath: " + (DataPath.empty() ? own : DataPath) + CRLF +
          "  Application version: \t" + GetAppVersion();
@@ -150,11 +115,12 @@ std::string ReportPaths() {
   s += "  System: \t\t" + na + CRLF;
   s += "  Program Files: \t" + na + CRLF;
   s += "  Program Files cmn: \t" + na + CRLF;
-  s += "  APPDATA: \t\t" + XdgFolder("XDG_DATA_HOME", ".local/share/") + CRLF;
-  s += "  LOCAL APPDATA: \t" + XdgFolder("XDG_STATE_HOME", ".local/state/") + CRLF;
+  // Linux keeps no roaming/local split: both are the user's data folder.
+  s += "  APPDATA: \t\t" + GetSpecialFolder(sfAppData, false) + CRLF;
+  s += "  LOCAL APPDATA: \t" + GetSpecialFolder(sfAppData, false) + CRLF;
   s += "  COMMON APPDATA: \t" + CommonDataFolder() + CRLF;
   s += "  COMMON DOCUMENTS: \t" + na + CRLF;
-  s += "  PERSONAL: \t\t" + DocumentsFolder();
+  s += "  PERSONAL: \t\t" + GetMyDocuments();
   return s;
 }
 

@@ -5,13 +5,11 @@
 
 #include <climits>
 #include <exception>
-#include <filesystem>
 
-#include "AtomicFile.h"
 #include "VantorAssert.h"
 #include "VantorLog.h"
 #include "VantorMemo.h"
-#include "VantorSysReport.h"
+#include "cIO.h"
 #include "Win1252.h"
 #include "cInetDwnld.h"
 
@@ -63,9 +61,8 @@ TAnnouncer::TAnnouncer(QWidget* Parent) : QFrame(Parent) {
 void TAnnouncer::LoadLocalNews() {
   VASSERT_MSG(!FLocalFile.isEmpty(), "TAnnouncer: LocalFile is empty!");
   const std::string path = FLocalFile.toStdString();
-  std::error_code ec;
-  std::string bytes;
-  if (std::filesystem::is_regular_file(path, ec) && vantor::ReadFileBytes(path, bytes)) {
+  if (FileExists(path)) {
+    const std::string bytes = FileToString(path);
     LocalRaw = bytes;
     LocalNews = ParseAnnouncement(vantor::AnyToUtf8(bytes));
     QString shown = Q(LocalNews.News);
@@ -111,15 +108,9 @@ bool TAnnouncer::GetNews() {
       OnlineNews = ParseAnnouncement(vantor::AnyToUtf8(bytes));
       if (LocalNews.Counter < OnlineNews.Counter) {
         mmoNews->SetText(Q(OnlineNews.News));
-        // The local copy keeps the bytes as received; a failed write leaves the old copy whole.
-        const std::string path = FLocalFile.toStdString();
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-        std::string error;
-        if (vantor::WriteFileAtomic(path, OnlineRaw, &error))
-          LocalRaw = OnlineRaw;
-        else
-          vantor::OutputDebug("Cannot save the news file: " + path + " " + error);
+        // The local copy keeps the bytes as received; a failed write leaves the old copy whole
+        // and is reported by the file routine.
+        if (StringToFileA(FLocalFile.toStdString(), OnlineRaw, 1, /*aForceFolder=*/true)) LocalRaw = OnlineRaw;
         emit OnNewsFound(this);
       } else if (isSignalConnected(QMetaMethod::fromSignal(&TAnnouncer::OnNoNewsFound))) {
         emit OnNoNewsFound(this);

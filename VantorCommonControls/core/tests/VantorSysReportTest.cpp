@@ -7,16 +7,27 @@
 #include <filesystem>
 #include <regex>
 
-#include "ScopedEnv.h"
+#include "IOTestEnv.h"
 #include "TestData.h"
 #include "VantorAssert.h"
 #include "VantorHardID.h"
+#include "cIO.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using EnvVar = testsupport::ScopedEnv;
+using EnvVar = iotest::ScopedEnv;
+
+// The program-wide name, set for one test.
+class ScopedAppName {
+public:
+  explicit ScopedAppName(const std::string& name) : FOld(AppName) { AppName = name; }
+  ~ScopedAppName() { AppName = FOld; }
+
+private:
+  std::string FOld;
+};
 
 vantor::RScreenInfo TwoMonitors() {
   vantor::RScreenInfo s;
@@ -37,6 +48,7 @@ TEST(SysReport, LayoutWithTwoMonitors) {
   EnvVar h("HOME", home.path().string());
   EnvVar d("XDG_DATA_HOME", home.str() + "data");
   EnvVar c("XDG_CONFIG_HOME", home.str() + "config");
+  ScopedAppName app("Report Test");
   const std::string r = vantor::SystemReport("", TwoMonitors());
 
   ASSERT_EQ(r.rfind("[ SYSTEM LOG ]\r\n\r\n\r\n [APPLICATION]\r\n  Application name: \t", 0), 0u) << r;
@@ -78,7 +90,8 @@ TEST(SysReport, LayoutWithTwoMonitors) {
 TEST(SysReport, DataFolderIsCreatedAlsoWithAGivenPath) {
   testsupport::TempDir home;
   EnvVar d("XDG_DATA_HOME", home.str() + "share");
-  const fs::path own = home.path() / "share" / "vantor_core_tests";
+  ScopedAppName app("Report Test");
+  const fs::path own = home.path() / "share" / "Report Test";
   ASSERT_FALSE(fs::exists(own));
   const std::string given = vantor::ReportApplication("/somewhere/else/");
   EXPECT_TRUE(fs::is_directory(own));
@@ -122,7 +135,7 @@ TEST(SysReport, PathsFollowTheXdgFolders) {
   const std::string p = vantor::ReportPaths();
   EXPECT_NE(p.find("  Windows: \t\tn/a\r\n"), std::string::npos) << p;
   EXPECT_NE(p.find("  APPDATA: \t\t" + home.str() + "d/\r\n"), std::string::npos) << p;
-  EXPECT_NE(p.find("  LOCAL APPDATA: \t" + home.str() + ".local/state/\r\n"), std::string::npos) << p;
+  EXPECT_NE(p.find("  LOCAL APPDATA: \t" + home.str() + "d/\r\n"), std::string::npos) << p;
   EXPECT_EQ(p.substr(p.size() - (home.str().size() + 5 + 14)), "  PERSONAL: \t\t" + home.str() + "Docs/");
 }
 

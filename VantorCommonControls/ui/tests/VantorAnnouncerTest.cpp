@@ -9,11 +9,11 @@
 #include <filesystem>
 
 #include "MiniHttpServer.h"
-#include "ScopedEnv.h"
 #include "TestData.h"
 #include "VantorAssert.h"
 #include "VantorMemo.h"
 #include "VantorScreenInfo.h"
+#include "cIO.h"
 
 namespace {
 
@@ -183,7 +183,9 @@ TEST(AnnouncementText, Parsing) {
 
 TEST(ScreenReport, OffscreenScreenIsReported) {
   testsupport::TempDir home;
-  testsupport::ScopedEnv data("XDG_DATA_HOME", home.str());
+  const char* oldData = std::getenv("XDG_DATA_HOME");
+  const std::string savedData = oldData ? oldData : "";
+  setenv("XDG_DATA_HOME", home.str().c_str(), 1);
   const vantor::RScreenInfo info = vantor::GetScreenInfo();
   const QScreen* primary = QGuiApplication::primaryScreen();
   ASSERT_NE(primary, nullptr);
@@ -196,13 +198,20 @@ TEST(ScreenReport, OffscreenScreenIsReported) {
 
   QWidget main;
   main.show();
+  const std::string oldName = AppName;
+  AppName = "Screen Test";
   const std::string report = vantor::SystemReport("", &main);
+  AppName = oldName;
+  if (oldData)
+    setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
   const std::string res = std::to_string(info.Width) + "x" + std::to_string(info.Height);
   EXPECT_EQ(report.rfind("[ SYSTEM LOG ]\r\n", 0), 0u);
   EXPECT_NE(report.find("   Total monitors:\t" + std::to_string(info.Monitors.size()) + "\r\n"), std::string::npos);
   EXPECT_NE(report.find("    Monitor resolution by API: " + res + "\r\n\r\n\r\n [PATHS]"), std::string::npos);
   EXPECT_NE(report.find(". Screen res: " + res + "\r\n"), std::string::npos);
-  EXPECT_TRUE(fs::is_directory(home / "vantor_ui_tests"));
+  EXPECT_TRUE(fs::is_directory(home / "Screen Test"));
 }
 
 }  // namespace
