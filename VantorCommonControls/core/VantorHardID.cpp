@@ -105,6 +105,10 @@ std::string FormatBytesHW(int Decimals, int64_t Bytes) {
 
 void SetAppFileVersion(uint16_t Major, uint16_t Minor, uint16_t Release, uint16_t Build) {
   std::lock_guard<std::mutex> lock(gVersionMutex);
+  if (Major == 0 && Minor == 0 && Release == 0 && Build == 0) {
+    gVersion = gVersionShort = "0";
+    return;
+  }
   gVersionShort = std::to_string(Major) + "." + std::to_string(Minor) + "." + std::to_string(Release);
   gVersion = gVersionShort + "." + std::to_string(Build);
 }

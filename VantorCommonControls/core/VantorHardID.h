@@ -7,7 +7,7 @@
 namespace vantor {
 
 // Program version. Linux executables carry no version resource: the program registers its
-// version once at start; until then GetAppVersion is "0".
+// version once at start; until then (or after 0.0.0.0) GetAppVersion is "0".
 void SetAppFileVersion(uint16_t Major, uint16_t Minor, uint16_t Release, uint16_t Build);
 std::string GetAppVersion();       // "major.minor.release.build", or "0"
 std::string GetAppVersionShort();  // "major.minor.release", or "0"

@@ -140,10 +140,12 @@ TEST(SysReport, PathsFollowTheXdgFolders) {
 }
 
 TEST(HardID, VersionNumberTexts) {
-  EXPECT_EQ(vantor::GetAppVersion(), "0");
   vantor::SetAppFileVersion(4, 30, 0, 15);
   EXPECT_EQ(vantor::GetAppVersion(), "4.30.0.15");
   EXPECT_EQ(vantor::GetAppVersionShort(), "4.30.0");
+  vantor::SetAppFileVersion(0, 0, 0, 0);  // as a program that registered none
+  EXPECT_EQ(vantor::GetAppVersion(), "0");
+  EXPECT_EQ(vantor::GetAppVersionShort(), "0");
 
   struct Case {
     int dec;
