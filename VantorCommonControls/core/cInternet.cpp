@@ -7,8 +7,7 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
-#include <iostream>
-
+#include "cIO.h"
 #include "cInetDwnld.h"
 
 namespace vantor {
@@ -40,12 +39,9 @@ bool InternetConnected() {
   return found;
 }
 
-bool TestInternet(const TErrorBox& ErrorBox, const std::string& Url) {
-  auto fail = [&](const std::string& text) {
-    if (ErrorBox)
-      ErrorBox(text);
-    else
-      std::cerr << text << "\t\n";
+bool TestInternet(const std::string& Url) {
+  auto fail = [](const std::string& text) {
+    ShowUserMessage(TMsgKind::mkError, text);
     return false;
   };
   if (!InternetConnected())

@@ -1,13 +1,8 @@
 #pragma once
 // Internet tests and the local address, beside the download thread.
-#include <functional>
 #include <string>
 
 namespace vantor {
-
-// Shows an error to the user; the window layer passes a message box. Without one the text goes
-// to the debug output.
-using TErrorBox = std::function<void(const std::string& Text)>;
 
 // The page TestInternet fetches when no other is given.
 extern const char* const TestInternetURL;
@@ -16,8 +11,8 @@ extern const char* const TestInternetURL;
 bool InternetConnected();
 
 // InternetConnected, then a fetch of a public page (no message processing while waiting).
-// Reports the failing step through ErrorBox and returns False; True when both pass.
-bool TestInternet(const TErrorBox& ErrorBox = {}, const std::string& Url = TestInternetURL);
+// Shows the failing step as an error to the user and returns False; True when both pass.
+bool TestInternet(const std::string& Url = TestInternetURL);
 
 // First IPv4 address of the local host that is not a loopback one, as dotted text; "No IP
 // Address" when there is none.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "IOTestEnv.h"
 #include "MiniHttpServer.h"
 #include "cInternet.h"
 
@@ -193,19 +194,21 @@ TEST(WinInetObj, WaitingWithMessagesRunsThePump) {
 }
 
 TEST(Internet, TestInternetReportsTheFailingStep) {
-  std::string shown;
-  auto box = [&](const std::string& t) { shown = t; };
+  iotest::MessageCatcher boxes;
   const std::string closed = "http://127.0.0.1:" + std::to_string(MiniHttpServer::ClosedPort()) + "/";
-  EXPECT_FALSE(vantor::TestInternet(box, closed));
+  EXPECT_FALSE(vantor::TestInternet(closed));
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0].first, vantor::TMsgKind::mkError);
   if (vantor::InternetConnected())
-    EXPECT_EQ(shown, "The program cannot access the Internet. Please check your antivirus/firewall.");
+    EXPECT_EQ(boxes.Last(), "The program cannot access the Internet. Please check your antivirus/firewall.");
   else
-    EXPECT_EQ(shown, "The computer cannot access the Internet. Please check your Internet connection.");
+    EXPECT_EQ(boxes.Last(), "The computer cannot access the Internet. Please check your Internet connection.");
 
   MiniHttpServer srv;
   srv.Set("/", Answer(200, "ok"));
-  shown.clear();
-  EXPECT_EQ(vantor::TestInternet(box, srv.Url("/")), vantor::InternetConnected());
+  boxes.Shown.clear();
+  EXPECT_EQ(vantor::TestInternet(srv.Url("/")), vantor::InternetConnected());
+  EXPECT_EQ(boxes.Shown.empty(), vantor::InternetConnected());
 }
 
 TEST(Internet, LocalIpIsNotLoopback) {
