@@ -9,6 +9,7 @@
 #include "Utf8Text.h"
 #include "VantorAssert.h"
 #include "VantorLog.h"
+#include "cIO.h"
 
 namespace {
 
@@ -207,9 +208,14 @@ bool TEnhGridModel::SaveToFile(const std::string& aFileName) {
 bool TEnhGridModel::LoadFromFile(const std::string& aFileName) {
   Clear();
   SetFileName(aFileName);
-  std::string bytes;
-  if (!vantor::ReadFileBytes(aFileName, bytes, &FLastError)) return false;
-  const std::vector<std::string> tokens = SplitTokens(vantor::utf8::TextFileToUtf8(bytes), vantor::utf8::Encode(Delimiter));
+  if (!FileExists(aFileName)) {
+    FLastError = "File not found: " + aFileName;
+    return false;
+  }
+  bool read = false;
+  const std::string text = StringFromFile(aFileName, &read);  // byte-order marks, UTF-16, Windows-1252
+  if (!read) return false;
+  const std::vector<std::string> tokens = SplitTokens(text, vantor::utf8::Encode(Delimiter));
   FLastError = "Not a grid file: " + aFileName;
   if (tokens.size() < 2 || tokens[0] != "ZQD") return false;
   const bool v3 = tokens[1] == "0003";
@@ -221,7 +227,7 @@ bool TEnhGridModel::LoadFromFile(const std::string& aFileName) {
   if (!ParseWhole(tokens[rowAt], rows)) return false;
   if (!ParseWhole(tokens[colAt], cols)) cols = 1;
   // Every cell takes at least one byte of the file; larger counts cannot be true.
-  if (rows < 1 || cols < 1 || static_cast<int64_t>(rows) * cols > static_cast<int64_t>(bytes.size())) return false;
+  if (rows < 1 || cols < 1 || static_cast<int64_t>(rows) * cols > static_cast<int64_t>(text.size())) return false;
   if (tokens.size() < widthsAt + static_cast<size_t>(cols)) return false;
 
   BeginUpdate();
@@ -263,9 +269,10 @@ bool TEnhGridModel::SaveHeaderWidths(const std::string& aFileName) {
 }
 
 bool TEnhGridModel::LoadHeaderWidths(const std::string& aFileName) {
-  std::string bytes;
-  if (!vantor::ReadFileBytes(aFileName, bytes, &FLastError)) return false;
-  const std::vector<std::string> lines = vantor::SplitLines(vantor::utf8::TextFileToUtf8(bytes));
+  if (!FileExists(aFileName)) return false;
+  bool read = false;
+  const std::vector<std::string> lines = vantor::SplitLines(StringFromFile(aFileName, &read));
+  if (!read) return false;
   int count = -1;
   if (lines.size() < 2 || !ParseWhole(lines[1], count)) count = -1;
   FLastError = "Column widths do not fit the grid: " + aFileName;

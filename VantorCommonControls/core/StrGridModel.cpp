@@ -5,6 +5,8 @@
 #include <unordered_set>
 
 #include "Utf8Text.h"
+#include "VantorTPU.h"
+#include "cIO.h"
 #include "VantorAssert.h"
 
 namespace {
@@ -22,14 +24,11 @@ bool Equal(const std::string& a, const std::string& b, bool CaseSens) {
   return CaseSens ? a == b : SameAscii(a, b);
 }
 
-}  // namespace
-
-namespace vantor {
-bool ContainsText(const std::string& Text, const std::string& Sub, bool CaseSens) {
-  if (CaseSens) return Text.find(Sub) != std::string::npos;
-  return utf8::FoldCase(Text).find(utf8::FoldCase(Sub)) != std::string::npos;
+bool Contains(const std::string& Text, const std::string& Sub, bool CaseSens) {
+  return CaseSens ? Text.find(Sub) != std::string::npos : PosInsensitive(Sub, Text) > 0;
 }
-}  // namespace vantor
+
+}  // namespace
 
 TStrGridModel::TStrGridModel() {
   FRows.resize(5);
@@ -493,7 +492,7 @@ bool TStrGridModel::FindNext(const std::string& Text, bool CaseSens) {
   }
   for (; r < RowCount(); ++r, c = 0)
     for (; c < FColCount; ++c)
-      if (vantor::ContainsText(Cells(c, r), Text, CaseSens) && CanSelectCell(c, r)) {
+      if (Contains(Cells(c, r), Text, CaseSens) && CanSelectCell(c, r)) {
         FocusCell(c, r);
         return true;
       }
@@ -526,6 +525,8 @@ int TStrGridModel::FindUniqueEntries(int ByColumn) const {
   }
   return count;
 }
+
+void TStrGridModel::ShowInfo(const std::string& Text) { vantor::ShowUserMessage(vantor::TMsgKind::mkInfo, Text); }
 
 int TStrGridModel::TextWidth(const std::string& Text) const {
   return 7 * static_cast<int>(vantor::utf8::Length(Text));

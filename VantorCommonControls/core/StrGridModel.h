@@ -179,7 +179,8 @@ public:
   virtual void BeginUpdate() {}
   virtual void EndUpdate() {}
   virtual void Beep() {}
-  virtual void ShowInfo(const std::string& Text) {}
+  // Information for the user, through the shared notifier (a box in a window program).
+  virtual void ShowInfo(const std::string& Text);
   // True while the window is being built: cursor setters and the header rule wait.
   bool Creating() const { return FCreating; }
 
@@ -225,8 +226,3 @@ private:
   bool FMouseInsert = false;
   bool FOwnObjects = false;
 };
-
-namespace vantor {
-// Sub contained in Text; without CaseSens letters compare by their lower case.
-bool ContainsText(const std::string& Text, const std::string& Sub, bool CaseSens);
-}  // namespace vantor

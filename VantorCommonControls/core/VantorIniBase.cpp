@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "StopgapPaths.h"
+#include "cIO.h"
 #include "VantorAssert.h"
 
 namespace {
@@ -85,7 +85,7 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 constexpr int64_t DaysTo1970 = 25569;  // 1899-12-30 .. 1970-01-01
 
 std::string CheckedIniPath() {
-  const std::string& name = vantor::stopgap::AppName;
+  const std::string& name = AppName;
   VASSERT_MSG(!name.empty(), "AppName is empty!");
   VASSERT_MSG(name.find('\\') == std::string::npos && name.find('/') == std::string::npos,
               "\"AppName\" cannot be a full path!");
@@ -180,14 +180,14 @@ bool IsoToDate(const std::string& Text, double& Date) {
 
 TVantorIniBase::TVantorIniBase(TIniOpenMode Mode, const std::string& SectionName)
     : TIniFile(CheckedIniPath()), Section(SectionName) {
-  if (Mode == omIniWrite) vantor::stopgap::ForceFolder(vantor::stopgap::AppDataFolder());
+  if (Mode == omIniWrite) ForceFolder(AppDataFolder());
 }
 
 TVantorIniBase::TVantorIniBase(const std::string& FileName, const std::string& SectionName)
     : TIniFile(FileName), Section(SectionName) {}
 
 std::string TVantorIniBase::IniFilePath() {
-  return vantor::stopgap::AppDataFolder() + vantor::stopgap::AppName + ".ini";
+  return AppDataFolder() + AppName + ".ini";
 }
 
 bool TVantorIniBase::IniFileMissing() {

@@ -10,8 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "StopgapBoxes.h"
-#include "StopgapPaths.h"
+#include "cIO.h"
 #include "VantorAssert.h"
 
 namespace vantor::instance {
@@ -133,7 +132,7 @@ std::string FirstCmdLineParam() {
 
 bool SendCopyData(const QString& Wnd, const std::string& Text) {
   if (Wnd.isEmpty()) {
-    vantor::stopgap::ShowWarningBox("Instance NOT found!");
+    vantor::ShowUserMessage(vantor::TMsgKind::mkWarning, "Instance NOT found!");
     return false;
   }
   const std::u16string u = QString::fromStdString(Text).toStdU16String();
@@ -152,7 +151,7 @@ bool SwitchToPrevInst(const QString& Wnd) {
 }
 
 bool CheckSingleInstance(const std::string& ClassName) {
-  if (!QFileInfo::exists(QString::fromStdString(vantor::stopgap::AppSysFolder() + "OnlyOneInstance"))) return true;
+  if (!QFileInfo::exists(QString::fromStdString(AppSysFolder() + "OnlyOneInstance"))) return true;
   const QString wnd = vantor::instance::FindInstance(ClassName);
   if (wnd.isEmpty()) return true;
   return !SwitchToPrevInst(wnd);

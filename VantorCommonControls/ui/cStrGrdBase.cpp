@@ -10,7 +10,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "StopgapBoxes.h"
+#include "VantorTPUQt.h"
 
 namespace {
 constexpr int kLine = 1;  // grid line width
@@ -170,9 +170,7 @@ void TBaseStrGrid::EndUpdate() {
   InvalidateGrid();
 }
 
-void TBaseStrGrid::Beep() { vantor::stopgap::Bip(); }
-
-void TBaseStrGrid::ShowInfo(const std::string& Text) { vantor::stopgap::ShowInfoBox(Text); }
+void TBaseStrGrid::Beep() { ::Bip(); }
 
 void TBaseStrGrid::UpdateRowHeight() {
   viewport()->update();

@@ -27,7 +27,6 @@ public:
   void BeginUpdate() override;
   void EndUpdate() override;
   void Beep() override;
-  void ShowInfo(const std::string& Text) override;
 
   // Rectangle of a cell in viewport pixels (empty when scrolled out of view).
   QRect CellRect(int ACol, int ARow) const;

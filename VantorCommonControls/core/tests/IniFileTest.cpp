@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "StopgapPaths.h"
+#include "cIO.h"
 #include "TestData.h"
 #include "VantorAssert.h"
 #include "VantorIniBase.h"
@@ -115,9 +115,9 @@ protected:
     setenv("HOME", home.str().c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    vantor::stopgap::AppName = "DNA Corvo";
+    AppName = "DNA Corvo";
   }
-  void TearDown() override { vantor::stopgap::AppName.clear(); }
+  void TearDown() override { AppName.clear(); }
   TempDir home;
 };
 
@@ -138,14 +138,14 @@ TEST_F(SettingsFile, LivesInTheDataFolderNamedAfterTheApplication) {
 }
 
 TEST_F(SettingsFile, BadApplicationNamesAreProgrammingErrors) {
-  vantor::stopgap::AppName = "";
+  AppName = "";
   try {
     TVantorIniBase r(omIniRead, "S");
     FAIL();
   } catch (const vantor::EAssertionFailed& e) {
     EXPECT_NE(std::string(e.what()).find("AppName is empty!"), std::string::npos);
   }
-  vantor::stopgap::AppName = "C:\\x";
+  AppName = "C:\\x";
   try {
     TVantorIniBase r(omIniWrite, "S");
     FAIL();

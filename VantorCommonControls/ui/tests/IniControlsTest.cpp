@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "StopgapPaths.h"
+#include "cIO.h"
 #include "TestData.h"
 
 using testsupport::ReadAll;
@@ -26,10 +26,10 @@ protected:
     setenv("HOME", home.str().c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    vantor::stopgap::AppName = "Seqforge Test";
+    AppName = "Seqforge Test";
     form.setObjectName("FrmTest");
   }
-  void TearDown() override { vantor::stopgap::AppName.clear(); }
+  void TearDown() override { AppName.clear(); }
   template <class T>
   T* Add(const char* name) {
     auto* w = new T(&form);

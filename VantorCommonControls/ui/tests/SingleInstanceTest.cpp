@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "StopgapBoxes.h"
+#include "cIO.h"
 #include "TestData.h"
 #include "VantorAssert.h"
 
@@ -131,10 +131,10 @@ TEST_F(SingleInstance, WithoutArgumentOnlyTheBringToFrontRequest) {
 
 TEST(SingleInstanceSender, ProtocolChecksAndMissingWindow) {
   std::vector<std::string> boxes;
-  vantor::stopgap::SetBoxHook([&](vantor::stopgap::TBoxKind, const std::string& t) { boxes.push_back(t); });
+  vantor::SetUserNotifier({[&](vantor::TMsgKind, const std::string& t) { boxes.push_back(t); }, {}});
   EXPECT_FALSE(SendCopyData(QString(), "x"));
   EXPECT_EQ(boxes, std::vector<std::string>{"Instance NOT found!"});
-  vantor::stopgap::SetBoxHook({});
+  vantor::SetUserNotifier({});
   EXPECT_THROW(SwitchToPrevInst(QString()), vantor::EAssertionFailed);
 
   vantor::instance::RMessage m;

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "StopgapBoxes.h"
+#include "cIO.h"
 #include "TestData.h"
 #include "cStrGrid.h"
 
@@ -25,14 +25,14 @@ QPoint CellCentre(const TBaseStrGrid& g, int c, int r) { return g.CellRect(c, r)
 class GridWidget : public ::testing::Test {
 protected:
   void SetUp() override {
-    vantor::stopgap::SetBoxHook([this](vantor::stopgap::TBoxKind, const std::string& t) { boxes.push_back(t); });
+    vantor::SetUserNotifier({[this](vantor::TMsgKind, const std::string& t) { boxes.push_back(t); }, {}});
     grid.resize(400, 300);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     Fill(grid, 3, {{"#", "Name", "Size"}, {"1", "alpha", "10"}, {"2", "beta", "9"}, {"3", "gamma", "100"}});
     grid.SetFixedCols(1);
   }
-  void TearDown() override { vantor::stopgap::SetBoxHook({}); }
+  void TearDown() override { vantor::SetUserNotifier({}); }
   std::vector<std::string> boxes;
   TEnhStrGrid grid;
 };
