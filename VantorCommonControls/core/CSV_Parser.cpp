@@ -5,17 +5,11 @@
 
 #include "AtomicFile.h"
 #include "VantorAssert.h"
+#include "VantorStringList.h"
 
 namespace {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
 
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
@@ -179,7 +173,7 @@ std::string TCSVFile::Cell(const std::string& ColumnName, int iRow) {
 int TCSVFile::FindColumn(const std::string& Name) const {
   const int n = std::min(FFieldCount, static_cast<int>(FHeader.size()));
   for (int i = 0; i < n; ++i)
-    if (SameText(FHeader[static_cast<size_t>(i)], Name)) return i;
+    if (vantor::SameTextAscii(FHeader[static_cast<size_t>(i)], Name)) return i;
   return -1;
 }
 
@@ -204,7 +198,7 @@ void TCSVFile::FindFirst(const std::string& SubStr, int& FoundAtRow, int& FoundA
   First();
   for (;;) {
     for (size_t i = 0; i < FFields.size(); ++i)
-      if (SameText(FFields[i], SubStr)) {
+      if (vantor::SameTextAscii(FFields[i], SubStr)) {
         FoundAtRow = Row;
         FoundAtCol = static_cast<int>(i);
         return;

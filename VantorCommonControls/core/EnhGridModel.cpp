@@ -1,11 +1,10 @@
 #include "EnhGridModel.h"
 
 #include <algorithm>
-#include <charconv>
-#include <climits>
 
 #include "AtomicFile.h"
 #include "CSV_Parser.h"
+#include "IniFile.h"
 #include "Utf8Text.h"
 #include "VantorAssert.h"
 #include "VantorLog.h"
@@ -14,30 +13,6 @@
 namespace {
 
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-
-// Whole number as the grid files hold it: decimal with an optional sign, or "$" + hex.
-bool ParseWhole(const std::string& s, int& Out) {
-  if (s.empty()) return false;
-  size_t i = 0;
-  bool neg = false;
-  if (s[0] == '-' || s[0] == '+') {
-    neg = s[0] == '-';
-    i = 1;
-  }
-  int base = 10;
-  if (i < s.size() && s[i] == '$') {
-    base = 16;
-    ++i;
-  }
-  if (i >= s.size()) return false;
-  int64_t v = 0;
-  auto [p, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v, base);
-  if (ec != std::errc() || p != s.data() + s.size()) return false;
-  if (neg) v = -v;
-  if (v < INT_MIN || v > INT_MAX) return false;
-  Out = static_cast<int>(v);
-  return true;
-}
 
 std::string ReplaceAll(std::string s, const std::string& what, const std::string& with) {
   if (what.empty()) return s;
@@ -224,8 +199,8 @@ bool TEnhGridModel::LoadFromFile(const std::string& aFileName) {
   FLastError = "Damaged grid file: " + aFileName;
   if (tokens.size() < widthsAt) return false;
   int rows = 0, cols = 1;
-  if (!ParseWhole(tokens[rowAt], rows)) return false;
-  if (!ParseWhole(tokens[colAt], cols)) cols = 1;
+  if (!vantor::TryStrToInt(tokens[rowAt], rows)) return false;
+  if (!vantor::TryStrToInt(tokens[colAt], cols)) cols = 1;
   // Every cell takes at least one byte of the file; larger counts cannot be true.
   if (rows < 1 || cols < 1 || static_cast<int64_t>(rows) * cols > static_cast<int64_t>(text.size())) return false;
   if (tokens.size() < widthsAt + static_cast<size_t>(cols)) return false;
@@ -236,7 +211,7 @@ bool TEnhGridModel::LoadFromFile(const std::string& aFileName) {
   FixFixedRow();
   for (int c = 0; c < cols; ++c) {
     int w;
-    SetColWidths(c, ParseWhole(tokens[widthsAt + static_cast<size_t>(c)], w) ? w : 40);
+    SetColWidths(c, vantor::TryStrToInt(tokens[widthsAt + static_cast<size_t>(c)], w) ? w : 40);
   }
   if (v3) {
     Tag1 = tokens[2];
@@ -274,12 +249,12 @@ bool TEnhGridModel::LoadHeaderWidths(const std::string& aFileName) {
   const std::vector<std::string> lines = vantor::SplitLines(StringFromFile(aFileName, &read));
   if (!read) return false;
   int count = -1;
-  if (lines.size() < 2 || !ParseWhole(lines[1], count)) count = -1;
+  if (lines.size() < 2 || !vantor::TryStrToInt(lines[1], count)) count = -1;
   FLastError = "Column widths do not fit the grid: " + aFileName;
   if (count == -1 || count != ColCount() || lines.size() < 2 + static_cast<size_t>(count)) return false;
   for (int c = 0; c < count; ++c) {
     int w;
-    SetColWidths(c, ParseWhole(lines[2 + static_cast<size_t>(c)], w) ? w : 40);
+    SetColWidths(c, vantor::TryStrToInt(lines[2 + static_cast<size_t>(c)], w) ? w : 40);
   }
   FLastError.clear();
   return true;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "AtomicFile.h"
+#include "VantorStringList.h"
 
 namespace {
 
@@ -18,15 +19,6 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
 // A line break inside a name or value would start a new line in the file (and could plant a
 // section or key there); it is stored as a blank instead.
 std::string OneLine(std::string s) {
@@ -35,8 +27,10 @@ std::string OneLine(std::string s) {
   return s;
 }
 
-bool ParseInt(std::string s, int& Out) {
-  s = Trim(s);
+}  // namespace
+
+bool vantor::TryStrToInt(const std::string& Text, int& Out) {
+  const std::string s = Trim(Text);
   if (s.empty()) return false;
   bool neg = false;
   size_t i = 0;
@@ -67,8 +61,6 @@ bool ParseInt(std::string s, int& Out) {
   Out = neg ? static_cast<int>(-static_cast<int64_t>(v)) : static_cast<int>(v);
   return true;
 }
-
-}  // namespace
 
 TIniFile::TIniFile(std::string FileName) : FFileName(std::move(FileName)) {}
 
@@ -156,7 +148,7 @@ bool TIniFile::Flush() {
 int TIniFile::FindSection(const std::string& Section) const {
   const std::string s = Trim(Section);
   for (size_t i = 0; i < FLines.size(); ++i)
-    if (FLines[i].Kind == 1 && SameName(FLines[i].Name, s)) return static_cast<int>(i);
+    if (FLines[i].Kind == 1 && vantor::SameTextAscii(FLines[i].Name, s)) return static_cast<int>(i);
   return -1;
 }
 
@@ -170,7 +162,7 @@ int TIniFile::FindKey(int Header, const std::string& Ident) const {
   const std::string k = Trim(Ident);
   const int end = SectionEnd(Header);
   for (int i = Header + 1; i < end; ++i)
-    if (FLines[i].Kind == 2 && SameName(FLines[i].Name, k)) return i;
+    if (FLines[i].Kind == 2 && vantor::SameTextAscii(FLines[i].Name, k)) return i;
   return -1;
 }
 
@@ -193,7 +185,7 @@ std::string TIniFile::ReadString(const std::string& Section, const std::string& 
 
 int TIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int Default) {
   int v;
-  return ParseInt(ReadString(Section, Ident, ""), v) ? v : Default;
+  return vantor::TryStrToInt(ReadString(Section, Ident, ""), v) ? v : Default;
 }
 
 bool TIniFile::ReadBool(const std::string& Section, const std::string& Ident, bool Default) {

@@ -7,6 +7,12 @@
 #include <string>
 #include <vector>
 
+namespace vantor {
+// Whole number as settings and grid files hold it: decimal, "$hex" or "0xhex" (hex naming the
+// 32-bit pattern, so $FFFFFFFF is -1), blanks around allowed. False for anything else.
+bool TryStrToInt(const std::string& Text, int& Value);
+}  // namespace vantor
+
 class TIniFile {
 public:
   explicit TIniFile(std::string FileName);

@@ -8,20 +8,14 @@
 #include "VantorTPU.h"
 #include "cIO.h"
 #include "VantorAssert.h"
+#include "VantorStringList.h"
 
 namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameAscii(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
 bool Equal(const std::string& a, const std::string& b, bool CaseSens) {
-  return CaseSens ? a == b : SameAscii(a, b);
+  return CaseSens ? a == b : vantor::SameTextAscii(a, b);
 }
 
 bool Contains(const std::string& Text, const std::string& Sub, bool CaseSens) {

@@ -1,12 +1,12 @@
 #include "VantorIniBase.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
 
 #include "cIO.h"
 #include "VantorAssert.h"
+#include "VantorStringList.h"
 
 namespace {
 
@@ -48,17 +48,6 @@ const RColorName ColorNames[] = {
     // Read only: older names of two of the colours above.
     {0xC0C0C0, "clLtGray"},        {0x808080, "clDkGray"},
 };
-
-bool SameText(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return i == a.size() && !b[i];
-}
 
 // Days from 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -109,31 +98,14 @@ bool StringToColor(const std::string& Text, uint32_t& Color) {
   while (b < e && (Text[b] == ' ' || Text[b] == '\t')) ++b;
   while (e > b && (Text[e - 1] == ' ' || Text[e - 1] == '\t')) --e;
   const std::string t = Text.substr(b, e - b);
-  if (t.empty()) return false;
   for (const RColorName& c : ColorNames)
-    if (SameText(t, c.Name)) {
+    if (SameTextAscii(t, c.Name)) {
       Color = c.Value;
       return true;
     }
-  size_t i = 0;
-  bool neg = false;
-  if (t[0] == '-') {
-    neg = true;
-    i = 1;
-  }
-  int base = 10;
-  if (i < t.size() && t[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
-  if (i >= t.size()) return false;
-  uint64_t v = 0;
-  auto [p, ec] = std::from_chars(t.data() + i, t.data() + t.size(), v, base);
-  if (ec != std::errc() || p != t.data() + t.size() || v > 0xFFFFFFFFull) return false;
-  Color = neg ? static_cast<uint32_t>(-static_cast<int64_t>(v)) : static_cast<uint32_t>(v);
+  int v;
+  if (!TryStrToInt(t, v)) return false;
+  Color = static_cast<uint32_t>(v);
   return true;
 }
 
