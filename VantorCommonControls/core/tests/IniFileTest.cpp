@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cIO.h"
+#include "IOTestEnv.h"
 #include "TestData.h"
 #include "VantorAssert.h"
 #include "VantorIniBase.h"
@@ -111,23 +112,19 @@ TEST(TIniFile, EraseSectionKeepsTheOthers) {
 
 class SettingsFile : public ::testing::Test {
 protected:
-  void SetUp() override {
-    setenv("HOME", home.str().c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    AppName = "DNA Corvo";
-  }
+  void SetUp() override { AppName = "DNA Corvo"; }
   void TearDown() override { AppName.clear(); }
-  TempDir home;
+  iotest::XdgSandbox sandbox;
+  std::filesystem::path data = sandbox.Dir.str() + "data";
 };
 
 TEST_F(SettingsFile, LivesInTheDataFolderNamedAfterTheApplication) {
-  const std::string expected = (home / "data" / "DNA Corvo" / "DNA Corvo.ini").string();
+  const std::string expected = (data / "DNA Corvo" / "DNA Corvo.ini").string();
   EXPECT_EQ(TVantorIniBase::IniFilePath(), expected);
   EXPECT_TRUE(TVantorIniBase::IniFileMissing());
   {
     TVantorIniBase r(omIniRead, "FrmMain");
-    EXPECT_FALSE(std::filesystem::exists(home / "data" / "DNA Corvo"));  // reading creates nothing
+    EXPECT_FALSE(std::filesystem::exists(data / "DNA Corvo"));  // reading creates nothing
     EXPECT_EQ(r.ReadInteger("Top", 3), 3);
   }
   TVantorIniBase w(omIniWrite, "FrmMain");

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "cIO.h"
+#include "../../core/tests/IOTestEnv.h"
 #include "TestData.h"
 
 using testsupport::ReadAll;
@@ -23,9 +24,6 @@ namespace {
 class IniControls : public ::testing::Test {
 protected:
   void SetUp() override {
-    setenv("HOME", home.str().c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     AppName = "Seqforge Test";
     form.setObjectName("FrmTest");
   }
@@ -36,7 +34,8 @@ protected:
     w->setObjectName(name);
     return w;
   }
-  TempDir home;
+  iotest::XdgSandbox sandbox;
+  std::filesystem::path data = sandbox.Dir.str() + "data";
   QWidget form;
 };
 
@@ -87,7 +86,7 @@ TEST_F(IniControls, EachControlClassStoresItsStateUnderItsName) {
 }
 
 TEST_F(IniControls, AbsentKeyKeepsStateAndBadValueGivesDefault) {
-  std::filesystem::create_directories(home / "data" / "Seqforge Test");
+  std::filesystem::create_directories(data / "Seqforge Test");
   WriteAll(TVantorIniFile::IniFilePath(), "[FrmTest]\nchkBad=7\nspnBad=lots\nchkGray=2\n");
   auto* keep = Add<QCheckBox>("chkAbsent");
   keep->setChecked(true);
@@ -159,7 +158,7 @@ TEST_F(IniControls, MaximizedFormKeepsItsNormalBounds) {
 }
 
 TEST_F(IniControls, BoundsNeedTheTopKey) {
-  std::filesystem::create_directories(home / "data" / "Seqforge Test");
+  std::filesystem::create_directories(data / "Seqforge Test");
   WriteAll(TVantorIniFile::IniFilePath(), "[FrmMain]\nLeft=50\nWidth=10\nWindowState=2\n");
   QWidget f;
   f.setObjectName("FrmMain");

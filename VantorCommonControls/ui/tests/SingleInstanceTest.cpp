@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "cIO.h"
+#include "../../core/tests/IOTestEnv.h"
 #include "TestData.h"
 #include "VantorAssert.h"
 
@@ -41,7 +41,6 @@ struct Received {
 class SingleInstance : public ::testing::Test {
 protected:
   void SetUp() override {
-    setenv("XDG_RUNTIME_DIR", dir.str().c_str(), 1);
     fs::create_directories(dir / "bin" / "system");
     exe = dir / "bin" / "seqforge";
     fs::copy_file(QCoreApplication::applicationFilePath().toStdString(), exe);
@@ -86,6 +85,7 @@ protected:
     return ReadAll(dir / "verdict");
   }
   TempDir dir;
+  iotest::ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.str()};
   fs::path exe;
   std::unique_ptr<QLocalServer> server;
   std::vector<Received> received;
@@ -130,11 +130,13 @@ TEST_F(SingleInstance, WithoutArgumentOnlyTheBringToFrontRequest) {
 }
 
 TEST(SingleInstanceSender, ProtocolChecksAndMissingWindow) {
-  std::vector<std::string> boxes;
-  vantor::SetUserNotifier({[&](vantor::TMsgKind, const std::string& t) { boxes.push_back(t); }, {}});
-  EXPECT_FALSE(SendCopyData(QString(), "x"));
-  EXPECT_EQ(boxes, std::vector<std::string>{"Instance NOT found!"});
-  vantor::SetUserNotifier({});
+  {
+    iotest::MessageCatcher boxes;
+    EXPECT_FALSE(SendCopyData(QString(), "x"));
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0].first, vantor::TMsgKind::mkWarning);
+    EXPECT_EQ(boxes.Last(), "Instance NOT found!");
+  }
   EXPECT_THROW(SwitchToPrevInst(QString()), vantor::EAssertionFailed);
 
   vantor::instance::RMessage m;

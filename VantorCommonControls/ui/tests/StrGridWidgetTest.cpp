@@ -5,7 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "cIO.h"
+#include "../../core/tests/IOTestEnv.h"
 #include "TestData.h"
 #include "cStrGrid.h"
 
@@ -25,15 +25,13 @@ QPoint CellCentre(const TBaseStrGrid& g, int c, int r) { return g.CellRect(c, r)
 class GridWidget : public ::testing::Test {
 protected:
   void SetUp() override {
-    vantor::SetUserNotifier({[this](vantor::TMsgKind, const std::string& t) { boxes.push_back(t); }, {}});
     grid.resize(400, 300);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     Fill(grid, 3, {{"#", "Name", "Size"}, {"1", "alpha", "10"}, {"2", "beta", "9"}, {"3", "gamma", "100"}});
     grid.SetFixedCols(1);
   }
-  void TearDown() override { vantor::SetUserNotifier({}); }
-  std::vector<std::string> boxes;
+  iotest::MessageCatcher boxes;
   TEnhStrGrid grid;
 };
 
@@ -181,7 +179,9 @@ TEST_F(GridWidget, RefusedColumnDeleteShowsTheInformation) {
   grid.FocusCell(1, 1);
   grid.SetObjects(1, 1, &obj);
   grid.DeleteCol(1);
-  EXPECT_EQ(boxes, std::vector<std::string>{"Cannot delete this column."});
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Shown[0].first, vantor::TMsgKind::mkInfo);
+  EXPECT_EQ(boxes.Last(), "Cannot delete this column.");
   grid.SetObjects(1, 1, nullptr);
 }
 
