@@ -1,0 +1,40 @@
+#pragma once
+// Rich-edit base of the on-screen log: lines are added as plain text, never parsed as HTML.
+#include <QTextCharFormat>
+#include <QTextEdit>
+
+class TVantorRichEdit : public QTextEdit {
+  Q_OBJECT
+
+public:
+  explicit TVantorRichEdit(QWidget* AOwner = nullptr);
+
+  // Every CR and LF of s becomes a blank, then AddFormated.
+  void Add(const QString& s);
+  // Every NUL becomes a blank; the text is added as a new line in the current line format.
+  void AddFormated(const QString& s);
+  // Selects all text and copies it to the clipboard.
+  void CopyAll();
+  // Scrolls to the bottom once the pending events are processed (many calls, one scroll).
+  void ScrollDown();
+  // Number of lines added since the last clear.
+  int LineCount() const { return FLines; }
+  void ClearLines();
+
+signals:
+  void OnClick(TVantorRichEdit* Sender);
+  void OnDblClick(TVantorRichEdit* Sender);
+  void OnResize(TVantorRichEdit* Sender);
+
+protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+  // Format of the next added line (colour, bold).
+  QTextCharFormat FLineFormat;
+
+private:
+  int FLines = 0;
+  bool FScrollPending = false;
+};
