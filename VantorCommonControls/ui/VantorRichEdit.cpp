@@ -17,17 +17,48 @@ void TVantorRichEdit::Add(const QString& s) {
   AddFormated(t);
 }
 
+TVantorRichEdit::~TVantorRichEdit() { FinishAdding(); }
+
+namespace {
+// Lines per layout pass when a batch adds many lines without letting events through.
+constexpr int kLinesPerLayout = 256;
+}  // namespace
+
 void TVantorRichEdit::AddFormated(const QString& s) {
   QString t = s;
   t.replace(QChar(0), QLatin1Char(' '));
-  QTextCursor c(document());
-  c.movePosition(QTextCursor::End);
-  if (FLines > 0) c.insertBlock(QTextBlockFormat(), FLineFormat);
-  c.insertText(t, FLineFormat);
+  if (!FAdding) {
+    FAddCursor = QTextCursor(document());
+    FAddCursor.beginEditBlock();
+    FAdding = true;
+    FAddedInBlock = 0;
+    if (!FFinishQueued) {
+      FFinishQueued = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            FFinishQueued = false;
+            FinishAdding();
+          },
+          Qt::QueuedConnection);
+    }
+  }
+  FAddCursor.movePosition(QTextCursor::End);
+  if (FLines > 0) FAddCursor.insertBlock(QTextBlockFormat(), FLineFormat);
+  FAddCursor.insertText(t, FLineFormat);
   ++FLines;
+  if (++FAddedInBlock >= kLinesPerLayout) FinishAdding();
+}
+
+void TVantorRichEdit::FinishAdding() {
+  if (!FAdding) return;
+  FAdding = false;
+  FAddCursor.endEditBlock();
+  FAddCursor = QTextCursor();
 }
 
 void TVantorRichEdit::CopyAll() {
+  FinishAdding();
   selectAll();
   copy();
 }
@@ -39,12 +70,14 @@ void TVantorRichEdit::ScrollDown() {
       this,
       [this] {
         FScrollPending = false;
+        FinishAdding();
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
       },
       Qt::QueuedConnection);
 }
 
 void TVantorRichEdit::ClearLines() {
+  FinishAdding();
   clear();
   FLines = 0;
 }

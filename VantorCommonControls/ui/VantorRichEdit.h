@@ -1,6 +1,7 @@
 #pragma once
 // Rich-edit base of the on-screen log: lines are added as plain text, never parsed as HTML.
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 
 class TVantorRichEdit : public QTextEdit {
@@ -8,6 +9,7 @@ class TVantorRichEdit : public QTextEdit {
 
 public:
   explicit TVantorRichEdit(QWidget* AOwner = nullptr);
+  ~TVantorRichEdit() override;
 
   // Every CR and LF of s becomes a blank, then AddFormated.
   void Add(const QString& s);
@@ -20,6 +22,10 @@ public:
   // Number of lines added since the last clear.
   int LineCount() const { return FLines; }
   void ClearLines();
+  // Lays out the lines added since the window thread last processed its events (they are in
+  // the document already; only their layout waits, so a batch adding thousands of lines
+  // between two event rounds pays for one layout pass).
+  void FinishAdding();
 
 signals:
   void OnClick(TVantorRichEdit* Sender);
@@ -37,4 +43,8 @@ protected:
 private:
   int FLines = 0;
   bool FScrollPending = false;
+  QTextCursor FAddCursor;  // holds the open edit block of the lines being added
+  bool FAdding = false;
+  bool FFinishQueued = false;
+  int FAddedInBlock = 0;
 };
