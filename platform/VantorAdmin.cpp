@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PlatformPaths.h"
+#include "cIO.h"
 
 namespace vantor {
 
@@ -48,7 +49,7 @@ bool IsElevated() { return GetElevationType() == 2; }
 
 bool IsDeveloperCopy() {
   const std::string exe = platform::ExecutablePath();
-  return !exe.empty() && platform::IsRegularFile(exe + ".dpr");
+  return !exe.empty() && FileExists(exe + ".dpr");
 }
 
 }  // namespace vantor

@@ -13,12 +13,15 @@
 #include "VantorRegistry.h"
 #include "VantorShell.h"
 #include "VantorSpawn.h"
+#include "cIO.h"
+#include "cPlatforms.h"
 
 namespace vantor {
 
 namespace {
 
-std::string DataFolder(bool AllUsers) { return AllUsers ? platform::XdgDataDirFirst() : platform::XdgDataHome(); }
+std::string UserDataFolder() { return TrailDelimiter(XdgDataHome()); }
+std::string DataFolder(bool AllUsers) { return AllUsers ? platform::XdgDataDirFirst() : UserDataFolder(); }
 
 // Extension -> the part after "x-vantor-": lower case letters and digits, anything else as
 // '-' plus its hex code, so the name is a valid MIME subtype and file name.
@@ -62,7 +65,7 @@ std::string XmlEscape(const std::string& s) {
 
 bool WriteMimePackage(const std::string& Ext, const std::string& Description, bool AllUsers) {
   const std::string file = MimePackageFile(Ext, AllUsers);
-  if (!platform::MakeFolders(file.substr(0, file.rfind('/') + 1))) return false;
+  if (!CreateFolder(ExtractFolder(file))) return false;
   std::string xml =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -93,7 +96,7 @@ bool WriteDesktopEntry(bool AllUsers, const std::vector<std::string>& Types) {
     std::remove(file.c_str());
     return true;
   }
-  if (!platform::MakeFolders(file.substr(0, file.rfind('/') + 1))) return false;
+  if (!CreateFolder(ExtractFolder(file))) return false;
   const std::string exe = platform::ExecutablePath();
   std::string text = "[Desktop Entry]\nType=Application\nName=" + DesktopString(platform::NameOf(exe)) +
                      "\nExec=" + DesktopExecArg(exe) + " %f\nNoDisplay=true\nTerminal=false\nMimeType=";
@@ -119,7 +122,7 @@ bool ClaimMimeType(const std::string& Ext, const std::string& Description, bool 
 void DropMimeType(const std::string& Ext, bool AllUsers) {
   std::remove(MimePackageFile(Ext, AllUsers).c_str());
   const std::string file = DesktopEntryFile(AllUsers);
-  if (!platform::IsRegularFile(file)) return;
+  if (!FileExists(file)) return;
   std::vector<std::string> types = ReadMimeTypes(file);
   const std::string mime = AssocMimeType(Ext);
   std::vector<std::string> kept;
@@ -162,19 +165,19 @@ bool AssociateWith(const std::string& Ext, const std::string& Description, bool 
   } catch (...) {
     ok = false;
   }
-  if (!ok && ShowErrors) ShellNotice(nkWarning, "Cannot associate application with " + Ext);
+  if (!ok && ShowErrors) ShowUserMessage(TMsgKind::mkWarning, "Cannot associate application with " + Ext);
   if (ok && Notify) NotifyAssociationChanged();
   return ok;
 }
 
 void NotifyAssociationChanged() {
-  std::vector<std::string> folders{platform::XdgDataHome()};
+  std::vector<std::string> folders{UserDataFolder()};
   if (AppHasAdminRights()) folders.push_back(platform::XdgDataDirFirst());
   const bool haveMime = !FindProgram("update-mime-database").empty();
   const bool haveDesktop = !FindProgram("update-desktop-database").empty();
   for (const std::string& f : folders) {
-    if (haveMime && platform::IsDir(f + "mime/packages")) RunProgram({"update-mime-database", f + "mime"}, 120000);
-    if (haveDesktop && platform::IsDir(f + "applications"))
+    if (haveMime && FolderExists(f + "mime/packages")) RunProgram({"update-mime-database", f + "mime"}, 120000);
+    if (haveDesktop && FolderExists(f + "applications"))
       RunProgram({"update-desktop-database", f + "applications"}, 120000);
   }
 }
@@ -206,17 +209,17 @@ bool AddToUninstallList(const std::string& UninstallerPath, const std::string& D
 
 bool RegisterUninstaller(const std::string& AppName) {
   VASSERT_MSG(!AppName.empty(), "AppName is empty!");
-  return AddToUninstallList(platform::ExecutableFolder() + "system/uninstall", AppName);
+  return AddToUninstallList(AppSysFolder() + "uninstall", AppName);
 }
 
 bool WriteAppDataPathKey(const std::string& AppName) {
   VASSERT_MSG(!AppName.empty(), "AppName is empty!");
-  return RegWriteString(rkCurrentUser, kVendorKey + AppName, "App data path", platform::XdgDataHome() + AppName + "/");
+  return RegWriteString(rkCurrentUser, kVendorKey + AppName, "App data path", AppDataFolder(AppName));
 }
 
 bool WriteInstallPathKey(const std::string& AppName) {
   VASSERT_MSG(!AppName.empty(), "AppName is empty!");
-  return RegWriteString(rkCurrentUser, kVendorKey + AppName, "Install path", platform::ExecutableFolder());
+  return RegWriteString(rkCurrentUser, kVendorKey + AppName, "Install path", AppFolder());
 }
 
 }  // namespace vantor

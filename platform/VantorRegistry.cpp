@@ -9,6 +9,8 @@
 #include "AtomicFile.h"
 #include "PlatformPaths.h"
 #include "VantorAdmin.h"
+#include "cIO.h"
+#include "cPlatforms.h"
 
 namespace vantor {
 
@@ -170,7 +172,7 @@ bool SaveStore(TRegRoot Root, const TStore& Store, std::string& Error) {
     }
   }
   const std::string file = RegistryFile(Root);
-  if (!platform::MakeFolders(file.substr(0, file.rfind('/') + 1))) {
+  if (!CreateFolder(ExtractFolder(file))) {
     Error = "Cannot create the registry folder";
     return false;
   }
@@ -183,7 +185,7 @@ class TStoreLock {
 public:
   explicit TStoreLock(TRegRoot Root) {
     const std::string file = RegistryFile(Root);
-    platform::MakeFolders(file.substr(0, file.rfind('/') + 1));
+    CreateFolder(ExtractFolder(file));
     FFd = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (FFd >= 0)
       while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
@@ -212,7 +214,7 @@ const RValue* FindValue(const RKey& Key, const std::string& Name) {
 }  // namespace
 
 std::string RegistryFile(TRegRoot Root) {
-  return platform::XdgConfigHome() + "VantorDesign/registry/" + RootName(Root) + ".reg";
+  return XdgConfigHome() + "/VantorDesign/registry/" + RootName(Root) + ".reg";
 }
 
 bool TRegistry::CanWrite() {

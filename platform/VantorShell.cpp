@@ -10,15 +10,12 @@
 #include "PlatformPaths.h"
 #include "VantorRegistry.h"
 #include "VantorSpawn.h"
+#include "cIO.h"
+#include "cPlatforms.h"
 
 namespace vantor {
 
 namespace {
-
-TShellNotifier& NotifierSlot() {
-  static TShellNotifier notifier;
-  return notifier;
-}
 
 // xdg-open reports a missing handler at once; a handler still running after this long
 // counts as started.
@@ -50,7 +47,7 @@ bool IsProgramFile(const std::string& Path) {
 std::string SiblingForExe(const std::string& FileName) {
   if (FileName.size() < 5 || platform::LowerAscii(FileName.substr(FileName.size() - 4)) != ".exe") return {};
   const size_t slash = FileName.rfind('/');
-  const std::string folder = slash == std::string::npos ? platform::ExecutableFolder() : FileName.substr(0, slash + 1);
+  const std::string folder = slash == std::string::npos ? AppFolder() : FileName.substr(0, slash + 1);
   const std::string name = FileName.substr(slash == std::string::npos ? 0 : slash + 1);
   return folder + platform::LowerAscii(name.substr(0, name.size() - 4));
 }
@@ -62,8 +59,7 @@ bool XdgOpen(const std::string& Target) {
 }
 
 bool WriteDesktopFile(const std::string& File, const std::string& Text, bool Executable) {
-  const size_t slash = File.rfind('/');
-  if (!platform::MakeFolders(File.substr(0, slash + 1))) return false;
+  if (!CreateFolder(ExtractFolder(File))) return false;
   if (!WriteFileAtomic(File, Text)) return false;
   return ::chmod(File.c_str(), Executable ? 0755 : 0644) == 0;
 }
@@ -72,16 +68,6 @@ const char* const kRunKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Run
 const char* const kUserFontKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 
 }  // namespace
-
-void SetShellNotifier(TShellNotifier Notifier) { NotifierSlot() = std::move(Notifier); }
-
-void ShellNotice(TNoticeKind Kind, const std::string& Text) {
-  if (NotifierSlot()) {
-    NotifierSlot()(Kind, Text);
-    return;
-  }
-  std::fprintf(stderr, "%s: %s\n", Kind == nkError ? "Error" : Kind == nkWarning ? "Warning" : "Info", Text.c_str());
-}
 
 std::string DesktopString(const std::string& Value) {
   std::string out;
@@ -134,19 +120,13 @@ bool ShellOpenEx(const std::string& FileName, const std::string& Parameters, int
 }
 
 bool ExploreFolder(const std::string& Folder) {
-  if (!platform::IsDir(Folder) || (!Folder.empty() && Folder.back() == ' ')) {
-    if (Folder.empty()) ShellNotice(nkInfo, "No folder specified!");
-    else if (Folder[0] == '/') ShellNotice(nkError, "Folder does not exist:\r\n" + Folder);
-    else ShellNotice(nkError, "A relative path was provided instead of a full path!\r\n" + Folder);
-    return false;
-  }
-  return XdgOpen(Folder);
+  return FolderExistsMsg(Folder) && XdgOpen(Folder);
 }
 
 bool CreateShortcut(const std::string& Name, const std::string& Target, bool OnDesktop) {
-  const std::string folder = OnDesktop ? platform::UserDesktopFolder() : platform::UserAppsFolder();
+  const std::string folder = OnDesktop ? GetDesktopFolder() : GetStartMenuFolder();
   const std::string text = "[Desktop Entry]\nType=Application\nName=" + DesktopString(Name) +
-                           "\nExec=" + DesktopExecArg(Target) + "\nPath=" + DesktopString(platform::ExecutableFolder()) +
+                           "\nExec=" + DesktopExecArg(Target) + "\nPath=" + DesktopString(AppFolder()) +
                            "\nTerminal=false\n";
   // A launcher on the desktop must be executable to be trusted by the file managers.
   return WriteDesktopFile(folder + platform::SafeFileName(Name) + ".desktop", text, OnDesktop);
@@ -157,23 +137,23 @@ bool CreateAppShortcut(const std::string& Name, bool OnDesktop) {
 }
 
 bool InstallFont(const std::string& FontFile) {
-  const std::string folder = platform::XdgDataHome() + "fonts/";
+  const std::string folder = XdgDataHome() + "/fonts/";
   const std::string name = platform::NameOf(FontFile);
   const std::string target = folder + name;
   struct stat st {};
   if (name.empty() || ::stat(target.c_str(), &st) == 0) return false;
   std::string bytes;
-  if (!ReadFileBytes(FontFile, bytes) || !platform::MakeFolders(folder) || !WriteFileAtomic(target, bytes))
+  if (!ReadFileBytes(FontFile, bytes) || !CreateFolder(folder) || !WriteFileAtomic(target, bytes))
     return false;
-  if (!RegWriteString(rkCurrentUser, kUserFontKey, platform::NameNoExt(name), name)) return false;
+  if (!RegWriteString(rkCurrentUser, kUserFontKey, ExtractNameNoExt(name), name)) return false;
   RunProgram({"fc-cache", "-f", folder}, 60000);
   return true;
 }
 
 bool SetAutoRun(const std::string& FileName, bool On) {
   try {
-    const std::string valueName = platform::NameNoExt(FileName);
-    const std::string entry = platform::AutostartFolder() + platform::SafeFileName(valueName) + ".desktop";
+    const std::string valueName = ExtractNameNoExt(FileName);
+    const std::string entry = XdgConfigHome() + "/autostart/" + platform::SafeFileName(valueName) + ".desktop";
     TRegistry reg(rkCurrentUser);
     if (On) {
       if (!reg.OpenKey(kRunKey, true) || !reg.WriteString(valueName, "\"" + FileName + "\"")) return false;

@@ -2,18 +2,9 @@
 // What the programs need of the shell, on Linux: documents, folders and web pages open with
 // xdg-open; programs start directly with an argument vector; shortcuts and start-with-login
 // entries are .desktop files; fonts are installed for the user.
-#include <cstdint>
-#include <functional>
 #include <string>
 
 namespace vantor {
-
-// Where the shell layer reports what the user must see (a missing folder, a failed
-// association). The window layer sets a message-box writer; the default writes to stderr.
-enum TNoticeKind : uint8_t { nkInfo, nkWarning, nkError };
-using TShellNotifier = std::function<void(TNoticeKind Kind, const std::string& Text)>;
-void SetShellNotifier(TShellNotifier Notifier);
-void ShellNotice(TNoticeKind Kind, const std::string& Text);
 
 constexpr int SW_SHOWNORMAL = 1;
 
@@ -22,7 +13,7 @@ bool ShellOpen(const std::string& Path);
 // "X.exe" standing for the sibling program "x") with Parameters split into arguments. ShowCmd
 // is accepted for the callers' sake. True when the start worked.
 bool ShellOpenEx(const std::string& FileName, const std::string& Parameters = {}, int ShowCmd = SW_SHOWNORMAL);
-// Opens a folder in the file manager; a missing folder is reported through the notifier.
+// Opens a folder in the file manager; a missing folder is reported (FolderExistsMsg).
 bool ExploreFolder(const std::string& Folder);
 
 // A launcher Name + ".desktop" for Target (working folder: the program's folder) on the

@@ -1,19 +1,14 @@
 #include "VantorRichLog.h"
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QFileInfo>
 #include <QLocale>
-#include <QMessageBox>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTime>
-#include <unistd.h>
 
 #include "AtomicFile.h"
 #include "VantorRtf.h"
-#include "Win1252.h"
+#include "cIO.h"
 
 namespace {
 
@@ -33,59 +28,6 @@ QString TimeNow() {
 }
 
 QString DateNow() { return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat); }
-
-// The file can be written (it exists and is writable, or its folder takes new files); the
-// user is told otherwise.
-bool CanWriteToMsg(const std::string& Path, QWidget* Parent) {
-  const QFileInfo fi(QString::fromStdString(Path));
-  const bool ok = fi.exists() ? (fi.isFile() && ::access(Path.c_str(), W_OK) == 0)
-                              : ::access(fi.absolutePath().toLocal8Bit().constData(), W_OK) == 0;
-  if (!ok)
-    QMessageBox::information(Parent, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(),
-                             QStringLiteral("Cannot write to \"%1\"").arg(fi.filePath()));
-  return ok;
-}
-
-// Text file to UTF-8: byte-order mark (UTF-8, UTF-16 LE/BE) first, else UTF-8 when valid, else
-// Windows-1252.
-std::string TextFileToUtf8(const std::string& Bytes) {
-  auto starts = [&](const char* bom, size_t n) { return Bytes.size() >= n && Bytes.compare(0, n, bom, n) == 0; };
-  if (starts("\xEF\xBB\xBF", 3)) return Bytes.substr(3);
-  if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
-    QStringDecoder dec(Bytes[0] == '\xFF' ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-    const QString s = dec(QByteArrayView(Bytes.data() + 2, static_cast<qsizetype>(Bytes.size() - 2)));
-    return s.toStdString();
-  }
-  return vantor::AnyToUtf8(Bytes);
-}
-
-// Appends UTF-8 text to a file in the file's own encoding: UTF-16 files with a byte-order
-// mark in their byte order, UTF-8 files as UTF-8, Windows-1252 files as Windows-1252 while
-// the text fits (else the file is first rewritten as UTF-8 with a byte-order mark).
-bool AppendTextKeepingEncoding(const std::string& Path, const std::string& Utf8) {
-  std::string old;
-  if (QFileInfo::exists(QString::fromStdString(Path)) && !vantor::ReadFileBytes(Path, old)) return false;
-  std::string out;
-  auto starts = [&](const char* bom, size_t n) { return old.size() >= n && old.compare(0, n, bom, n) == 0; };
-  if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
-    const bool le = old[0] == '\xFF';
-    const QString s = QString::fromStdString(Utf8);
-    out = old;
-    for (QChar ch : s) {
-      const char16_t u = ch.unicode();
-      const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
-      out += le ? lo : hi;
-      out += le ? hi : lo;
-    }
-  } else if (starts("\xEF\xBB\xBF", 3) || vantor::IsValidUtf8(old)) {
-    out = old + Utf8;
-  } else {
-    bool fits = true;
-    const std::string ansi = vantor::Utf8ToWin1252(Utf8, &fits);
-    out = fits ? old + ansi : "\xEF\xBB\xBF" + vantor::Win1252ToUtf8(old) + Utf8;
-  }
-  return vantor::WriteFileAtomic(Path, out);
-}
 
 }  // namespace
 
@@ -146,9 +88,10 @@ void TRichLog::AddMsgLvl(const std::string& Mesaj, int MsgType) {
 }
 
 bool TRichLog::AddFromFile(const std::string& FileName, int MsgType) {
-  std::string bytes;
-  if (!vantor::ReadFileBytes(FileName, bytes)) return false;
-  for (const std::string& line : vantor::SplitLines(TextFileToUtf8(bytes))) AddMsgLvl(line, MsgType);
+  bool ok = false;
+  const std::string text = StringFromFile(FileName, &ok);
+  if (!ok) return false;
+  for (const std::string& line : vantor::SplitLines(text)) AddMsgLvl(line, MsgType);
   return true;
 }
 
@@ -185,7 +128,7 @@ void TRichLog::Append(const TRamLog& RamLog) {
 }
 
 bool TRichLog::SaveAsRtf(const std::string& FullPath) {
-  if (!CanWriteToMsg(FullPath, this)) return false;
+  if (!CanWriteToMsg(FullPath)) return false;
   const QFont f = document()->defaultFont();
   vantor::TRtfWriter rtf(f.family().toStdString(), f.pointSize() > 0 ? f.pointSize() : 10);
   for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
@@ -201,12 +144,12 @@ bool TRichLog::SaveAsRtf(const std::string& FullPath) {
 }
 
 bool TRichLog::AppendToFile(const std::string& FullPath) {
-  if (!CanWriteToMsg(FullPath, this)) return false;
+  if (!CanWriteToMsg(FullPath)) return false;
   std::string text;
   for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
     if (LineCount() == 0) break;
     text += b.text().toStdString();
     text += "\r\n";
   }
-  return AppendTextKeepingEncoding(FullPath, text);
+  return StringToFile(FullPath, text, 2);
 }

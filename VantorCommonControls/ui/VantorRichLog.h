@@ -45,8 +45,8 @@ public:
 
   // The level operation of MsgType 1..6; other values add nothing.
   void AddMsgLvl(const std::string& Mesaj, int MsgType);
-  // Every line of a text file (UTF-8, UTF-16 with byte-order mark, else Windows-1252) through
-  // AddMsgLvl. False when the file cannot be read.
+  // Every line of a text file (read by StringFromFile) through AddMsgLvl. False when the file
+  // cannot be read.
   bool AddFromFile(const std::string& FileName, int MsgType);
   void AddInteger(long long i);
   void AddMsgInt(const std::string& Mesaj, long long i);
@@ -56,10 +56,10 @@ public:
   // lines with other tags are not shown.
   void Append(const TRamLog& RamLog);
 
-  // The contents as rich text (colours and bold kept). Nothing is written, and the user is
-  // told, when the file cannot be written.
+  // The contents as rich text (colours and bold kept). Nothing is written when the write test
+  // (CanWriteToMsg, which tells the user) fails.
   bool SaveAsRtf(const std::string& FullPath);
-  // The plain text appended to the file, keeping the file's encoding.
+  // The plain text appended to the file, keeping the file's encoding (StringToFile).
   bool AppendToFile(const std::string& FullPath);
 
   std::string VerbosityAsString() const { return ::VerbosityAsString(FVerbosity); }

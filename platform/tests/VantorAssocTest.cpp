@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformPaths.h"
+#include "cIO.h"
 #include "VantorAssert.h"
 #include "VantorRegistry.h"
 #include "VantorShell.h"
@@ -28,9 +29,9 @@ std::string ValidateDesktopFile(const std::string& File) {
 struct Notices {
   std::vector<std::string> seen;
   Notices() {
-    vantor::SetShellNotifier([this](vantor::TNoticeKind, const std::string& t) { seen.push_back(t); });
+    vantor::SetUserNotifier({[this](vantor::TMsgKind, const std::string& t) { seen.push_back(t); }, nullptr});
   }
-  ~Notices() { vantor::SetShellNotifier(nullptr); }
+  ~Notices() { vantor::SetUserNotifier({}); }
 };
 
 TEST(AssociateWith, CurrentUserWritesRegistryRecordsAndDesktopCounterpart) {
@@ -129,10 +130,10 @@ TEST(InstallRecords, WrittenUnderTheCurrentUser) {
   ASSERT_TRUE(vantor::WriteInstallPathKey("DNA Corvo"));
   const std::string un = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\DNA Corvo";
   EXPECT_EQ(RegString(rkCurrentUser, un, "DisplayName"), "DNA Corvo");
-  EXPECT_EQ(RegString(rkCurrentUser, un, "UninstallString"), vantor::platform::ExecutableFolder() + "system/uninstall");
+  EXPECT_EQ(RegString(rkCurrentUser, un, "UninstallString"), AppSysFolder() + "uninstall");
   EXPECT_EQ(RegString(rkCurrentUser, "Software\\VantorDesign\\DNA Corvo", "App data path"), box.Data() + "DNA Corvo/");
   EXPECT_EQ(RegString(rkCurrentUser, "Software\\VantorDesign\\DNA Corvo", "Install path"),
-            vantor::platform::ExecutableFolder());
+            AppFolder());
   EXPECT_THROW(vantor::WriteInstallPathKey(""), vantor::EAssertionFailed);
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "PlatformPaths.h"
+#include "cIO.h"
 #include "VantorAdmin.h"
 #include "VantorRegistry.h"
 #include "VantorSpawn.h"
@@ -100,11 +101,11 @@ TEST(ShellOpenEx, DocumentsFoldersAndLinksGoToXdgOpen) {
 
 TEST(ExploreFolder, MissingFolderIsReported) {
   std::vector<std::string> seen;
-  vantor::SetShellNotifier([&](vantor::TNoticeKind, const std::string& t) { seen.push_back(t); });
+  vantor::SetUserNotifier({[&](vantor::TMsgKind, const std::string& t) { seen.push_back(t); }, nullptr});
   EXPECT_FALSE(vantor::ExploreFolder("/no/such/folder/"));
   EXPECT_FALSE(vantor::ExploreFolder("relative/"));
   EXPECT_FALSE(vantor::ExploreFolder(""));
-  vantor::SetShellNotifier(nullptr);
+  vantor::SetUserNotifier({});
   EXPECT_EQ(seen, (std::vector<std::string>{"Folder does not exist:\r\n/no/such/folder/",
                                             "A relative path was provided instead of a full path!\r\nrelative/",
                                             "No folder specified!"}));
@@ -119,7 +120,7 @@ TEST(Shortcuts, DesktopFilesOnDesktopAndInMenu) {
   const std::string onDesk = box.Home() + "Schreibtisch/DNA Corvo.desktop";
   const std::string text = ReadAll(onDesk);
   EXPECT_NE(text.find("Exec=\"/opt/Vantor \\\\$uite/bin/seqforge\"\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("Path=" + vantor::platform::ExecutableFolder() + "\n"), std::string::npos);
+  EXPECT_NE(text.find("Path=" + AppFolder() + "\n"), std::string::npos);
   struct stat st {};
   ASSERT_EQ(::stat(onDesk.c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IXUSR);

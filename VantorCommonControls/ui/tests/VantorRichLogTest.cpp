@@ -3,14 +3,13 @@
 #include <QApplication>
 #include <QDate>
 #include <QLocale>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "TestData.h"
 #include "VantorWinUtils.h"
+#include "cIO.h"
 
 namespace {
 
@@ -196,42 +195,33 @@ TEST(TRichLog, UnwritableTargetsAreReportedAndLeftAlone) {
   testsupport::TempDir dir;
   TRichLog log;
   log.AddInfo("x");
-  int boxes = 0;
-  auto closeBox = [&] {
-    QTimer::singleShot(50, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        ++boxes;
-        box->accept();
-      }
-    });
-  };
-  closeBox();
+  std::vector<std::string> told;
+  vantor::SetUserNotifier({[&](vantor::TMsgKind, const std::string& t) { told.push_back(t); }, nullptr});
   EXPECT_FALSE(log.SaveAsRtf(dir.str() + "missing/log.rtf"));
-  closeBox();
   EXPECT_FALSE(log.AppendToFile(dir.str() + "missing/log.txt"));
-  EXPECT_EQ(boxes, 2);
+  vantor::SetUserNotifier({});
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0].rfind("Cannot write to \"" + dir.str() + "missing/log.rtf\"", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(dir.str() + "missing"));
 }
 
-TEST(TRichLog, AppendToFileKeepsTheFilesEncoding) {
+TEST(TRichLog, AppendToFileAddsLinesInTheFilesEncoding) {
   testsupport::TempDir dir;
   struct Case {
-    std::string name, before, line, after;
+    std::string name, before, after;
   };
   const Case cases[] = {
-      {"new.txt", "", "caf\xC3\xA9", "caf\xC3\xA9\r\n"},
-      {"ansi.txt", "caf\xE9\r\n", "na\xC3\xAFve", "caf\xE9\r\nna\xEFve\r\n"},
-      {"ansi-grows.txt", "caf\xE9\r\n", "\xC5\x91", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\xC5\x91\r\n"},
-      {"utf8.txt", "\xEF\xBB\xBFx\r\n", "\xC3\xA9", "\xEF\xBB\xBFx\r\n\xC3\xA9\r\n"},
-      {"utf8-nobom.txt", "\xC3\xA9\r\n", "\xC3\xA9", "\xC3\xA9\r\n\xC3\xA9\r\n"},
-      {"utf16le.txt", std::string("\xFF\xFEx\0", 4), "\xC3\xA9", std::string("\xFF\xFEx\0\xE9\0\r\0\n\0", 10)},
-      {"utf16be.txt", std::string("\xFE\xFF\0x", 4), "\xC3\xA9", std::string("\xFE\xFF\0x\0\xE9\0\r\0\n", 10)},
+      {"new.txt", "", "caf\xC3\xA9\r\nx\r\n"},
+      {"ansi.txt", "na\xEFve\r\n", "na\xEFve\r\ncaf\xE9\r\nx\r\n"},
+      {"utf16le.txt", std::string("\xFF\xFEy\0", 4),
+       std::string("\xFF\xFEy\0c\0a\0f\0\xE9\0\r\0\n\0x\0\r\0\n\0", 22)},
   };
   for (const Case& c : cases) {
     const std::string file = dir.str() + c.name;
     if (!c.before.empty()) WriteAll(file, c.before);
     TRichLog log;
-    log.AddInfo(c.line);
+    log.AddInfo("caf\xC3\xA9");
+    log.AddError("x");
     ASSERT_TRUE(log.AppendToFile(file)) << c.name;
     EXPECT_EQ(ReadAll(file), c.after) << c.name;
   }
