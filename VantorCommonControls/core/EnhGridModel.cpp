@@ -8,6 +8,7 @@
 #include "Utf8Text.h"
 #include "VantorAssert.h"
 #include "VantorLog.h"
+#include "VantorTPU.h"
 #include "cIO.h"
 
 namespace {
@@ -56,21 +57,6 @@ std::vector<std::string> SplitTokens(const std::string& Text, const std::string&
     if (at == std::string::npos) return tokens;
     start = at + D.size();
   }
-}
-
-std::string HtmlEscape(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 // A blank before character N, then after every further N characters, to the end.
@@ -351,7 +337,7 @@ std::string TEnhGridModel::GetContentAsHTML(const TGridRect& Rectangle, int Spli
       std::string text = Cells(c, r);
       if (SplitEvery >= 1 && vantor::utf8::Length(text) > static_cast<size_t>(SplitEvery))
         text = InsertEvery(text, SplitEvery);
-      text = HtmlEscape(text);
+      text = EscapeXml(text);
       if (r == 0)
         out += "  <th width=\"" + std::to_string(ColWidths(c)) + "\" scope=\"col\">" + text + "</th>\r\n";
       else
