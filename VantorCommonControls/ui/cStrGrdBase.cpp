@@ -1,7 +1,5 @@
 #include "cStrGrdBase.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -11,6 +9,7 @@
 #include <algorithm>
 
 #include "VantorTPUQt.h"
+#include "VantorWinUtils.h"
 
 namespace {
 constexpr int kLine = 1;  // grid line width
@@ -182,9 +181,9 @@ void TBaseStrGrid::SetProportionalScroll() {
   v->setPageStep(std::max(1, (v->maximum() - v->minimum()) * 5 / std::max(1, RowCount())));
 }
 
-bool TBaseStrGrid::IsVerticalScrollVisible() const { return verticalScrollBar()->isVisible(); }
+bool TBaseStrGrid::IsVerticalScrollVisible() const { return vantor::HasVertScrollBar(this); }
 
-bool TBaseStrGrid::IsHorizontalScrollVisible() const { return horizontalScrollBar()->isVisible(); }
+bool TBaseStrGrid::IsHorizontalScrollVisible() const { return vantor::HasHorzScrollBar(this); }
 
 void TBaseStrGrid::SetMouseContentHints(bool Value) {
   FContentHints = Value;
@@ -313,11 +312,11 @@ void TBaseStrGrid::MoveTo(int ACol, int ARow, bool Extend) {
 }
 
 void TBaseStrGrid::CopyCellToClipboard() {
-  QApplication::clipboard()->setText(QString::fromStdString(Cells(Col(), Row())));
+  vantor::ClipboardSetText(QString::fromStdString(Cells(Col(), Row())), 10);
 }
 
 void TBaseStrGrid::PasteCellFromClipboard() {
-  SetCells(Col(), Row(), QApplication::clipboard()->text().toStdString());
+  SetCells(Col(), Row(), vantor::ClipboardGetText().toStdString());
 }
 
 void TBaseStrGrid::keyPressEvent(QKeyEvent* Event) {

@@ -1,9 +1,10 @@
 #include "cStrGrid.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "VantorWinUtils.h"
 
 TEnhStrGrid::TEnhStrGrid(QWidget* Parent) : TBaseStrGrid(Parent) {
   EditorPrevRow = Row();
@@ -77,19 +78,19 @@ void TEnhStrGrid::EditorClosed(int ACol, int ARow) {
 
 void TEnhStrGrid::SetBusyCursor(bool Busy) {
   if (Busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    vantor::CursorBusy();
   else
-    QApplication::restoreOverrideCursor();
+    vantor::CursorNotBusy();
 }
 
 int TEnhStrGrid::GridPixelWidth() const { return width(); }
 
 void TEnhStrGrid::CopySel2Clipboard(const std::string& Delimiter) {
-  QApplication::clipboard()->setText(QString::fromStdString(GetSelectionContent(Delimiter)));
+  vantor::ClipboardSetText(QString::fromStdString(GetSelectionContent(Delimiter)));
 }
 
-void TEnhStrGrid::CopyColumn() { QApplication::clipboard()->setText(QString::fromStdString(ColumnContent())); }
+void TEnhStrGrid::CopyColumn() { vantor::ClipboardSetText(QString::fromStdString(ColumnContent())); }
 
-void TEnhStrGrid::PasteFromClipboard() { PasteText(QApplication::clipboard()->text().toStdString()); }
+void TEnhStrGrid::PasteFromClipboard() { PasteText(vantor::ClipboardGetText().toStdString()); }
 
-void TEnhStrGrid::ImportColumnFromClpbrd() { ImportColumnText(QApplication::clipboard()->text().toStdString()); }
+void TEnhStrGrid::ImportColumnFromClpbrd() { ImportColumnText(vantor::ClipboardGetText().toStdString()); }
