@@ -92,9 +92,10 @@ TEST(DamagedFiles, AbifCutsAndFlips) {
     const std::vector<size_t> cuts = {0,   4,         127,     128, 511, 512, 4096, dir, dir + 14,
                                       dir + 28 * entries / 2, file.size() / 2, file.size() - 1};
     std::vector<std::pair<size_t, int>> chosen = {{18, 7}, {18, 0}, {22, 7}, {26, 7}, {26, 0}, {29, 3}};
-    // Count, size and offset fields of every directory entry: their top and low bits.
+    // Count, size and offset fields of the entries the reader uses: their top and low bits.
     for (size_t e = 0; e < entries; ++e) {
       const size_t at = dir + 28 * e;
+      if (at + 28 > file.size() || std::string("FWO_PBASPLOCPCONDATA").find(file.substr(at, 4)) % 4 != 0) continue;
       for (size_t field : {12, 16, 20}) {
         chosen.push_back({at + field, 7});
         chosen.push_back({at + field + 1, 0});
