@@ -2,6 +2,7 @@
 // Small desktop services the in-house controls need: opening a document or web address,
 // moving a file to the trash, sounds and the plain message boxes. Each control also lets its
 // owner replace the call (tests do), so none of them is bound to the desktop.
+#include <QByteArray>
 #include <QString>
 
 class QWidget;
@@ -20,6 +21,10 @@ void PlayWav(const QString& FileName);
 
 // The short alert sound of lists that cannot do what a key asked.
 void BeepAlert();
+
+// Text of a file: by its byte-order mark (UTF-8, UTF-16), else UTF-8 when valid, else
+// Windows-1252.
+QString DecodeText(const QByteArray& Bytes);
 
 // Name of the running executable without folder (the caption of the message boxes).
 QString ExeName();
