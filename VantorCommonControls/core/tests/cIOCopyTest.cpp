@@ -1,0 +1,265 @@
+#include "cIO.h"
+
+#include <filesystem>
+#include <fcntl.h>
+#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "IOTestEnv.h"
+#include "Trash.h"
+
+namespace fs = std::filesystem;
+using testsupport::ReadAll;
+using testsupport::WriteAll;
+
+namespace {
+
+std::vector<std::string> Names(const fs::path& Dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(Dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(CopyMove, FileCopyHonoursOverwriteAndLeavesNoTemporaries) {
+  testsupport::TempDir dir;
+  WriteAll(dir / "src.ab1", "new");
+  WriteAll(dir / "old.ab1", "old");
+  const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ::utimensat(AT_FDCWD, (dir / "src.ab1").c_str(), times, 0);
+
+  EXPECT_TRUE(FileCopy(dir.str() + "src.ab1", dir.str() + "copy.ab1", false));
+  EXPECT_EQ(ReadAll(dir / "copy.ab1"), "new");
+  EXPECT_EQ(fs::last_write_time(dir / "copy.ab1"), fs::last_write_time(dir / "src.ab1"));
+  EXPECT_FALSE(FileCopy(dir.str() + "src.ab1", dir.str() + "old.ab1", false));
+  EXPECT_EQ(ReadAll(dir / "old.ab1"), "old");
+  EXPECT_TRUE(FileCopy(dir.str() + "src.ab1", dir.str() + "old.ab1", true));
+  EXPECT_EQ(ReadAll(dir / "old.ab1"), "new");
+  EXPECT_TRUE(FileCopy(dir.str() + "src.ab1", dir.str() + "src.ab1", true));  // onto itself
+  EXPECT_EQ(ReadAll(dir / "src.ab1"), "new");
+
+  fs::create_directory(dir / "folder");
+  EXPECT_FALSE(FileCopy(dir.str() + "missing", dir.str() + "x", true));
+  EXPECT_FALSE(FileCopy(dir.str() + "src.ab1", dir.str() + "folder", true));
+  EXPECT_FALSE(FileCopy(dir.str() + "folder", dir.str() + "x", true));
+  EXPECT_FALSE(FileCopy(dir.str() + "src.ab1", dir.str() + "nofolder/x", true));
+  EXPECT_TRUE(CopyFileTo(dir.str() + "src.ab1", dir.str() + "folder", false));
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"copy.ab1", "folder", "old.ab1", "src.ab1"}));
+  EXPECT_EQ(Names(dir / "folder"), (std::vector<std::string>{"src.ab1"}));
+}
+
+TEST(CopyMove, MovesReplaceOnlyWhenAllowed) {
+  testsupport::TempDir dir;
+  WriteAll(dir / "a.txt", "a");
+  WriteAll(dir / "b.txt", "b");
+  EXPECT_TRUE(FileMove(dir.str() + "a.txt", dir.str() + "b.txt"));
+  EXPECT_FALSE(fs::exists(dir / "a.txt"));
+  EXPECT_EQ(ReadAll(dir / "b.txt"), "a");
+  EXPECT_FALSE(FileMove(dir.str() + "a.txt", dir.str() + "c.txt"));
+
+  WriteAll(dir / "c.txt", "c");
+  EXPECT_TRUE(MoveFileTo(dir.str() + "b.txt", dir.str() + "out/deep", false));
+  EXPECT_EQ(ReadAll(dir / "out/deep/b.txt"), "a");
+  WriteAll(dir / "b.txt", "second");
+  EXPECT_FALSE(MoveFileTo(dir.str() + "b.txt", dir.str() + "out/deep/", false));
+  EXPECT_EQ(ReadAll(dir / "b.txt"), "second");
+  EXPECT_EQ(ReadAll(dir / "out/deep/b.txt"), "a");
+  EXPECT_TRUE(MoveFileTo(dir.str() + "b.txt", dir.str() + "out/deep/", true));
+  EXPECT_EQ(ReadAll(dir / "out/deep/b.txt"), "second");
+  WriteAll(dir / "blocker", "x");
+  EXPECT_FALSE(MoveFileTo(dir.str() + "c.txt", dir.str() + "blocker/sub", true));
+  EXPECT_TRUE(fs::exists(dir / "c.txt"));
+}
+
+TEST(CopyMove, MoveAcrossFileSystemsCopiesThenRemoves) {
+  testsupport::TempDir dir;
+  struct stat a {}, b {};
+  if (::stat("/dev/shm", &b) != 0 || ::access("/dev/shm", W_OK) != 0 || ::stat(dir.str().c_str(), &a) != 0 ||
+      a.st_dev == b.st_dev)
+    GTEST_SKIP() << "no second writable file system at /dev/shm";
+  const std::string target = "/dev/shm/" + dir.path().filename().string() + ".moved";
+  WriteAll(dir / "m.txt", "payload");
+  EXPECT_TRUE(FileMove(dir.str() + "m.txt", target));
+  EXPECT_EQ(ReadAll(target), "payload");
+  EXPECT_FALSE(fs::exists(dir / "m.txt"));
+  fs::remove(target);
+}
+
+TEST(CopyFolderTest, CopiesTreeAndCountsFailuresAtEveryDepth) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "src/a/b");
+  WriteAll(dir / "src/top.txt", "1");
+  WriteAll(dir / "src/a/mid.txt", "2");
+  WriteAll(dir / "src/a/b/deep.txt", "3");
+  EXPECT_EQ(CopyFolder(dir.str() + "src", dir.str() + "dst", false), 0);
+  EXPECT_EQ(ReadAll(dir / "dst/a/b/deep.txt"), "3");
+  EXPECT_EQ(ReadAll(dir / "dst/top.txt"), "1");
+
+  // Existing files without overwrite fail; the deep ones count too.
+  WriteAll(dir / "dst/a/b/deep.txt", "changed");
+  WriteAll(dir / "dst/top.txt", "changed");
+  EXPECT_EQ(CopyFolder(dir.str() + "src", dir.str() + "dst", false), 3);
+  EXPECT_EQ(ReadAll(dir / "dst/a/b/deep.txt"), "changed");
+  EXPECT_EQ(CopyFolder(dir.str() + "src", dir.str() + "dst", true), 0);
+  EXPECT_EQ(ReadAll(dir / "dst/a/b/deep.txt"), "3");
+
+  // A file where a subfolder should go: the folder and the two entries below it fail.
+  fs::create_directories(dir / "dst2");
+  WriteAll(dir / "dst2/a", "blocker");
+  EXPECT_EQ(CopyFolder(dir.str() + "src", dir.str() + "dst2", true), 4);
+  EXPECT_EQ(ReadAll(dir / "dst2/top.txt"), "1");
+
+  EXPECT_EQ(CopyFolder(dir.str() + "missing", dir.str() + "dst3", true), -1);
+  EXPECT_FALSE(fs::exists(dir / "dst3"));
+}
+
+TEST(CopyFolderTest, RefusesTargetInsideSourceAndCopiesFolderLinksAsLinks) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "src/sub");
+  WriteAll(dir / "src/sub/f.txt", "f");
+  WriteAll(dir / "outside.txt", "o");
+  EXPECT_EQ(CopyFolder(dir.str() + "src", dir.str() + "src/sub/copy", true), -1);
+  EXPECT_EQ(CopyFolder(dir.str() + "src/", dir.str() + "src", true), -1);
+  EXPECT_FALSE(fs::exists(dir / "src/sub/copy"));
+
+  fs::create_directory_symlink("..", dir / "src/sub/up");         // a loop back to src
+  fs::create_symlink(dir / "outside.txt", dir / "src/file.lnk");  // a linked file: its contents
+  EXPECT_EQ(CopyFolder(dir.str() + "src", dir.str() + "dst", false), 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "dst/sub/up"));
+  EXPECT_EQ(fs::read_symlink(dir / "dst/sub/up"), fs::path(".."));
+  EXPECT_FALSE(fs::is_symlink(dir / "dst/file.lnk"));
+  EXPECT_EQ(ReadAll(dir / "dst/file.lnk"), "o");
+  EXPECT_EQ(CopyFolder(dir.str() + "src", dir.str() + "dst", false), 3);  // all three exist now
+  EXPECT_EQ(CopyFolder(dir.str() + "src", dir.str() + "dst", true), 0);
+}
+
+TEST(Listings, FilesBySeveralMasksFolderByFolder) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "run/B");
+  fs::create_directories(dir / "run/a/deeper");
+  for (const char* f : {"run/z.AB1", "run/y.scf", "run/notes.txt", "run/B/1.ab1", "run/a/2.SCF",
+                        "run/a/deeper/3.ab1", "run/a/deeper/4.fasta"})
+    WriteAll(dir / f, "x");
+  fs::create_directory_symlink(dir / "run", dir / "run/a/loop");
+  const std::string run = dir.str() + "run/";
+
+  EXPECT_EQ(ListFilesOf(run, "*.ab1; *.scf", false).Lines(), (std::vector<std::string>{run + "y.scf", run + "z.AB1"}));
+  EXPECT_EQ(ListFilesOf(dir.str() + "run", "*.ab1;*.scf", true).Lines(),
+            (std::vector<std::string>{run + "y.scf", run + "z.AB1", run + "a/2.SCF", run + "a/deeper/3.ab1",
+                                      run + "B/1.ab1"}));
+  EXPECT_EQ(ListFilesOf(run, "*.*", false).Count(), 3);
+  EXPECT_EQ(ListFilesOf(run, "", false).Count(), 3);
+  EXPECT_EQ(ListFilesOf(dir.str() + "missing", "*.*", true).Count(), 0);
+
+  EXPECT_EQ(ListSubFolders(run, false).Lines(), (std::vector<std::string>{run + "a/", run + "B/"}));
+  EXPECT_EQ(ListSubFolders(run, true).Lines(),
+            (std::vector<std::string>{run + "a/", run + "a/deeper/", run + "a/loop/", run + "B/"}));
+  EXPECT_EQ(ListSubFolders(dir.str() + "missing", true).Count(), 0);
+}
+
+TEST(Listings, MaskMatching) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool match;
+  } cases[] = {{"a.ab1", "*.AB1", true},    {"a.ab1x", "*.ab1", false}, {"noext", "*.*", true},
+               {"x12.scf", "x??.scf", true}, {"x1.scf", "x??.scf", false}, {"a.b.c", "*.c", true},
+               {"abc", "a*b*c", true},       {"ac", "a*b*c", false},      {"[x].txt", "[x].txt", true}};
+  for (const auto& c : cases) EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+}
+
+TEST(Delete, ForGoodRemovesTreesButNotWhatLinksPointTo) {
+  testsupport::TempDir dir;
+  iotest::MessageCatcher msgs;
+  fs::create_directories(dir / "tree/sub");
+  fs::create_directories(dir / "keep");
+  WriteAll(dir / "keep/k.txt", "k");
+  WriteAll(dir / "tree/sub/f.txt", "f");
+  fs::create_directory_symlink(dir / "keep", dir / "tree/link");
+  fs::create_directory_symlink(dir / "keep", dir / "toplink");
+  EXPECT_TRUE(ShellDelete(dir.str() + "tree", false, false, true));
+  EXPECT_TRUE(ShellDelete(dir.str() + "toplink", false, false, true));
+  EXPECT_FALSE(fs::exists(dir / "tree"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "toplink")));
+  EXPECT_EQ(ReadAll(dir / "keep/k.txt"), "k");
+  EXPECT_TRUE(msgs.Shown.empty());
+
+  EXPECT_FALSE(ShellDelete(dir.str() + "tree", false, false, true));
+  EXPECT_TRUE(msgs.Shown.empty());  // silent
+  EXPECT_FALSE(ShellDelete(dir.str() + "tree", false, false, false));
+  EXPECT_EQ(msgs.Shown.size(), 1u);
+
+  msgs.Answer = false;
+  EXPECT_FALSE(ShellDelete(dir.str() + "keep", false, true, false));
+  EXPECT_EQ(msgs.Asked.size(), 1u);
+  EXPECT_TRUE(fs::exists(dir / "keep/k.txt"));
+  EXPECT_TRUE(ShellDelete(dir.str() + "keep", false, true, true));  // silent: no question
+  EXPECT_EQ(msgs.Asked.size(), 1u);
+}
+
+TEST(Delete, ToTrashFollowsTheFreedesktopLayout) {
+  iotest::XdgSandbox sandbox;
+  fs::create_directories(sandbox.Dir / "work/folder");
+  WriteAll(sandbox.Dir / "work/my file%.ab1", "one");
+  WriteAll(sandbox.Dir / "work/folder/inner.txt", "in");
+  const std::string trash = sandbox.Dir.str() + "data/Trash/";
+  EXPECT_EQ(vantor::HomeTrashFolder(), trash);
+
+  const std::string file = sandbox.Dir.str() + "work/my file%.ab1";
+  EXPECT_TRUE(ShellDelete(file, true, false, true));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(ReadAll(trash + "files/my file%.ab1"), "one");
+  const std::string info = ReadAll(trash + "info/my file%.ab1.trashinfo");
+  const std::regex form("\\[Trash Info\\]\nPath=(.*)\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(info, m, form)) << info;
+  EXPECT_EQ(m[1].str(), vantor::TrashPathEncode(file));
+  EXPECT_NE(m[1].str().find("my%20file%25.ab1"), std::string::npos);
+
+  // The same name again gets a name of its own; the first stays.
+  WriteAll(sandbox.Dir / "work/my file%.ab1", "two");
+  EXPECT_TRUE(ShellDelete(file, true, false, true));
+  EXPECT_EQ(ReadAll(trash + "files/my file%.ab1"), "one");
+  EXPECT_EQ(ReadAll(trash + "files/my file%.ab1.2"), "two");
+  EXPECT_TRUE(fs::exists(trash + "info/my file%.ab1.2.trashinfo"));
+
+  EXPECT_TRUE(ShellDelete(sandbox.Dir.str() + "work/folder/", true, false, true));
+  EXPECT_EQ(ReadAll(trash + "files/folder/inner.txt"), "in");
+  EXPECT_FALSE(fs::exists(sandbox.Dir / "work/folder"));
+  EXPECT_EQ(fs::status(trash).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST(Delete, ToTrashOnAnotherFileSystemUsesItsTopFolderTrash) {
+  iotest::XdgSandbox sandbox;
+  struct stat a {}, b {};
+  if (::stat("/dev/shm", &b) != 0 || ::access("/dev/shm", W_OK) != 0 || ::stat(sandbox.Dir.str().c_str(), &a) != 0 ||
+      a.st_dev == b.st_dev)
+    GTEST_SKIP() << "no second writable file system at /dev/shm";
+  struct stat top {};
+  const std::string mount = "/dev/shm";
+  // /dev/shm is normally a mount point of its own.
+  if (::stat("/dev", &top) == 0 && top.st_dev == b.st_dev) GTEST_SKIP() << "/dev/shm is no mount point";
+  const std::string uid = std::to_string(::getuid());
+  const std::string topTrash = mount + "/.Trash-" + uid + "/";
+  struct stat shared {};
+  if (::lstat((mount + "/.Trash").c_str(), &shared) == 0) GTEST_SKIP() << "a shared .Trash exists there";
+  const bool hadTrash = fs::exists(topTrash);
+  const std::string name = sandbox.Dir.path().filename().string() + ".ab1";
+  WriteAll(mount + "/" + name, "shm");
+  EXPECT_TRUE(vantor::MoveToTrash(mount + "/" + name));
+  EXPECT_EQ(ReadAll(topTrash + "files/" + name), "shm");
+  EXPECT_NE(ReadAll(topTrash + "info/" + name + ".trashinfo").find("\nPath=" + name + "\n"), std::string::npos);
+  fs::remove(topTrash + "files/" + name);
+  fs::remove(topTrash + "info/" + name + ".trashinfo");
+  if (!hadTrash) {  // only empty folders go, in case another run uses the same trash meanwhile
+    std::error_code ec;
+    fs::remove(topTrash + "files", ec);
+    fs::remove(topTrash + "info", ec);
+    fs::remove(topTrash, ec);
+  }
+}
+
+}  // namespace
