@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "AtomicFile.h"
-#include "ListCleanup.h"
+#include "VantorStringList.h"
 #include "VantorLog.h"
 
 namespace vantor {

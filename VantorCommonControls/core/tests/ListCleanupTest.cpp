@@ -1,4 +1,5 @@
 #include "ListCleanup.h"
+#include "VantorStringList.h"
 
 #include <random>
 
