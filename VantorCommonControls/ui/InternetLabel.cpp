@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "ControlsSupport.h"
+#include "VantorTPUQt.h"
 
 namespace vantor {
 
@@ -19,7 +20,7 @@ TInternetLabel::TInternetLabel(QWidget* Parent) : QLabel(Parent) {
 }
 
 void TInternetLabel::SetAbout(bool Value) {
-  if (Value) controls::ShowInfoBox(this, QStringLiteral("Internet Label 2.0"));
+  if (Value) ShowInfo("Internet Label 2.0");
 }
 
 void TInternetLabel::SetLink(const QString& Value) {

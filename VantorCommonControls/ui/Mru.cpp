@@ -11,15 +11,15 @@
 #include <algorithm>
 
 #include "VantorLog.h"
+#include "VantorTPU.h"
+#include "cIO.h"
 
 namespace vantor {
 
 namespace {
-// Per-user data folder: $XDG_DATA_HOME (default ~/.local/share) + the program's name.
+// The per-user data folder of the program (named after AppName, else the executable).
 QString DefaultUserDataFolder() {
-  QString base = qEnvironmentVariable("XDG_DATA_HOME");
-  if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/share");
-  return base + '/' + QCoreApplication::applicationName() + '/';
+  return QString::fromStdString(AppDataFolder(AppName.empty() ? AppExeName() : AppName));
 }
 }  // namespace
 

@@ -33,7 +33,8 @@ constexpr TColor clYellow = 0x00FFFF;
 constexpr TColor clPurple = 0x800080;
 constexpr TColor clAqua = 0xFFFF00;
 
-// The colour as drawn (system colours taken from the application palette).
+// The colour as drawn: system colours through the resolver the program installs
+// (InstallSystemColorResolver).
 QColor ToQColor(TColor Color);
 // The RGB value of a colour, system colours resolved.
 TColor ResolveColor(TColor Color);

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "cIO.h"
+
 namespace vantor {
 
 namespace {
@@ -36,7 +38,7 @@ void TVantorDirListBox::SetDirectory(const QString& Value) {
 }
 
 QString TVantorDirListBox::DirectoryTrail() const {
-  return FDirectory.endsWith('/') ? FDirectory : FDirectory + '/';
+  return QString::fromStdString(TrailDelimiter(FDirectory.toStdString()));
 }
 
 void TVantorDirListBox::SetShowHidden(bool Value) {

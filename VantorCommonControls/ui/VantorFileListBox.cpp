@@ -4,16 +4,17 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 
-#include "ControlsSupport.h"
 #include "VantorAssert.h"
 #include "VantorListBox.h"
+#include "VantorStringList.h"
+#include "VantorTPUQt.h"
+#include "cIO.h"
 
 namespace vantor {
 
 TVantorFileList::TVantorFileList(QWidget* Parent) : QListWidget(Parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setToolTip(QStringLiteral("Press the \"Delete\" key to delete the selected file from disk."));
-  TrashFile = [](const QString& Path, QString* Error) { return controls::MoveToTrash(Path, Error); };
   // A click or key that moves the current item is the list's click.
   connect(this, &QListWidget::currentRowChanged, this, [this](int) {
     if (!FProgrammatic) Click();
@@ -149,19 +150,11 @@ bool TVantorFileList::MoveSelectionDwn() {
 }
 
 void TVantorFileList::DeleteCurrentFile() {
-  const QString path = FileName();
-  if (path.isEmpty() || !QFileInfo(path).isFile()) {
-    controls::ShowInfoBox(this, path.isEmpty() ? QStringLiteral("No file specified!")
-                                               : QStringLiteral("File \"%1\" does not exist").arg(path));
-    return;
-  }
-  if (OnBeforeDelete) OnBeforeDelete(this, path);
-  if (FDelConfirm &&
-      !controls::AskYesNo(this, QStringLiteral("Move \"%1\" to the trash?").arg(QFileInfo(path).fileName())))
-    return;
-  QString error;
-  if (TrashFile && TrashFile(path, &error)) ReadFileNames();
-  else controls::ShowWarningBox(this, QStringLiteral("File not deleted.\r\n") + path);
+  const std::string path = FileName().toStdString();
+  if (!FileExistsMsg(path)) return;
+  if (OnBeforeDelete) OnBeforeDelete(this, QString::fromStdString(path));
+  if (ShellDelete(path, true, FDelConfirm, false)) ReadFileNames();
+  else ShowWarning("File not deleted.\r\n" + path);
 }
 
 void TVantorFileList::keyReleaseEvent(QKeyEvent* Event) {

@@ -38,8 +38,6 @@ public:
   TOnDeleteFile OnBeforeDelete;
   TFileListNotify OnChange;  // the current file changed
   TFileListNotify OnClick;
-  // Moves a file to the trash; defaults to the freedesktop trash.
-  std::function<bool(const QString& Path, QString* Error)> TrashFile;
 
   // Lists the folder again; the current file stays selected when it still exists.
   void ReadFileNames();

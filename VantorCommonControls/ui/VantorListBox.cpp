@@ -1,14 +1,12 @@
 #include "VantorListBox.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QToolTip>
 
-#include "AtomicFile.h"
-#include "ControlsSupport.h"
 #include "ListCleanup.h"
 #include "VantorAssert.h"
+#include "VantorTPUQt.h"
+#include "cIO.h"
 
 namespace vantor {
 
@@ -92,7 +90,7 @@ void TVantorListBox::SelectOnly(int Row) {
 
 void TVantorListBox::SelectNext() {
   if (currentRow() >= count() - 1) {
-    controls::BeepAlert();
+    BeepAlert();
     return;
   }
   SelectOnly(currentRow() + 1);
@@ -145,7 +143,7 @@ void TVantorListBox::DeleteSelected() {
   for (int i = 0; i < count(); ++i)
     if (item(i)->isSelected()) rows.push_back(i);
   if (rows.empty()) {
-    controls::BeepAlert();
+    BeepAlert();
     return;
   }
   const int first = rows.front();
@@ -207,9 +205,10 @@ void TVantorListBox::ScrollAtTheEnd() {
 }
 
 void TVantorListBox::LoadFromFile(const QString& FileName) {
-  QFile f(FileName);
-  if (!QFileInfo(FileName).isFile() || !f.open(QIODevice::ReadOnly)) return;
-  QString text = controls::DecodeText(f.readAll());
+  bool ok = false;
+  const std::string bytes = FileExists(FileName.toStdString()) ? StringFromFile(FileName.toStdString(), &ok) : "";
+  if (!ok) return;
+  QString text = QString::fromStdString(bytes);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
   QStringList lines = text.split(QChar('\n'));
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
@@ -219,7 +218,7 @@ void TVantorListBox::LoadFromFile(const QString& FileName) {
 bool TVantorListBox::SaveToFile(const QString& FileName) const {
   QString text;
   for (int i = 0; i < count(); ++i) text += item(i)->text() + QStringLiteral("\n");
-  return WriteFileAtomic(FileName.toStdString(), text.toStdString());
+  return StringToFile(FileName.toStdString(), text.toStdString());
 }
 
 void TVantorListBox::keyPressEvent(QKeyEvent* Event) {

@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "AniImg.h"
-#include "ControlsSupport.h"
+#include "VantorTPUQt.h"
 #include "MsgTiming.h"
 #include "cSysSimpleTimer.h"
 #include "uGradient.h"
@@ -79,7 +79,7 @@ TMsgDispatcher::TMsgDispatcher(QWidget* Parent) : TVantorPanel(Parent) {
   layout->addWidget(FGradient, 1);
   layout->addWidget(FRightPanel);
 
-  PlaySound = [](const QString& FileName) { controls::PlayWav(FileName); };
+  PlaySound = [](const QString& FileName) { PlayWav(FileName.toStdString()); };
   FTimer = std::make_unique<TMySimpleTimer>();
   FTimer->SetOnTimer([this](TMySimpleTimer*) { Advance(); });
 
@@ -93,7 +93,7 @@ TMsgDispatcher::~TMsgDispatcher() {
 QString TMsgDispatcher::ShownText() const { return FMainText->text(); }
 
 void TMsgDispatcher::SetdTimePerWord(int Value) {
-  if (Value < 5) controls::ShowWarningBox(this, QStringLiteral("Interval is too small."));
+  if (Value < 5) ShowWarning("Interval is too small.");
   FTime = Value;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace controls_test {
 
@@ -32,6 +33,23 @@ inline void AnswerNextBox(BoxAnswer* Answer, QMessageBox::StandardButton Button 
     Answer->Caption = box->windowTitle();
     if (QAbstractButton* b = box->button(Button)) b->click();
     else box->reject();
+  });
+}
+
+// Answers the next boxes in turn (each a new box) with Buttons, recording them into Answers.
+inline void AnswerBoxes(std::vector<BoxAnswer>* Answers, std::vector<QMessageBox::StandardButton> Buttons,
+                        QMessageBox* Last = nullptr) {
+  if (Buttons.empty()) return;
+  QTimer::singleShot(10, [Answers, Buttons, Last] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box == Last) {
+      AnswerBoxes(Answers, Buttons, Last);
+      return;
+    }
+    Answers->push_back({box->text(), box->windowTitle(), true});
+    if (QAbstractButton* b = box->button(Buttons.front())) b->click();
+    else box->reject();
+    AnswerBoxes(Answers, {Buttons.begin() + 1, Buttons.end()}, box);
   });
 }
 

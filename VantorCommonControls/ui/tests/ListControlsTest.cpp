@@ -7,6 +7,8 @@
 #include "ControlsTestUtil.h"
 #include "TestData.h"
 #include "VantorAssert.h"
+#include "VantorTPUQt.h"
+#include "cIO.h"
 #include "VantorDirectoryListBox.h"
 #include "VantorFileListBox.h"
 #include "VantorListBox.h"
@@ -187,7 +189,9 @@ struct FileListFixture : ::testing::Test {
   testsupport::TempDir dir;
   std::unique_ptr<ScopedEnv> home, data;
   TVantorFileList list;
+  void TearDown() override { vantor::SetUserNotifier({}); }
   void SetUp() override {
+    InstallMessageBoxNotifier();
     home = std::make_unique<ScopedEnv>("HOME", dir.str() + "home");
     data = std::make_unique<ScopedEnv>("XDG_DATA_HOME", dir.str() + "home/.local/share");
     fs::create_directories(dir / "home/.local/share");
@@ -266,17 +270,20 @@ TEST_F(FileListFixture, DeleteKeySendsTheFileToTheTrashAfterConfirming) {
   list.OnBeforeDelete = [&](TVantorFileList*, const QString& f) { before.push_back(f.toStdString()); };
   list.SelectItem(1);
 
-  BoxAnswer no;
-  AnswerNextBox(&no, QMessageBox::No);
+  // Declined: the file stays, and the list says so.
+  std::vector<BoxAnswer> boxes;
+  controls_test::AnswerBoxes(&boxes, {QMessageBox::No, QMessageBox::Ok});
   QTest::keyClick(&list, Qt::Key_Delete);
-  EXPECT_TRUE(no.Seen);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(boxes[0].Text.startsWith("Move \""));
+  EXPECT_TRUE(boxes[1].Text.startsWith("File not deleted."));
   EXPECT_TRUE(OnDisk("b.ab1"));
   EXPECT_EQ(list.count(), 3);
 
-  BoxAnswer yes;
-  AnswerNextBox(&yes, QMessageBox::Yes);
+  boxes.clear();
+  controls_test::AnswerBoxes(&boxes, {QMessageBox::Yes});
   QTest::keyClick(&list, Qt::Key_Delete);
-  EXPECT_TRUE(yes.Seen);
+  EXPECT_EQ(boxes.size(), 1u);
   EXPECT_FALSE(OnDisk("b.ab1"));
   EXPECT_TRUE(fs::exists(dir / "home/.local/share/Trash/files/b.ab1"));
   EXPECT_TRUE(fs::exists(dir / "home/.local/share/Trash/info/b.ab1.trashinfo"));
@@ -294,19 +301,18 @@ TEST_F(FileListFixture, DeleteKeySendsTheFileToTheTrashAfterConfirming) {
   EXPECT_EQ(gone.Text, QString("File \"%1\" does not exist").arg(QString::fromStdString((dir / "reads/A.scf").string())));
 }
 
-TEST_F(FileListFixture, FailedTrashMoveWarnsAndKeepsTheFile) {
+TEST_F(FileListFixture, FailedDeletionWarns) {
   list.SetDelShowConfirm(false);
-  list.TrashFile = [](const QString&, QString* e) {
-    *e = "no trash";
-    return false;
-  };
+  // The file goes away between the list's check and the deletion.
+  list.OnBeforeDelete = [](TVantorFileList*, const QString& f) { fs::remove(f.toStdString()); };
   list.SelectItem(0);
-  BoxAnswer warn;
-  AnswerNextBox(&warn);
+  std::vector<BoxAnswer> boxes;
+  controls_test::AnswerBoxes(&boxes, {QMessageBox::Ok, QMessageBox::Ok});
   QTest::keyClick(&list, Qt::Key_Delete);
-  EXPECT_EQ(warn.Text, "File not deleted.\r\n" + QString::fromStdString((dir / "reads/A.scf").string()));
-  EXPECT_TRUE(warn.Caption.endsWith(" - Warning"));
-  EXPECT_TRUE(OnDisk("A.scf"));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(boxes[0].Text.startsWith("Cannot delete")) << boxes[0].Text.toStdString();
+  EXPECT_EQ(boxes[1].Text, "File not deleted.\n" + QString::fromStdString((dir / "reads/A.scf").string()));
+  EXPECT_TRUE(boxes[1].Caption.endsWith(" - Warning"));
 }
 
 TEST_F(FileListFixture, RereadKeepsTheCurrentFile) {

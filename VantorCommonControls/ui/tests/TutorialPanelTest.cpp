@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "AniImg.h"
-#include "ControlsSupport.h"
 #include "ControlsTestUtil.h"
 #include "TestData.h"
 #include "VantorImageList.h"
@@ -225,12 +224,4 @@ TEST(TMsgDispatcher, RealClockMovesToTheNextMessage) {
   EXPECT_EQ(panel.ShownText(), "short");
   for (int i = 0; i < 100 && panel.ShownText() != "then this"; ++i) QTest::qWait(50);
   EXPECT_EQ(panel.ShownText(), "then this");
-}
-
-TEST(PlayWav, SilentWithoutAudioOrFile) {
-  testsupport::TempDir dir;
-  testsupport::WriteAll(dir / "beep.wav", WavBytes());
-  controls::PlayWav(QString::fromStdString((dir / "beep.wav").string()));
-  controls::PlayWav(QString::fromStdString((dir / "none.wav").string()));
-  QTest::qWait(50);
 }
