@@ -145,21 +145,16 @@ void TFoldPanel::MakeActiveGlyphs() {
   FActiveCollapsGlyph = AndWith(FCollapsGlyph, c);
 }
 
-void TFoldPanel::SetGlyphExpand(const QImage& Value) {
-  FStoreExpandGlyph = !Value.isNull() && !Value.size().isEmpty();
-  if (FStoreExpandGlyph) FExpandGlyph = Value.convertToFormat(QImage::Format_ARGB32);
+void TFoldPanel::SetGlyph(QImage& Glyph, bool& UserSet, const QImage& Value) {
+  UserSet = !Value.isNull() && !Value.size().isEmpty();
+  if (UserSet) Glyph = Value.convertToFormat(QImage::Format_ARGB32);
   LoadBuiltInGlyphs();
   LayoutClient();
   update();
 }
 
-void TFoldPanel::SetGlyphCollaps(const QImage& Value) {
-  FStoreCollapsGlyph = !Value.isNull() && !Value.size().isEmpty();
-  if (FStoreCollapsGlyph) FCollapsGlyph = Value.convertToFormat(QImage::Format_ARGB32);
-  LoadBuiltInGlyphs();
-  LayoutClient();
-  update();
-}
+void TFoldPanel::SetGlyphExpand(const QImage& Value) { SetGlyph(FExpandGlyph, FStoreExpandGlyph, Value); }
+void TFoldPanel::SetGlyphCollaps(const QImage& Value) { SetGlyph(FCollapsGlyph, FStoreCollapsGlyph, Value); }
 
 void TFoldPanel::SetFoldActiveColor(TColor Value) {
   FFoldActiveColor = Value;

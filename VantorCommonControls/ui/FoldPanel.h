@@ -109,6 +109,7 @@ private:
   int BevelInset() const;
   int BarSize() const;
   void LoadBuiltInGlyphs();
+  void SetGlyph(QImage& Glyph, bool& UserSet, const QImage& Value);
   void MakeActiveGlyphs();
   void LayoutClient();
   void LockDim();
