@@ -1,6 +1,7 @@
 #include "cStreamMem.h"
 
 #include <cstring>
+#include <utility>
 
 #include "AtomicFile.h"
 #include "VantorAssert.h"
@@ -217,5 +218,10 @@ std::string TVantorMemStream::AsStringU() { return vantor::Win1252ToUtf8(AsStrin
 
 void TVantorMemStream::PushData(const std::string& Data) {
   FData = Data;
+  FPosition = Size();
+}
+
+void TVantorMemStream::PushData(std::string&& Data) {
+  FData = std::move(Data);
   FPosition = Size();
 }

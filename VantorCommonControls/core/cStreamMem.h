@@ -106,6 +106,7 @@ public:
   std::string AsStringU();
   // Replaces the contents with Data; Position is left at the end.
   void PushData(const std::string& Data);
+  void PushData(std::string&& Data);
 
 private:
   // Throws EReadError unless Count bytes remain after Position.
