@@ -30,7 +30,8 @@ void TChromaGeometry::ComputeGeometry(const TBrikAbstract& Brk) {
   NoOfSamples = Brk.NoOfSamples();
   Gnd = FHeight - GndGap;
   Gnd40 = 0.4 * Gnd;
-  VASSERT_MSG(SampleStart < NoOfSamples, "ChromaViewer: view start " + std::to_string(SampleStart) +
+  // A view may start on the last sample (SetSampleStart allows it); only past it is wrong.
+  VASSERT_MSG(SampleStart <= NoOfSamples, "ChromaViewer: view start " + std::to_string(SampleStart) +
                                              " beyond the chromatogram (" + std::to_string(NoOfSamples) + ")");
   SampleEnd = std::min(SampleStart + FWidth, NoOfSamples);
   int a = Brk.AveragePeakHeight();

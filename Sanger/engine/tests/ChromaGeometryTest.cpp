@@ -59,7 +59,10 @@ TEST(ChromaGeometry, GroundAndPeakScaleFollowThePanelAndTheAveragePeak) {
   g = Viewer(*flat, 300, 100);
   EXPECT_FLOAT_EQ(g.PeakScale, 20.0f);
 
-  g.SampleStart = 100;  // past the end of this read
+  g.SampleStart = 100;  // on the last sample: still a view
+  EXPECT_NO_THROW(g.ComputeGeometry(*flat));
+  EXPECT_EQ(g.SampleEnd, 100);
+  g.SampleStart = 101;  // past it
   EXPECT_THROW(g.ComputeGeometry(*flat), vantor::EAssertionFailed);
 }
 
