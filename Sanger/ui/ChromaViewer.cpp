@@ -211,7 +211,7 @@ void TChromaDisplay::BuildToolBox() {
   ShowG = button("G", "Show/hide G trace", QRect(17, 1, 15, 16), true);
   btnShowLinks = button("L", "Show the links between peaks and bases", QRect(9, 65, 18, 18), false);
   btnShowSamples = button("S", "Show the actual sample points", QRect(9, 82, 18, 18), false);
-  btnHighlightSNP = button("M", "Highlight mutations\r\nShow mutations in purple, all other bases in gray",
+  btnHighlightSNP = button("M", "Highlight mutations\nShow mutations in purple, all other bases in gray",
                            QRect(9, 99, 18, 18), false);
   connect(btnHighlightSNP, &QToolButton::clicked, this, [this](bool Down) { SetHilightSNPs(Down); });
 
