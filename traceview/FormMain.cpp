@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -281,6 +282,8 @@ QWidget* TMainForm::BuildExplorer() {
   FilesList->SetFileType(vantor::ftReadOnly | vantor::ftHidden | vantor::ftSystem);
   splitFolders->addWidget(Directory);
   splitFolders->addWidget(FilesList);
+  splitFolders->setStretchFactor(0, 0);
+  splitFolders->setStretchFactor(1, 1);
   splitFolders->setChildrenCollapsible(false);
   v->addWidget(splitFolders, 1);
   v->addWidget(BuildSettingsPanel());
@@ -290,7 +293,7 @@ QWidget* TMainForm::BuildExplorer() {
 QWidget* TMainForm::BuildSettingsPanel() {
   pnlSettings = new QWidget(pnlExplorer);
   Name(pnlSettings, "pnlSettings");
-  auto* h = new QHBoxLayout(pnlSettings);
+  auto* h = new QGridLayout(pnlSettings);
   h->setContentsMargins(0, 0, 0, 0);
 
   grpTrimEng = new QGroupBox(QStringLiteral("Low quality ends trimming"), pnlSettings);
@@ -318,7 +321,7 @@ QWidget* TMainForm::BuildSettingsPanel() {
   trim->addWidget(btnDefault, 3, 0);
   trim->addWidget(chkApplyToAll, 3, 1);
   trim->addWidget(btnAboutQv, 4, 0, 1, 2);
-  h->addWidget(grpTrimEng);
+  h->addWidget(grpTrimEng, 0, 0);
 
   grpChroma = new QGroupBox(QStringLiteral("Chroma"), pnlSettings);
   Name(grpChroma, "grpChroma");
@@ -342,7 +345,7 @@ QWidget* TMainForm::BuildSettingsPanel() {
   chroma->addWidget(new QLabel(QStringLiteral("Info line"), grpChroma), 1, 0);
   chroma->addWidget(trkBasesAt, 1, 1, 1, 2);
   chroma->addWidget(chkScrollAll, 2, 0, 1, 3);
-  h->addWidget(grpChroma);
+  h->addWidget(grpChroma, 0, 1);
   connect(chkScrollAll, &QCheckBox::toggled, this, [this] { chkScrollAllClick(); });
 
   grpSave = new QGroupBox(QStringLiteral("Convert"), pnlSettings);
@@ -360,11 +363,11 @@ QWidget* TMainForm::BuildSettingsPanel() {
   Name(radSCF, "radSCF");
   Name(chkTaieCapete, "chkTaieCapete");
   save->addWidget(btnConvert, 0, 0);
-  save->addWidget(btnConvertAll, 0, 1);
-  save->addWidget(radFasta, 1, 0, 1, 2);
-  save->addWidget(radSCF, 2, 0, 1, 2);
-  save->addWidget(chkTaieCapete, 3, 0, 1, 2);
-  h->addWidget(grpSave);
+  save->addWidget(radFasta, 0, 1);
+  save->addWidget(chkTaieCapete, 0, 2);
+  save->addWidget(btnConvertAll, 1, 0);
+  save->addWidget(radSCF, 1, 1);
+  h->addWidget(grpSave, 1, 0, 1, 2);
   pnlSettings->hide();
   return pnlSettings;
 }
@@ -488,6 +491,11 @@ void TMainForm::FillDrives() {
 void TMainForm::LateInitialize(const QString& FirstArg) {
   if (FStartMaximized) showMaximized();
   else show();
+  // The panel widths need the window's final size.
+  layout()->activate();
+  splitExplorer->setSizes({FExplorerWidth, std::max(1, splitExplorer->width() - FExplorerWidth)});
+  pnlExplorer->layout()->activate();
+  splitFolders->setSizes({FFolderListWidth, std::max(1, splitFolders->width() - FFolderListWidth)});
 
   if (FFirstRun) {
     vantor::CreateAppShortcut(kAppName, true);
@@ -539,10 +547,8 @@ void TMainForm::LoadINIFile() {
       move(ini.ReadInteger("WindowState", "Left", 1), ini.ReadInteger("WindowState", "Top", 50));
       resize(std::max(w, minimumWidth()), std::max(h, minimumHeight()));
     }
-    const int folders = ini.ReadInteger("WindowState", "pnlLeft", 200);
-    splitFolders->setSizes({folders, std::max(1, splitFolders->width() - folders)});
-    const int explorer = ini.ReadInteger("WindowState", "ExplorerSupport", 508);
-    splitExplorer->setSizes({explorer, std::max(1, width() - explorer)});
+    FFolderListWidth = ini.ReadInteger("WindowState", "pnlLeft", 200);
+    FExplorerWidth = ini.ReadInteger("WindowState", "ExplorerSupport", 508);
 
     FCurrentFolder = Q(ini.ReadString("User", "Last Folder", ""));
     trkBasesAt->setValue(ini.ReadInteger("Settings", "trkBasesAt", 30));
@@ -579,8 +585,13 @@ void TMainForm::SaveINIFile() {
       ini.WriteInteger("WindowState", "Width", width());
       ini.WriteInteger("WindowState", "Height", height());
     }
-    ini.WriteInteger("WindowState", "pnlLeft", splitFolders->sizes().value(0, Directory->width()));
-    ini.WriteInteger("WindowState", "ExplorerSupport", splitExplorer->sizes().value(0, pnlExplorer->width()));
+    // A hidden panel keeps the width it had.
+    if (pnlExplorer->isVisible()) {
+      FExplorerWidth = splitExplorer->sizes().value(0, FExplorerWidth);
+      FFolderListWidth = splitFolders->sizes().value(0, FFolderListWidth);
+    }
+    ini.WriteInteger("WindowState", "pnlLeft", FFolderListWidth);
+    ini.WriteInteger("WindowState", "ExplorerSupport", FExplorerWidth);
     ini.WriteString("User", "Last Folder", S(FCurrentFolder));
     ini.WriteInteger("Settings", "trkBasesAt", trkBasesAt->value());
     ini.WriteBool("Settings", "chkScrollAll", chkScrollAll->isChecked());

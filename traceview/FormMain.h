@@ -227,6 +227,8 @@ private:
   bool FSaved = false;
   bool FFirstRun = false;
   bool FStartMaximized = false;
+  int FFolderListWidth = 200;
+  int FExplorerWidth = 508;
   // The queued folder load.
   QStringList FPending;
   QTimer* FLoadTimer = nullptr;
