@@ -268,6 +268,36 @@ TEST_F(MainForm, ScrollBarMovesAllViewersOrTheActiveOne) {
   EXPECT_EQ(active->CursPos(), 321);
 }
 
+TEST_F(MainForm, ViewerClicksOnFilesGoneFromDisk) {
+  const std::vector<std::string> reads = ContigReads();
+  if (reads.size() < 2) GTEST_SKIP() << "shared test data absent: " << kContigs;
+  const std::string work = Work("gone");
+  CopyRead(reads[0], fs::path(work) / "a.ab1");
+  CopyRead(reads[1], fs::path(work) / "b.ab1");
+  TMainForm& f = Open(QString::fromStdString(work));
+  ASSERT_EQ(f.CromSuport->NrOfDisplays(), 2);
+
+  // A double click on a chromatogram asks for the sample's properties.
+  QSignalSpy props(f.actPropSample, &QAction::triggered);
+  TChromaDisplay* a = f.CromSuport->GetChroma(0);
+  Press(a->Display, QPoint(a->Display->width() / 2, 20), QEvent::MouseButtonDblClick);
+  EXPECT_EQ(props.count(), 1);
+
+  fs::remove(work + "b.ab1");
+  ClickViewer(f.CromSuport->GetChroma(1));
+  EXPECT_EQ(f.CromSuport->ActiveChroma(), f.CromSuport->GetChroma(1));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("b.ab1"), std::string::npos);
+  EXPECT_EQ(f.FilesList->count(), 1);  // the lists were read again
+  EXPECT_EQ(f.CurrentFolder().toStdString(), work);
+
+  fs::remove(work + "a.ab1");
+  ASSERT_EQ(f.FilesList->currentRow(), 0);
+  f.FilesList->SimulateClickCurItem();
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(f.CromSuport->ActiveChroma(), nullptr);
+}
+
 TEST_F(MainForm, MissingFolderArgumentOpensTheSamplesFolder) {
   const std::vector<std::string> reads = ContigReads();
   if (reads.empty()) GTEST_SKIP() << "shared test data absent: " << kContigs;
