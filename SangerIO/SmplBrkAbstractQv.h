@@ -84,7 +84,15 @@ protected:
   };
 
   // The working trace of A, C, G or T (either case); nullptr for any other letter.
-  const RTrace* TraceOf(char Letter) const;
+  const RTrace* TraceOf(char Letter) const {
+    switch (Letter) {
+      case 'A': case 'a': return &TraceA;
+      case 'C': case 'c': return &TraceC;
+      case 'G': case 'g': return &TraceG;
+      case 'T': case 't': return &TraceT;
+      default: return nullptr;
+    }
+  }
   // Dome of the peak at sample s in trace t; {0, 0} when s lies outside the trace.
   RDome Dome(const RTrace& t, int s) const;
   static int64_t DomeArea(const RTrace& t, int Start, int End);
@@ -103,8 +111,14 @@ protected:
 
 private:
   float Noise2Signal(int BasePos, const RDome& d) const;
-  // Cell b's letter upper-cased is Letter or N: such a peak bounds a dome in trace Letter.
-  bool BoundsDome(int Sample, char Letter) const;
+  // The base linked to Sample is Letter or N (either case): its peak bounds a dome in the
+  // trace of Letter.
+  bool BoundsDome(int Sample, char Letter) const {
+    const int b = Chroma[static_cast<size_t>(Sample)].Ptr2Base;
+    if (b < 1 || b > NoOfBases()) return false;
+    const char c = static_cast<char>(CellsMX[static_cast<size_t>(b)].Base & ~0x20);
+    return c == Letter || c == 'N';
+  }
   void ComputeMeasures(TQvData& Data, int AvgPeakHeight);
 
   int FTraceUsers = 0;
