@@ -162,15 +162,14 @@ double TBrikAbstractQV::SmallDomeArea() {
   return static_cast<double>(AverageDomeArea()) * SmallDomeThreshold / 100.0;
 }
 
-const RTrace* TBrikAbstractQV::BestTraceAt(int s, RDome* BestDome) {
-  const double threshold = SmallDomeArea();
+const RTrace* TBrikAbstractQV::BestTraceAt(int s, double SmallDome, RDome* BestDome) const {
   const RTrace* best = nullptr;
   int64_t bestScore = 0;
   for (char letter : TraceLetters) {
     const RTrace* t = TraceOf(letter);
     const RDome d = Dome(*t, s);
     const int64_t area = DomeArea(*t, d.Start, d.End);
-    if (area <= 0 || static_cast<double>(area) <= threshold) continue;
+    if (area <= 0 || static_cast<double>(area) <= SmallDome) continue;
     const int width = d.End - d.Start;
     const int64_t avgHeight = width > 0 ? area / width : 0;
     const int64_t score = (avgHeight + DomeMax(*t, d.Start, d.End) + area) / 3;
@@ -223,11 +222,12 @@ void TBrikAbstractQV::ReasignPeaks() {
 void TBrikAbstractQV::RecallNBases() {
   if (!HasChroma() || NoOfSamples() < 1) return;
   TTraceScope scope(*this);
+  const double smallDome = SmallDomeArea();
   const int n = NoOfBases();
   for (int i = 1; i <= n; ++i) {
     const char c = CellsMX[static_cast<size_t>(i)].Base;
     if (c != 'N' && c != 'n') continue;
-    const RTrace* best = BestTraceAt(CellsMX[static_cast<size_t>(i)].Ptr2Smpl, nullptr);
+    const RTrace* best = BestTraceAt(CellsMX[static_cast<size_t>(i)].Ptr2Smpl, smallDome, nullptr);
     if (!best) continue;
     setBase(i, best->Color);
     SetProbility(i, best->Color == 'A', best->Color == 'C', best->Color == 'G', best->Color == 'T');
@@ -272,7 +272,7 @@ void TBrikAbstractQV::ComputeDomeMargins(int BasePos, int& DomeStart, int& DomeE
   if (IsPlainBase(letter)) {
     d = Dome(*TraceOf(letter), s);
   } else if (letter == 'N') {
-    BestTraceAt(s, &d);
+    BestTraceAt(s, SmallDomeArea(), &d);
   } else {
     // Gaps and ambiguity codes: the peak of whichever trace is highest there.
     const RTrace* top = &TraceA;

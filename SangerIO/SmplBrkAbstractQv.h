@@ -99,8 +99,9 @@ protected:
   static int DomeMax(const RTrace& t, int Start, int End);
   // AverageDomeArea x SmallDomeThreshold / 100.
   double SmallDomeArea();
-  // The trace the N re-call picks at sample s; nullptr when no dome is large enough.
-  const RTrace* BestTraceAt(int s, RDome* BestDome);
+  // The trace the N re-call picks at sample s, judged against SmallDome (SmallDomeArea, taken
+  // once per pass); nullptr when no dome is large enough.
+  const RTrace* BestTraceAt(int s, double SmallDome, RDome* BestDome) const;
 
   // Integer part of X, plus 1 when the fraction is 0.51 or more (0.5 rounds down).
   static int Round51(double X);

@@ -40,7 +40,7 @@ TBrikAbstractSnp::~TBrikAbstractSnp() = default;
 
 void TBrikAbstractSnp::Clear() { TBrikAbstractQV::Clear(); }
 
-char TBrikAbstractSnp::DoublePeakTest(int i, char Letter) {
+char TBrikAbstractSnp::DoublePeakTest(int i, char Letter, double SmallDome) {
   const int ns = NoOfSamples();
   const int s = CellsMX[static_cast<size_t>(i)].Ptr2Smpl;
   if (s < 1 || s > ns) return 0;
@@ -60,7 +60,7 @@ char TBrikAbstractSnp::DoublePeakTest(int i, char Letter) {
     if (d.End + run < ns) d.End += run / 2;
   }
   const int64_t a1 = DomeArea(own, d.Start, d.End);
-  if (a1 <= 0 || static_cast<double>(a1) <= SmallDomeArea()) return 0;
+  if (a1 <= 0 || static_cast<double>(a1) <= SmallDome) return 0;
 
   const int n = NoOfBases();
   const int64_t before = s - CellsMX[static_cast<size_t>(i) - 1].Ptr2Smpl;
@@ -103,8 +103,9 @@ char TBrikAbstractSnp::DoublePeakTest(int i, char Letter) {
         bestArea = a2;
         second = x;
         RCell& c = CellsMX[static_cast<size_t>(i)];
-        c.SnpAreaRatio = static_cast<uint8_t>(std::clamp(Round51(ratio), 0, 255));
-        c.SnpOverlap = static_cast<uint8_t>(std::clamp(Round51(overlap), 0, 255));
+        // Limited before rounding: a tiny first peak can make the ratio exceed any integer.
+        c.SnpAreaRatio = static_cast<uint8_t>(Round51(std::min(ratio, 255.0)));
+        c.SnpOverlap = static_cast<uint8_t>(Round51(std::min(overlap, 255.0)));
       }
     }
   }
@@ -133,6 +134,7 @@ void TBrikAbstractSnp::DetectDoublePeaks() {
   if (last - first < 2) return;
 
   TTraceScope scope(*this);
+  const double smallDome = SmallDomeArea();
   for (int i = first + 1; i <= last - 1; ++i) {
     const char original = CellsMX[static_cast<size_t>(i)].Base;
     const char letter = Up(original);
@@ -143,7 +145,7 @@ void TBrikAbstractSnp::DetectDoublePeaks() {
     }
     // Gaps, N and letters no trace stands for (an unset '?') cannot be tested.
     if (!IsPlainBase(letter)) continue;
-    const char second = DoublePeakTest(i, letter);
+    const char second = DoublePeakTest(i, letter, smallDome);
     if (second == 0) continue;
     ++TotalMutations;
     setSnpOrig(i, original);

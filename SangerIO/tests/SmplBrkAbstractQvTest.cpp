@@ -144,6 +144,15 @@ TEST(QualityValues, BlankTracesGiveZeroAndALogLine) {
   EXPECT_NE(s->Log.GetWarnings().find("average peak height 0"), std::string::npos) << s->Log.Text();
   s->TrimEngine();
   EXPECT_EQ(s->GoodQVStart(), 9) << "nothing good: all but the last two bases trimmed";
+
+  // A failed run called all N: the whole chain runs through and trusts nothing.
+  auto failed = MakeTraceRead("NNNNNNNNNNNN", {5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60}, 70, {});
+  fixtures::RunPostImport(*failed);
+  EXPECT_EQ(failed->Bases(), "NNNNNNNNNNNN");
+  EXPECT_EQ(failed->AverageQVAll(), 0);
+  EXPECT_EQ(failed->GoodQVStart(), 11);
+  failed->DetectDoublePeaks();
+  EXPECT_EQ(failed->TotalMutations, 0);
 }
 
 TEST(QualityValues, AveragesNeedQualityValues) {

@@ -161,6 +161,13 @@ TEST(DoublePeaks, SmallPeaksAreNotTested) {
   s->SmallDomeThreshold = 5;
   s->DetectDoublePeaks();
   EXPECT_EQ(s->getBase(3), 'M');
+  EXPECT_EQ(s->getSnpArea(3), 100);
+  // A second peak eleven times the first: the stored ratio is limited to a byte.
+  AddShape(*s, 'C', 30, Called);
+  s->EngSNP.OverlapArea = 0;
+  s->DetectDoublePeaks();
+  EXPECT_EQ(s->getBase(3), 'M');
+  EXPECT_EQ(s->getSnpArea(3), 255);
 }
 
 TEST(DoublePeaks, PeakHeightRatio) {
