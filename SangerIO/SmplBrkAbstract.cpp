@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "VantorAssert.h"
+#include "VantorTPU.h"
 #include "VectorProcessing.h"
 
 namespace {
@@ -392,7 +393,7 @@ int TBrikAbstract::NoOfGoodBases() const {
 }
 
 double TBrikAbstract::GoodBasesPercent() const {
-  return static_cast<double>(NoOfGoodBases()) * 100.0 / static_cast<double>(FNoOfBases);
+  return PercentF(NoOfGoodBases(), FNoOfBases);
 }
 
 std::string TBrikAbstract::GoodBasesRC() { return ReverseComplement(GoodBases()); }
@@ -485,8 +486,7 @@ void TBrikAbstract::InsertSampleAt(int Pos) {
   fresh.Ptr2Base = 0;
   Chroma.insert(Chroma.begin() + Pos, fresh);
   ++FSamples;
-  for (int i = 1; i <= FNoOfBases; ++i)
-    if (CellsMX[i].Ptr2Smpl >= Pos) ++CellsMX[i].Ptr2Smpl;
+  for (RCell& c : CellsMX) c.Ptr2Smpl += c.Ptr2Smpl >= Pos;
 }
 
 void TBrikAbstract::InsertBase(char NewBase, int QV, int BeforeBase) {
@@ -510,8 +510,8 @@ void TBrikAbstract::InsertBase(char NewBase, int QV, int BeforeBase) {
     } else {
       peak = m;
     }
-    for (int s = 1; s <= FSamples; ++s)
-      if (Chroma[s].Ptr2Base >= BeforeBase) ++Chroma[s].Ptr2Base;
+    // By value, not by position: every sample keeps pointing at the same cell, in any order.
+    for (RSample& r : Chroma) r.Ptr2Base += r.Ptr2Base >= BeforeBase;
   }
   RCell c{};
   c.Base = NewBase;
@@ -577,8 +577,7 @@ void TBrikAbstract::RemoveBase(int p) {
   if (HasChroma()) {
     const int peak = CellsMX[p].Ptr2Smpl;
     if (peak >= 1 && peak <= FSamples && Chroma[peak].Ptr2Base == p) Chroma[peak].Ptr2Base = 0;
-    for (int s = 1; s <= FSamples; ++s)
-      if (Chroma[s].Ptr2Base > p) --Chroma[s].Ptr2Base;
+    for (RSample& r : Chroma) r.Ptr2Base -= r.Ptr2Base > p;
   }
   CellsMX.erase(CellsMX.begin() + p);
   --FNoOfBases;

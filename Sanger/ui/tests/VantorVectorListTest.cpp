@@ -47,16 +47,6 @@ void PressDelete(TVantorVectorList& l) {
   QApplication::sendEvent(&l, &press);
 }
 
-std::string Record(bool active, const std::string& name, const std::string& value) {
-  std::string r(1, active ? '\1' : '\0');
-  for (const std::string* s : {&name, &value}) {
-    r += static_cast<char>(s->size());
-    r += *s;
-    r.append(255 - s->size(), '\0');
-  }
-  return r;
-}
-
 }  // namespace
 
 TEST(VectorList, AddVectorPutsNewLinesOnTopAndRefusesBadEntries) {
@@ -95,8 +85,10 @@ TEST(VectorList, ApplyAndCancelKeepTheRecordOrder) {
                                    "Sample recognition seq=AGACGAAGTAA [x]",
                                    "Degenerated recognition seq=TCAGAATTACW [ ]"}));
   const std::string written = testsupport::ReadAll(file.toStdString());
-  ASSERT_EQ(written.size(), 3u * 513u);
-  EXPECT_EQ(written.substr(0, 513), Record(false, "Degenerated recognition seq", "TCAGAATTACW"));
+  TVectorDetector inOrder;  // the entries as added, first to last
+  for (const auto& v : SampleVectors) inOrder.Add(v.Name, v.Value, v.Active);
+  ASSERT_TRUE(inOrder.SaveToFile((dir / "expected.pDB").string()));
+  EXPECT_EQ(written, testsupport::ReadAll(dir / "expected.pDB"));
   EXPECT_FALSE(std::filesystem::exists(file.toStdString() + ".backup")) << "nothing to back up";
 
   TVantorVectorList again;

@@ -1,0 +1,363 @@
+#include "Alignments.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TestData.h"
+#include "VantorAssert.h"
+#include "cIO.h"
+
+extern char** environ;
+
+namespace {
+
+REngScor Scores(int Match, int NonMatch, int Gap) { return REngScor{Match, NonMatch, Gap}; }
+REngScor DefaultScores() {
+  REngScor s;
+  InitEngScor(s);
+  return s;
+}
+
+struct LocalResult {
+  std::string A, B;
+  int StartA, StartB, EndA, EndB;
+  bool operator==(const LocalResult&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const LocalResult& r) {
+  return os << "[" << r.A << "/" << r.B << " start " << r.StartA << "," << r.StartB << " end " << r.EndA << ","
+            << r.EndB << "]";
+}
+
+LocalResult Local(std::string A, std::string B, const REngScor& s) {
+  LocalResult r{};
+  EXPECT_TRUE(LocalAlign(A, B, s, r.StartA, r.StartB, r.EndA, r.EndB));
+  r.A = A;
+  r.B = B;
+  return r;
+}
+
+// Score of an aligned pair under linear gaps.
+long PathScore(const std::string& A, const std::string& B, const REngScor& s) {
+  long total = 0;
+  for (size_t i = 0; i < A.size(); ++i)
+    total += (A[i] == '-' || B[i] == '-') ? s.GapOpen : (A[i] == B[i] ? s.Match : s.NonMatch);
+  return total;
+}
+
+// Collects what the aligners tell the user, instead of a window.
+class NoticeCatcher {
+public:
+  NoticeCatcher() {
+    vantor::SetUserNotifier({[this](vantor::TMsgKind, const std::string& Text) { Texts.push_back(Text); }, nullptr});
+  }
+  ~NoticeCatcher() { vantor::SetUserNotifier({}); }
+  std::vector<std::string> Texts;
+};
+
+class TracebackLimit {
+public:
+  explicit TracebackLimit(size_t Bytes) : FOld(alignments_detail::SetTracebackLimit(Bytes)) {}
+  ~TracebackLimit() { alignments_detail::SetTracebackLimit(FOld); }
+
+private:
+  size_t FOld;
+};
+
+}  // namespace
+
+TEST(LocalAlign, HandMadePairs) {
+  struct Case {
+    const char* A;
+    const char* B;
+    REngScor S;
+    LocalResult Want;
+  } cases[] = {
+      {"ACGT", "ACGT", DefaultScores(), {"ACGT", "ACGT", 1, 1, 4, 4}},
+      // No letter in common: the last cell is the best one and the traceback stops at once.
+      {"AAAA", "CCC", DefaultScores(), {"", "", 5, 4, 4, 3}},
+      // Equal best cells: the one visited last wins: highest column within a row ...
+      {"AA", "A", DefaultScores(), {"A", "A", 2, 1, 2, 1}},
+      {"A", "AA", DefaultScores(), {"A", "A", 1, 2, 1, 2}},
+      // ... and a higher row beats a higher column.
+      {"AC", "CA", DefaultScores(), {"A", "A", 1, 2, 1, 2}},
+      // Diagonal against a gap step of the same score: the diagonal.
+      {"AAA", "ACA", Scores(2, -1, -1), {"AAA", "ACA", 1, 1, 3, 3}},
+      // The two gap steps tie: a letter of B against a gap.
+      {"ACAC", "CAAC", Scores(2, -1, -1), {"C-AC", "CAAC", 2, 1, 4, 4}},
+      // Inner gap with the default scores.
+      {"GATTACAGATTACA", "GATTACGATTACA", DefaultScores(), {"GATTACAGATTACA", "GATTAC-GATTACA", 1, 1, 14, 13}},
+      // Local: the unrelated ends stay out.
+      {"TTTTGATTACA", "GATTACACCCC", DefaultScores(), {"GATTACA", "GATTACA", 5, 1, 11, 7}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Local(c.A, c.B, c.S), c.Want) << c.A << " / " << c.B;
+}
+
+TEST(LocalAlign, ScoresPastSixteenBits) {
+  // 4,000 equal letters score 40,000 with the default scores: more than a 16-bit cell holds.
+  const std::string a(4000, 'A');
+  const LocalResult r = Local(a, a, DefaultScores());
+  EXPECT_EQ(r, (LocalResult{a, a, 1, 1, 4000, 4000}));
+  EXPECT_EQ(PathScore(r.A, r.B, DefaultScores()), 40000);
+}
+
+TEST(LocalAlign, HugeGapPenaltyGivesTheBestUngappedStretch) {
+  // A gap penalty this large takes the aligner off its running-maximum shortcut; no gap can
+  // pay, so the optimum is the best stretch of one diagonal (Kadane's sum on every diagonal).
+  const REngScor s = Scores(10, -9, -1000000);
+  std::mt19937 rng(5);
+  for (int round = 0; round < 4; ++round) {
+    std::string a(600, 'A'), b(640, 'A');
+    for (char& c : a) c = "ACGT"[rng() % 4];
+    for (size_t i = 0; i < b.size(); ++i) b[i] = (i >= 20 && i < 620 && rng() % 6) ? a[i - 20] : "ACGT"[rng() % 4];
+    long want = 0;
+    for (long d = -static_cast<long>(b.size()); d <= static_cast<long>(a.size()); ++d) {
+      long run = 0;
+      for (long i = std::max(0L, -d); i < static_cast<long>(b.size()) && i + d < static_cast<long>(a.size()); ++i) {
+        run = std::max(0L, run + (a[i + d] == b[i] ? s.Match : s.NonMatch));
+        want = std::max(want, run);
+      }
+    }
+    const LocalResult r = Local(a, b, s);
+    EXPECT_EQ(r.A.find('-'), std::string::npos);
+    EXPECT_EQ(PathScore(r.A, r.B, s), want);
+  }
+}
+
+TEST(Alignments, OutOfMemoryIsAFailureResult) {
+  NoticeCatcher notices;
+  TracebackLimit limit(100);
+  std::string a(20, 'A'), b(20, 'A');
+  int sa = -1, sb = -1, ea = -1, eb = -1;
+  EXPECT_FALSE(LocalAlign(a, b, DefaultScores(), sa, sb, ea, eb));
+  EXPECT_EQ(a, std::string(20, 'A'));
+  EXPECT_EQ(b, std::string(20, 'A'));
+  EXPECT_EQ((std::vector<int>{sa, sb, ea, eb}), (std::vector<int>{0, 0, 0, 0}));
+
+  REngAsm asmp;
+  InitEngAsm(asmp);
+  float identity = -1;
+  EXPECT_FALSE(CheckOverlapIdent(std::string(40, 'A'), std::string(40, 'A'), DefaultScores(), identity, asmp));
+  EXPECT_EQ(identity, 0);
+
+  std::string read = "GTAC";
+  EXPECT_EQ(SubStringAlign(std::string(40, 'A'), read), -1);
+  EXPECT_EQ(read, "GTAC");
+
+  ASSERT_EQ(notices.Texts.size(), 3u);
+  EXPECT_EQ(notices.Texts[0].rfind("[1] There is not sufficient memory to complete this task. Memory required: ", 0), 0u);
+  EXPECT_NE(notices.Texts[0].find(" KBytes"), std::string::npos);
+  EXPECT_EQ(notices.Texts[2].rfind("[2] There is not sufficient memory", 0), 0u);
+}
+
+TEST(CheckOverlap, LengthAndIdentityLimits) {
+  REngAsm asmp;
+  InitEngAsm(asmp);  // 75 percent over at least 25 letters
+  const REngScor s = DefaultScores();
+  const std::string read = "ACGTTGCAAGGCTTACCGATAGCTAGGCT";
+  float identity = 0;
+  EXPECT_FALSE(CheckOverlapIdent(read.substr(0, 24), read.substr(0, 24), s, identity, asmp));
+  EXPECT_FLOAT_EQ(identity, 100);
+  EXPECT_TRUE(CheckOverlap(read.substr(0, 25), read.substr(0, 25), s, asmp));
+
+  // A shared core of 30 letters (G and T only) between ends that disagree letter for letter
+  // (A against C): the flanks join the comparison. 30 of 40 is exactly 75 percent.
+  const std::string core = "GTTGGTGTTTGGGTGTGTTGGTTTGTGGTG";
+  const std::string a = std::string(10, 'A') + core, b = std::string(10, 'C') + core;
+  EXPECT_TRUE(CheckOverlapIdent(a, b, s, identity, asmp));
+  EXPECT_FLOAT_EQ(identity, 75);
+  asmp.IdentProc = 76;
+  EXPECT_FALSE(CheckOverlap(a, b, s, asmp));
+  // Flanks count only where both reads go on: a read that stops with the core is not judged
+  // by the other read's ends.
+  EXPECT_TRUE(CheckOverlapIdent(core, b + std::string(10, 'C'), s, identity, asmp));
+  EXPECT_FLOAT_EQ(identity, 100);
+  // Right flanks, case ignored.
+  EXPECT_TRUE(CheckOverlapIdent(core + "acgt", core + "ACGA", s, identity, asmp));
+  EXPECT_FLOAT_EQ(identity, 3300.0f / 34);
+
+  EXPECT_THROW(CheckOverlap("", "ACGT", s, asmp), vantor::EAssertionFailed);
+  EXPECT_THROW(CheckOverlap("ACGT", "", s, asmp), vantor::EAssertionFailed);
+}
+
+TEST(SubStringAlign, PlacesReadsInThePrecontig) {
+  struct Case {
+    const char* Precontig;
+    const char* Read;
+    int Want;
+    const char* WantRead;
+  } cases[] = {
+      {"ACGTACGT", "GTAC", 2, "GTAC"},
+      // The first of equal placements wins.
+      {"ACGAC", "AC", 0, "AC"},
+      // A pre-contig letter the read lacks becomes '^'.
+      {"TTTTACGTACGTAAAA", "ACGACGT", 4, "ACG^ACGT"},
+      // Blanks are dropped from both.
+      {"AC GT ACGT", " G TAC", 2, "GTAC"},
+  };
+  for (const Case& c : cases) {
+    std::string read = c.Read;
+    EXPECT_EQ(SubStringAlign(c.Precontig, read), c.Want) << c.Precontig << " / " << c.Read;
+    EXPECT_EQ(read, c.WantRead) << c.Precontig << " / " << c.Read;
+  }
+  std::string tooLong = "ACGTA", empty;
+  EXPECT_THROW(SubStringAlign("ACGT", tooLong), vantor::EAssertionFailed);
+  EXPECT_THROW(SubStringAlign("ACGT", empty), vantor::EAssertionFailed);
+  EXPECT_THROW(SubStringAlign("", tooLong), vantor::EAssertionFailed);
+}
+
+// --- optimal scores against Biopython's PairwiseAligner ---
+
+namespace {
+
+const char* const kBioScores = R"PY(
+import sys
+try:
+    from Bio.Align import PairwiseAligner
+except ImportError:
+    sys.exit(3)
+mode, pairs, out = sys.argv[1], sys.argv[2], sys.argv[3]
+a = PairwiseAligner()
+if mode == "local":
+    a.mode = "local"
+    a.match_score, a.mismatch_score = 10, -9
+    a.open_gap_score = a.extend_gap_score = -20
+else:
+    # Target = pre-contig, query = read: both ends of the pre-contig are free, and so are
+    # read letters before the pre-contig starts.
+    a.mode = "global"
+    a.match_score, a.mismatch_score = 1, -1
+    a.open_gap_score = a.extend_gap_score = -2
+    a.query_left_open_gap_score = a.query_left_extend_gap_score = 0
+    a.query_right_open_gap_score = a.query_right_extend_gap_score = 0
+    a.target_left_open_gap_score = a.target_left_extend_gap_score = 0
+with open(pairs) as f, open(out, "w") as o:
+    for line in f:
+        t, q = line.split()
+        o.write("%d\n" % round(a.score(t, q)))
+)PY";
+
+// Biopython's scores for the pairs, or a reason to skip in Why.
+std::vector<long> BiopythonScores(const std::string& Mode, const std::vector<std::pair<std::string, std::string>>& Pairs,
+                                  std::string& Why) {
+  const char* python = "/usr/bin/python3";
+  if (access(python, X_OK) != 0) {
+    Why = "no /usr/bin/python3";
+    return {};
+  }
+  testsupport::TempDir dir;
+  const std::string in = (dir / "pairs.txt").string(), out = (dir / "scores.txt").string();
+  std::ostringstream text;
+  for (const auto& p : Pairs) text << p.first << ' ' << p.second << '\n';
+  testsupport::WriteAll(in, text.str());
+
+  std::vector<std::string> args = {python, "-c", kBioScores, Mode, in, out};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, python, nullptr, nullptr, argv.data(), environ) != 0) {
+    Why = "python could not be started";
+    return {};
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+    Why = "Biopython (python3-biopython) is not installed";
+    return {};
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "python failed";
+  std::vector<long> scores;
+  std::ifstream f(out);
+  for (long v; f >> v;) scores.push_back(v);
+  return scores;
+}
+
+// A random sequence, and a relative of it with substitutions, insertions and deletions, so that
+// the pairs align in interesting ways.
+std::string RandomDna(std::mt19937& rng, size_t n) {
+  static const char kBases[] = "ACGT";
+  std::string s(n, 'A');
+  for (char& c : s) c = kBases[rng() % 4];
+  return s;
+}
+
+std::string Mutated(std::mt19937& rng, const std::string& s, int PerHundred) {
+  static const char kBases[] = "ACGT";
+  std::string out;
+  for (char c : s) {
+    const int roll = static_cast<int>(rng() % 100);
+    if (roll >= PerHundred) out += c;
+    else if (roll % 3 == 0) out += kBases[rng() % 4];             // substitution
+    else if (roll % 3 == 1) out += std::string{c, kBases[rng() % 4]};  // insertion
+    // else deletion
+  }
+  return out.empty() ? std::string(1, s.empty() ? 'A' : s[0]) : out;
+}
+
+}  // namespace
+
+TEST(Alignments, OptimalScoresAgreeWithBiopython) {
+  std::mt19937 rng(20240611);
+  const REngScor s = DefaultScores();
+
+  std::vector<std::pair<std::string, std::string>> local;
+  for (int i = 0; i < 300; ++i) {
+    const std::string a = RandomDna(rng, 1 + rng() % 80);
+    std::string b = (i % 3 == 0) ? RandomDna(rng, 1 + rng() % 80) : Mutated(rng, a.substr(rng() % a.size()), 15);
+    if (i % 2) b = RandomDna(rng, rng() % 10) + b + RandomDna(rng, rng() % 10);
+    local.emplace_back(a, b);
+  }
+
+  std::vector<std::pair<std::string, std::string>> sub;
+  for (int i = 0; i < 300; ++i) {
+    const std::string p = RandomDna(rng, 10 + rng() % 100);
+    std::string r;
+    if (i % 5 == 0) {
+      r = RandomDna(rng, 1 + rng() % p.size());
+    } else {
+      const size_t from = rng() % p.size();
+      r = Mutated(rng, p.substr(from, 1 + rng() % (p.size() - from)), 12);
+      if (i % 4 == 0) r = RandomDna(rng, 1 + rng() % 5) + r;  // hangs over the start
+    }
+    if (r.size() > p.size()) r.resize(p.size());
+    sub.emplace_back(p, r);
+  }
+
+  std::string why;
+  const std::vector<long> bioLocal = BiopythonScores("local", local, why);
+  if (!why.empty()) GTEST_SKIP() << "cross-check skipped: " << why;
+  const std::vector<long> bioSub = BiopythonScores("sub", sub, why);
+  ASSERT_EQ(bioLocal.size(), local.size());
+  ASSERT_EQ(bioSub.size(), sub.size());
+
+  for (size_t i = 0; i < local.size(); ++i) {
+    std::string a = local[i].first, b = local[i].second;
+    int sa, sb, ea, eb;
+    ASSERT_TRUE(LocalAlign(a, b, s, sa, sb, ea, eb));
+    EXPECT_EQ(PathScore(a, b, s), bioLocal[i]) << local[i].first << " / " << local[i].second;
+    // The aligned strings are the inputs' letters between the reported positions.
+    std::string ga = a, gb = b;
+    std::erase(ga, '-');
+    std::erase(gb, '-');
+    EXPECT_EQ(ga, local[i].first.substr(sa - 1, ea - sa + 1));
+    EXPECT_EQ(gb, local[i].second.substr(sb - 1, eb - sb + 1));
+  }
+  for (size_t i = 0; i < sub.size(); ++i) {
+    std::string r = sub[i].second;
+    int score = 0;
+    const int pos = SubStringAlign(sub[i].first, r, &score);
+    EXPECT_EQ(score, bioSub[i]) << sub[i].first << " / " << sub[i].second;
+    EXPECT_GE(pos, 0);
+    EXPECT_LE(pos, static_cast<int>(sub[i].first.size()));
+    std::erase(r, '^');
+    EXPECT_EQ(r, sub[i].second);
+  }
+}

@@ -1,0 +1,121 @@
+#include "VantorTPUQt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPalette>
+#include <QTimer>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "TestData.h"
+#include "cIO.h"
+#include "VantorTPU.h"
+
+namespace {
+
+struct SeenBox {
+  QString Caption, Text, Informative;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  bool Owned = false;
+  bool Shown = false;
+  Qt::TextFormat Format = Qt::AutoText;
+};
+
+// Runs Show, which opens a modal box, reads the box as the user sees it and presses Button.
+SeenBox Observe(const std::function<void()>& Show, QMessageBox::StandardButton Button = QMessageBox::Ok) {
+  SeenBox seen;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    poll.stop();
+    seen = {box->windowTitle(), box->text(), box->informativeText(), box->icon(), box->parentWidget() != nullptr, true,
+            box->textFormat()};
+    box->button(Button)->click();
+  });
+  poll.start();
+  QTimer::singleShot(5000, &poll, [&] { poll.stop(); });
+  Show();
+  return seen;
+}
+
+}  // namespace
+
+TEST(MessageBoxes, CaptionsIconsAndLineBreaks) {
+  const QString exe = QString::fromStdString(AppExeName());
+  ASSERT_EQ(exe, "vantor_ui_tests");
+
+  SeenBox b = Observe([] { ShowError("File is damaged.CRLFNothing was changed."); });
+  ASSERT_TRUE(b.Shown);
+  EXPECT_EQ(b.Caption, exe + " - Error");
+  EXPECT_EQ(b.Text, "File is damaged.\nNothing was changed.");
+  EXPECT_EQ(b.Icon, QMessageBox::Critical);
+
+  b = Observe([] { ShowWarning("<b>not bold</b>"); });
+  EXPECT_EQ(b.Caption, exe + " - Warning");
+  EXPECT_EQ(b.Icon, QMessageBox::Warning);
+  EXPECT_EQ(b.Text, "<b>not bold</b>");
+  EXPECT_EQ(b.Format, Qt::PlainText);  // file names in messages are never taken as markup
+
+  b = Observe([] { ShowInfo("Body.", "Heading"); });
+  EXPECT_EQ(b.Caption, exe);
+  EXPECT_EQ(b.Text, "Heading");
+  EXPECT_EQ(b.Informative, "Body.");
+  b = Observe([] { ShowInfo("Body only."); });
+  EXPECT_EQ(b.Caption, exe);
+  EXPECT_EQ(b.Text, "Body only.");
+  b = Observe([] { ShowInfo("Body.", "", "Traceview"); });
+  EXPECT_EQ(b.Caption, "Traceview");
+
+  b = Observe([] { ShowBugReport("Contig grid", "Index 7 out of range."); });
+  EXPECT_EQ(b.Caption, "Error in Contig grid");
+  EXPECT_EQ(b.Icon, QMessageBox::Critical);
+  EXPECT_FALSE(b.Owned);
+  EXPECT_TRUE(b.Text.startsWith("Index 7 out of range.\n\nPlease report this error to us"));
+  EXPECT_TRUE(b.Text.endsWith("Hint: press Control+C to copy this message to clipboard."));
+
+  // Empty texts show nothing (the observer would have seen a box).
+  EXPECT_FALSE(Observe([] { ShowError(""); }).Shown);
+  EXPECT_FALSE(Observe([] { ShowWarning(""); }).Shown);
+  EXPECT_FALSE(Observe([] { ShowInfo("", "Title"); }).Shown);
+}
+
+TEST(MessageBoxes, CoreReportsReachTheWindow) {
+  InstallMessageBoxNotifier();
+  const SeenBox b = Observe([] { vantor::ShowUserMessage(vantor::TMsgKind::mkWarning, "Low memory.CRLFSkipped."); });
+  EXPECT_EQ(b.Caption, QString::fromStdString(AppExeName()) + " - Warning");
+  EXPECT_EQ(b.Text, "Low memory.\nSkipped.");
+
+  // A question answered No.
+  bool answer = true;
+  const SeenBox q = Observe([&] { answer = vantor::ConfirmUser("Go on?"); }, QMessageBox::No);
+  vantor::SetUserNotifier({});
+  EXPECT_EQ(q.Text, "Go on?");
+  EXPECT_FALSE(answer);
+}
+
+TEST(VantorTPUQt, RectTextAndSystemColours) {
+  EXPECT_EQ(RectToStr(QRect(10, 20, 300, 200)), "Top: 20,  Left: 10,  Bottom: 220,  Right: 310");
+
+  InstallSystemColorResolver();
+  QPalette pal = QApplication::palette();
+  const QColor face = pal.color(QPalette::Button);
+  const uint32_t want = static_cast<uint32_t>(face.red()) | face.green() << 8 | face.blue() << 16;
+  EXPECT_EQ(ColorToRGB(0xFF00000F), want);  // button face
+  EXPECT_EQ(ColorToRGB(0xFF0000FF), 0u);    // no such index
+  SetSystemColorResolver(nullptr);
+}
+
+TEST(VantorTPUQt, SoundsNeverBlockOrFail) {
+  // Without audio output (CI) these are silent; with one they play. Either way they return.
+  PlayWav("/nonexistent/sound.wav");
+  testsupport::TempDir dir;
+  testsupport::WriteAll(dir / "broken.wav", "not a wave file");
+  PlayWav((dir / "broken.wav").string());
+  Bip();
+  BeepAlert();
+  SUCCEED();
+}
