@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "AtomicFile.h"
 #include "cStreamMem.h"
@@ -202,14 +203,14 @@ void ReadQVs(TVantorMemStream& S, TSide& Side) {
   for (uint32_t i = 1; i <= q.NrOfQV; ++i) q.QvMX[i] = S.ReadByte();
 }
 
-// Trace values are signed 16-bit in the file; a negative reading carries no signal.
+// Trace values are signed 16-bit in the file; a negative reading carries no signal. The region
+// is checked once and decoded straight from memory: this is most of the file.
 void ReadTracePoints(TVantorMemStream& S, TAbiTrace& T) {
   NeedRegion(T.Offset, T.NumberOf, 2, S.Size());
   T.Points.assign(T.NumberOf, 0);
-  if (T.NumberOf == 0) return;
-  S.SetPosition(T.Offset);
-  for (uint32_t i = 0; i < T.NumberOf; ++i) {
-    const auto v = static_cast<int16_t>(S.RevReadWord());
+  const auto* p = reinterpret_cast<const unsigned char*>(S.Memory().data()) + T.Offset;
+  for (uint32_t i = 0; i < T.NumberOf; ++i, p += 2) {
+    const auto v = static_cast<int16_t>((p[0] << 8) | p[1]);
     T.Points[i] = v < 0 ? 0 : static_cast<uint16_t>(v);
   }
 }
@@ -243,15 +244,15 @@ bool TAbiObj::LoadFromFile(const std::string& FName, bool WriteLog) {
     Log.AddError(err);
     return false;
   }
-  return LoadFromBytes(data);
+  return LoadFromBytes(std::move(data));
 }
 
-bool TAbiObj::LoadFromBytes(const std::string& Data) {
+bool TAbiObj::LoadFromBytes(std::string Data) {
   const std::string keepName = FFileName;
   Clear();
   FFileName = keepName;
   TVantorMemStream S;
-  S.PushData(Data);
+  S.PushData(std::move(Data));
   S.SetPosition(0);
   const int64_t size = S.Size();
   if (size < MinFileSize) {

@@ -62,7 +62,7 @@ public:
   // pass it; it changes nothing.
   bool LoadFromFile(const std::string& FName, bool WriteLog = true);
   // The same parse on a file already in memory (used by LoadFromFile and the fuzz target).
-  bool LoadFromBytes(const std::string& Data);
+  bool LoadFromBytes(std::string Data);
 
   // Text reports of the loaded file.
   std::string Properties() const;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "AtomicFile.h"
 #include "Win1252.h"
@@ -36,24 +37,27 @@ void NeedRegion(uint64_t Offset, uint64_t Count, uint64_t Width, int64_t Size) {
 }
 
 // Second-order differences back to values. The sums wrap at the sample width, which is exactly
-// how the format's encoder wraps, so every value comes back (0..65535 or 0..255).
+// how the format's encoder wraps, so every value comes back (0..65535 or 0..255). The caller has
+// checked the region; it is decoded straight from memory.
 void ReadTrace(TVantorMemStream& S, uint32_t Count, uint32_t SampleSize, TWordTrace& Trace) {
   Trace.resize(Count);
+  const auto* p = reinterpret_cast<const unsigned char*>(S.Memory().data()) + S.Position();
   if (SampleSize == 2) {
     uint16_t s = 0, t = 0;
-    for (uint32_t i = 0; i < Count; ++i) {
-      s = static_cast<uint16_t>(s + S.RevReadWord());
+    for (uint32_t i = 0; i < Count; ++i, p += 2) {
+      s = static_cast<uint16_t>(s + ((p[0] << 8) | p[1]));
       t = static_cast<uint16_t>(t + s);
       Trace[i] = t;
     }
   } else {
     uint8_t s = 0, t = 0;
-    for (uint32_t i = 0; i < Count; ++i) {
-      s = static_cast<uint8_t>(s + S.ReadByte());
+    for (uint32_t i = 0; i < Count; ++i, ++p) {
+      s = static_cast<uint8_t>(s + *p);
       t = static_cast<uint8_t>(t + s);
       Trace[i] = t;
     }
   }
+  S.SetPosition(S.Position() + int64_t{Count} * SampleSize);
 }
 
 void PutBig32(std::string& out, uint32_t v) {
@@ -126,17 +130,17 @@ bool TScfObj::LoadFromFile(const std::string& FullFileName) {
     Log.AddError(err);
     return false;
   }
-  const bool ok = LoadFromBytes(data);
+  const bool ok = LoadFromBytes(std::move(data));
   FFileName = FullFileName;
   return ok;
 }
 
-bool TScfObj::LoadFromBytes(const std::string& Data) {
+bool TScfObj::LoadFromBytes(std::string Data) {
   const std::string keepName = FFileName;
   Clear();
   FFileName = keepName;
   TVantorMemStream S;
-  S.PushData(Data);
+  S.PushData(std::move(Data));
   S.SetPosition(0);
   if (S.Size() < MinFileSize) {
     Log.AddError("Invalid file! The file is too small.");

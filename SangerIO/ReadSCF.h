@@ -54,7 +54,7 @@ public:
   // True when the file was read and holds more than two bases; reasons go to Log.
   bool LoadFromFile(const std::string& FullFileName);
   // The same parse on a file already in memory (used by LoadFromFile and the fuzz target).
-  bool LoadFromBytes(const std::string& Data);
+  bool LoadFromBytes(std::string Data);
   // Offsets are recomputed; version, clips, code set and spares are written as held. Appends one
   // blank to Comments first. The file goes to a temporary name and is renamed, so a failed write
   // leaves any old file intact. False (reason in Log) when nothing was written.

@@ -396,8 +396,10 @@ TEST(TScfObj, PeerReadsOurOutput) {
     const std::string out = (dir / "ours.scf").string();
     ASSERT_TRUE(ours.SaveToFile(out));
 
-    PeerScf peer;
+    PeerScf peer, original;
     ASSERT_TRUE(PeerDump(out, peer));
+    ASSERT_TRUE(PeerDump(file, original));
+    EXPECT_EQ(peer.Peaks, original.Peaks) << "a file read and written gives back its own peak indexes";
     EXPECT_EQ(peer.Header["samples"], std::to_string(ours.NrOfSamples()));
     EXPECT_EQ(peer.Header["comments_size"], std::to_string(ours.H.CommentsSize));
     EXPECT_EQ(AsRead(peer.Letters), ours.Bases());
