@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "VantorAssert.h"
+#include "VantorTPU.h"
 
 namespace {
 
@@ -53,12 +54,6 @@ void TBrikAbstractQV::Clear() {
   // The cached area belongs to the read that was cleared; a read loaded next into this
   // object must not judge its peaks by it.
   FAverageDomeArea = 0;
-}
-
-int TBrikAbstractQV::Round51(double X) {
-  const double whole = std::trunc(X);
-  // The tolerance keeps 50.51 (stored as 50.50999...) on the upper side.
-  return static_cast<int>(whole) + (X - whole >= 0.51 - 1e-9 ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- working traces
@@ -357,8 +352,7 @@ void TBrikAbstractQV::ComputeMeasures(TQvData& Data, int AvgPeakHeight) {
     q.UnCaR3 = uncar(1);
     q.UnCaR = std::min(100.0f, (q.UnCaR7 + q.UnCaR3) / 2);
 
-    q.PeakHeight = static_cast<float>(
-        std::min(100.0, static_cast<double>(at(own, s)) * 100.0 / static_cast<double>(AvgPeakHeight)));
+    q.PeakHeight = static_cast<float>(std::min<long double>(100, Percent(at(own, s), AvgPeakHeight)));
 
     if (ownPtr) {
       const RDome d = Dome(own, s);

@@ -103,9 +103,6 @@ protected:
   // once per pass); nullptr when no dome is large enough.
   const RTrace* BestTraceAt(int s, double SmallDome, RDome* BestDome) const;
 
-  // Integer part of X, plus 1 when the fraction is 0.51 or more (0.5 rounds down).
-  static int Round51(double X);
-
   int32_t FAverageDomeArea = 0;  // 0 = not yet computed
   bool FQvComputedInt = false;
   bool FQVExist = false;

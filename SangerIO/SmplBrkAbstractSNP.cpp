@@ -5,6 +5,7 @@
 
 #include "Buckets.h"
 #include "VantorAssert.h"
+#include "VantorTPU.h"
 
 namespace {
 
@@ -97,8 +98,8 @@ char TBrikAbstractSnp::DoublePeakTest(int i, char Letter, double SmallDome) {
       }
       int64_t o = 0;
       for (int k = std::max(lo, 1); k <= hi; ++k) o += std::min(h[k], g[k]);
-      const double overlap = static_cast<double>(o) * 100.0 / static_cast<double>(a2);
-      const double ratio = static_cast<double>(a2) * 100.0 / static_cast<double>(a1);
+      const double overlap = static_cast<double>(Percent(o, a2));
+      const double ratio = static_cast<double>(Percent(a2, a1));
       if (a2 > bestArea && overlap >= EngSNP.OverlapArea && ratio >= EngSNP.AreaRatio) {
         bestArea = a2;
         second = x;

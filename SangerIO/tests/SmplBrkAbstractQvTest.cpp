@@ -14,10 +14,6 @@ using fixtures::RPeak;
 
 namespace {
 
-struct TProbe : TBrikAbstractSnp {
-  using TBrikAbstractQV::Round51;
-};
-
 std::string Qvs(TBrikAbstractQV& s) {
   std::string out;
   for (int i = 1; i <= s.NoOfBases(); ++i) out += (i > 1 ? " " : "") + std::to_string(s.getQV(i));
@@ -44,14 +40,6 @@ void SetTrace(TBrikAbstract& s, char Letter, const std::vector<int>& Values) {
 }
 
 }  // namespace
-
-TEST(QualityValues, Round51KeepsHalvesDown) {
-  const struct {
-    double X;
-    int Want;
-  } table[] = {{50.50, 50}, {50.51, 51}, {2.5, 2}, {2.51, 3}, {70.845, 71}, {0, 0}, {100, 100}, {99.999, 100}};
-  for (const auto& row : table) EXPECT_EQ(TProbe::Round51(row.X), row.Want) << row.X;
-}
 
 TEST(QualityValues, ReadSizeAndChromatogramRules) {
   auto seven = MakeCleanRead("ACGTACG");
