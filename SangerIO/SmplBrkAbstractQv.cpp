@@ -28,8 +28,8 @@ uint16_t RangeMax(const uint16_t* v, int From, int To) {
 }
 
 // 0..3 for an upper-case A, C, G, T; -1 otherwise.
-int TraceIndex(char Up) {
-  switch (Up) {
+int TraceIndex(char Letter) {
+  switch (Letter) {
     case 'A': return 0;
     case 'C': return 1;
     case 'G': return 2;
