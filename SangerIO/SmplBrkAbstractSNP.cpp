@@ -77,6 +77,15 @@ char TBrikAbstractSnp::DoublePeakTest(int i, char Letter, double SmallDome) {
     if (x == Letter) continue;
     const RTrace& other = *TraceOf(x);
     const uint16_t* g = other.Height.data();
+    if (EngSNP.AreaRatio > 0 && EngSNP.OverlapArea > 0) {
+      // Any overlap is summed inside the own dome, so it is at most what the two traces share
+      // there; a second peak would need an area of at least AreaRatio % of a1 and at most
+      // shared x 100 / OverlapArea. When no area can be both, this trace has no candidate.
+      int64_t shared = 0;
+      for (int k = d.Start; k <= d.End; ++k) shared += std::min(h[k], g[k]);
+      if (static_cast<__int128>(EngSNP.AreaRatio) * a1 * EngSNP.OverlapArea > static_cast<__int128>(shared) * 10000)
+        continue;
+    }
     for (int j = from; j <= to; ++j) {
       const bool top = (g[j] >= g[j - 1] && g[j] > g[j + 1]) || (g[j] > g[j - 1] && g[j] >= g[j + 1]);
       if (!top) continue;
@@ -84,7 +93,7 @@ char TBrikAbstractSnp::DoublePeakTest(int i, char Letter, double SmallDome) {
       const int64_t a2 = DomeArea(other, d2.Start, d2.End);
       if (a2 <= 0) continue;
       const int v = d2.Start, e = d2.End, w = d.Start, f = d.End;
-      int lo = 0, hi = -1;  // the samples both domes share
+      int lo = 0, hi = -1;  // the samples the overlap is summed over
       if (w < v && e < f) {
         lo = v, hi = e;
       } else if (w < e && e <= f) {
