@@ -1,6 +1,6 @@
 #pragma once
-// The list of a recent-files menu: most recent first, at most MaxFiles entries, kept in the
-// registry store or in a section of an INI file.
+// The list of a recent-files menu: most recent first, at most MaxFiles entries, kept in a
+// store (a section of an INI file here; the window layer adds the registry store).
 #include <functional>
 #include <string>
 #include <utility>
@@ -23,8 +23,7 @@ public:
   virtual std::string ValueName(int Position) const = 0;
 };
 
-// Section "MRU List" of an INI file; keys "1", "2", ... Sections and keys are matched without
-// regard to letter case; everything else in the file is kept as it was.
+// Section "MRU List" of an INI file; keys "1", "2", ...
 class TMruIniStore : public TMruStore {
 public:
   explicit TMruIniStore(std::string FileName) : FFileName(std::move(FileName)) {}
@@ -36,30 +35,6 @@ public:
 
 private:
   std::string FFileName;
-  std::vector<std::string> FLines;
-};
-
-// The program's registry store (the window layer plugs the shared store in).
-struct TRegistryAccess {
-  std::function<bool(const std::string& Key)> KeyExists;
-  std::function<bool(const std::string& Key, const std::string& Name, std::string& Value)> ReadString;
-  // Creates the key when missing.
-  std::function<bool(const std::string& Key, const TNameValues& Values, std::string& Error)> WriteStrings;
-};
-void SetMruRegistryAccess(TRegistryAccess Access);
-const TRegistryAccess& MruRegistryAccess();
-
-// Values "MRU1", "MRU2", ... under a key of the current user's registry store.
-class TMruRegistryStore : public TMruStore {
-public:
-  explicit TMruRegistryStore(std::string Key) : FKey(std::move(Key)) {}
-  bool Open() override;
-  bool ReadValue(const std::string& Name, std::string& Value) override;
-  bool WriteValues(const TNameValues& Values, std::string& Error) override;
-  std::string ValueName(int Position) const override { return "MRU" + std::to_string(Position); }
-
-private:
-  std::string FKey;
 };
 
 class TMruList {

@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "ControlsSupport.h"
+#include "VantorShell.h"
 #include "VantorTPUQt.h"
 
 namespace vantor {
@@ -16,7 +16,7 @@ TInternetLabel::TInternetLabel(QWidget* Parent) : QLabel(Parent) {
   f.setStrikeOut(false);
   setFont(f);
   SetTextColor(FNVisitedCl);
-  OpenLink = [](const QString& Link) { return controls::OpenWithDesktop(Link); };
+  OpenLink = [](const QString& Link) { return ShellOpen(Link.toStdString()); };
 }
 
 void TInternetLabel::SetAbout(bool Value) {

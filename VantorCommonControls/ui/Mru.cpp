@@ -12,11 +12,38 @@
 
 #include "VantorLog.h"
 #include "VantorTPU.h"
+#include "VantorRegistry.h"
 #include "cIO.h"
 
 namespace vantor {
 
 namespace {
+
+// Values "MRU1", "MRU2", ... under a key of the current user's registry store.
+class TMruRegistryStore : public TMruStore {
+public:
+  explicit TMruRegistryStore(std::string Key) : FKey(std::move(Key)) {}
+  bool Open() override { return FReg.OpenKeyReadOnly(FKey); }
+  bool ReadValue(const std::string& Name, std::string& Value) override {
+    const std::optional<std::string> v = FReg.ReadString(Name);
+    if (!v) return false;
+    Value = *v;
+    return true;
+  }
+  bool WriteValues(const TNameValues& Values, std::string& Error) override {
+    TRegistry reg(rkCurrentUser);
+    bool ok = reg.OpenKey(FKey, true);
+    for (auto it = Values.begin(); ok && it != Values.end(); ++it) ok = reg.WriteString(it->first, it->second);
+    if (!ok) Error = reg.LastError().empty() ? "Cannot write the registry key " + FKey : reg.LastError();
+    return ok;
+  }
+  std::string ValueName(int Position) const override { return "MRU" + std::to_string(Position); }
+
+private:
+  std::string FKey;
+  TRegistry FReg{rkCurrentUser};
+};
+
 // The per-user data folder of the program (named after AppName, else the executable).
 QString DefaultUserDataFolder() {
   return QString::fromStdString(AppDataFolder(AppName.empty() ? AppExeName() : AppName));

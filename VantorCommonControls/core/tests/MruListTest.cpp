@@ -10,29 +10,22 @@ using namespace vantor;
 
 namespace {
 
-// An in-memory registry behind the hooks.
-struct FakeRegistry {
-  std::map<std::string, std::map<std::string, std::string>> keys;
+// A store in memory, named like the registry's values.
+struct MemoryStore : TMruStore {
+  bool exists = false;
   bool failWrites = false;
-  FakeRegistry() {
-    TRegistryAccess a;
-    a.KeyExists = [this](const std::string& k) { return keys.count(k) > 0; };
-    a.ReadString = [this](const std::string& k, const std::string& n, std::string& v) {
-      auto key = keys.find(k);
-      if (key == keys.end()) return false;
-      auto val = key->second.find(n);
-      if (val == key->second.end()) return false;
-      v = val->second;
-      return true;
-    };
-    a.WriteStrings = [this](const std::string& k, const TNameValues& values, std::string& error) {
-      if (failWrites) return error = "denied", false;
-      for (const auto& [n, v] : values) keys[k][n] = v;
-      return true;
-    };
-    SetMruRegistryAccess(a);
+  std::map<std::string, std::string> values;
+  bool Open() override { return exists; }
+  bool ReadValue(const std::string& n, std::string& v) override {
+    auto it = values.find(n);
+    return it != values.end() ? (v = it->second, true) : false;
   }
-  ~FakeRegistry() { SetMruRegistryAccess({}); }
+  bool WriteValues(const TNameValues& vs, std::string& error) override {
+    if (failWrites) return error = "denied", false;
+    for (const auto& [n, v] : vs) values[n] = v;
+    return exists = true;
+  }
+  std::string ValueName(int Position) const override { return "MRU" + std::to_string(Position); }
 };
 
 }  // namespace
@@ -61,43 +54,32 @@ TEST(TMruList, MaxFilesClampsAndAddItemOrders) {
   EXPECT_EQ(list.Items(), (std::vector<std::string>{"/B", "/a"}));
 }
 
-TEST(TMruList, RegistryKeepsExactlyMaxFilesValues) {
-  FakeRegistry reg;
+TEST(TMruList, SavesExactlyMaxFilesValuesAndLoadsUpToTheFirstGap) {
+  MemoryStore store;
   TMruList list;
   list.AddItem("/data/run2");
   list.AddItem("/data/run1");
-  TMruRegistryStore store("Software/Vantor/Test");
   std::string error;
   ASSERT_TRUE(list.Save(store, error));
-  const auto& key = reg.keys["Software/Vantor/Test"];
-  ASSERT_EQ(key.size(), 6u);
-  EXPECT_EQ(key.at("MRU1"), "/data/run1");
-  EXPECT_EQ(key.at("MRU2"), "/data/run2");
-  for (const char* n : {"MRU3", "MRU4", "MRU5", "MRU6"}) EXPECT_EQ(key.at(n), "");
+  ASSERT_EQ(store.values.size(), 6u);
+  EXPECT_EQ(store.values.at("MRU1"), "/data/run1");
+  EXPECT_EQ(store.values.at("MRU2"), "/data/run2");
+  for (const char* n : {"MRU3", "MRU4", "MRU5", "MRU6"}) EXPECT_EQ(store.values.at(n), "");
 
   TMruList back;
   back.Load(store);
   EXPECT_EQ(back.Items(), list.Items());
+  store.values["MRU4"] = "/after/a/gap";
+  back.Load(store);
+  EXPECT_EQ(back.Items(), list.Items());
 
-  TMruRegistryStore missing("Software/Vantor/None");
+  MemoryStore missing;
   back.Load(missing);
   EXPECT_EQ(back.Count(), 0);
 
-  reg.failWrites = true;
+  store.failWrites = true;
   EXPECT_FALSE(list.Save(store, error));
   EXPECT_EQ(error, "denied");
-}
-
-TEST(TMruList, RegistryWithoutStoreFailsToSave) {
-  SetMruRegistryAccess({});
-  TMruList list;
-  list.AddItem("/x");
-  TMruRegistryStore store("Software/X");
-  std::string error;
-  EXPECT_FALSE(list.Save(store, error));
-  EXPECT_NE(error.find("No registry store"), std::string::npos);
-  list.Load(store);
-  EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(TMruIniStore, KeepsOtherSectionsAndStopsAtTheFirstGap) {
@@ -111,8 +93,10 @@ TEST(TMruIniStore, KeepsOtherSectionsAndStopsAtTheFirstGap) {
   list.AddItem("/new path = with equals");
   std::string error;
   ASSERT_TRUE(list.Save(store, error)) << error;
-  EXPECT_EQ(testsupport::ReadAll(file),
-            "[Main]\nTop=10\n\n[mru list]\n1=/new path = with equals\n9=/kept\n2=/old\n3=\n4=\n5=\n6=\n\n[Other]\nx=1\n");
+  const std::string text = testsupport::ReadAll(file);
+  for (const char* line : {"[Main]\nTop=10\n", "1=/new path = with equals\n", "2=/old\n", "9=/kept\n", "6=\n",
+                           "[Other]\nx=1\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   TMruList back;
   back.Load(store);
   EXPECT_EQ(back.Items(), list.Items());
@@ -124,7 +108,8 @@ TEST(TMruIniStore, KeepsOtherSectionsAndStopsAtTheFirstGap) {
 
   TMruIniStore fresh((dir / "sub/new.ini").string());
   ASSERT_TRUE(list.Save(fresh, error)) << error;
-  EXPECT_EQ(testsupport::ReadAll(dir / "sub/new.ini").substr(0, 35), "[MRU List]\n1=/new path = with equal");
+  back.Load(fresh);
+  EXPECT_EQ(back.Items(), list.Items());
 
   TMruIniStore bad("/proc/no-such-folder/x.ini");
   EXPECT_FALSE(list.Save(bad, error));

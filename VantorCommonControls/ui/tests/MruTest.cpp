@@ -11,6 +11,7 @@
 #include "Mru.h"
 #include "TestData.h"
 #include "VantorLog.h"
+#include "VantorRegistry.h"
 
 using namespace vantor;
 namespace fs = std::filesystem;
@@ -98,19 +99,8 @@ TEST_F(MruFixture, DefaultFileBesideTheExecutableOrInTheDataFolder) {
   EXPECT_EQ(mru.IniFilePath(), ini);
 }
 
-TEST_F(MruFixture, RegistryStoreThroughItsHooks) {
-  std::map<std::string, std::string> values;
-  TRegistryAccess reg;
-  reg.KeyExists = [&](const std::string&) { return !values.empty(); };
-  reg.ReadString = [&](const std::string& k, const std::string& n, std::string& v) {
-    auto it = values.find(k + "|" + n);
-    return it != values.end() ? (v = it->second, true) : false;
-  };
-  reg.WriteStrings = [&](const std::string& k, const TNameValues& vs, std::string&) {
-    for (const auto& [n, v] : vs) values[k + "|" + n] = v;
-    return true;
-  };
-  SetMruRegistryAccess(reg);
+TEST_F(MruFixture, RegistryKeepsTheListUnderItsKey) {
+  controls_test::ScopedEnv config("XDG_CONFIG_HOME", dir.str() + "config");
   {
     TMostRecentFiles mru;
     mru.SetRegPath("Software\\Vantor\\Recent");
@@ -119,16 +109,19 @@ TEST_F(MruFixture, RegistryStoreThroughItsHooks) {
     mru.AddItem("/a");
     mru.AddItem("/b");
   }
-  EXPECT_EQ(values.size(), 6u);
-  EXPECT_EQ(values["Software\\Vantor\\Recent|MRU1"], "/b");
-  EXPECT_EQ(values["Software\\Vantor\\Recent|MRU3"], "");
-  {
-    TMostRecentFiles again;
-    again.SetRegPath("Software\\Vantor\\Recent");
-    again.Loaded();
-    EXPECT_EQ(again.FileList(), QStringList({"/b", "/a"}));
-  }
-  SetMruRegistryAccess({});
+  TRegistry reg(rkCurrentUser);
+  ASSERT_TRUE(reg.OpenKeyReadOnly("Software\\Vantor\\Recent"));
+  EXPECT_EQ(reg.GetValueNames(), (std::vector<std::string>{"MRU1", "MRU2", "MRU3", "MRU4", "MRU5", "MRU6"}));
+  EXPECT_EQ(reg.ReadString("MRU1").value_or("?"), "/b");
+  EXPECT_EQ(reg.ReadString("MRU3").value_or("?"), "");
+  TMostRecentFiles again;
+  again.SetRegPath("Software\\Vantor\\Recent");
+  again.Loaded();
+  EXPECT_EQ(again.FileList(), QStringList({"/b", "/a"}));
+  TMostRecentFiles none;
+  none.SetRegPath("Software\\Vantor\\Nothing");
+  none.Loaded();
+  EXPECT_TRUE(none.FileList().isEmpty());
 }
 
 TEST_F(MruFixture, MenuEntriesBetweenTaggedSeparators) {
