@@ -650,8 +650,14 @@ void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G) {
     if (!t.Shown || last < first) continue;
     pts.clear();
     if (!dots) pts.emplace_back(G.SmplDeviation + 0.5, G.Gnd + 0.5);
-    for (int s = first; s <= last && s <= ns; ++s)
-      pts.emplace_back(G.X(s) + 0.5, G.TraceY(b.getSample(s).*t.Height) + 0.5);
+    for (int s = first; s <= last && s <= ns; ++s) {
+      const double y = G.TraceY(b.getSample(s).*t.Height) + 0.5;
+      // A flat run becomes one segment: the same pixels, far fewer segments to stroke.
+      if (!dots && pts.size() >= 2 && pts.back().y() == y && pts[pts.size() - 2].y() == y)
+        pts.back().setX(G.X(s) + 0.5);
+      else
+        pts.emplace_back(G.X(s) + 0.5, y);
+    }
     if (dots) {
       p.setRenderHint(QPainter::Antialiasing, false);
       p.setPen(ToQColor(t.Color));
