@@ -99,10 +99,10 @@ std::string TRamLog::Joined(char Tag) const {
   std::string out;
   bool first = true;
   for (const std::string& s : FLog) {
-    if (s.size() < 3 || s[1] != Tag) continue;
+    if (s.size() < 2 || s[1] != Tag) continue;
     if (!first) out += "\r\n";
     first = false;
-    out.append(s, 3, std::string::npos);
+    if (s.size() > 3) out.append(s, 3, std::string::npos);
   }
   return out;
 }
@@ -190,9 +190,8 @@ void TRamLog::SetVerbosity(int Value) {
 }
 
 bool TRamLog::CopyToClipboard() const {
-  for (int attempt = 0; attempt < 10; ++attempt)
-    if (vantor::WriteClipboardText(Text())) return true;
-  return false;
+  // The window layer's writer makes the attempts itself (10, 30 ms apart).
+  return vantor::WriteClipboardText(Text());
 }
 
 bool TRamLog::SaveToFile(const std::string& FullPath) const {

@@ -24,7 +24,8 @@ public:
 };
 
 namespace vantor {
-// Clipboard writer used by the core (set by the window layer; none in Qt-free programs).
+// Clipboard writer used by the core (set by the window layer; none in Qt-free programs). The
+// writer retries on its own while another program holds the clipboard.
 using TClipboardWriter = std::function<bool(const std::string& Text)>;
 void SetClipboardWriter(TClipboardWriter Writer);
 bool WriteClipboardText(const std::string& Text);

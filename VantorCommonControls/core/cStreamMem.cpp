@@ -5,7 +5,7 @@
 
 #include "AtomicFile.h"
 #include "VantorAssert.h"
-#include "VantorLog.h"
+#include "VantorStringList.h"
 #include "Win1252.h"
 
 namespace {
@@ -135,18 +135,9 @@ std::string TVantorMemStream::ReadStringU() {
   return ReadCharacters(n);
 }
 
-void TVantorMemStream::WriteStringList(const std::vector<std::string>& Lines) {
-  std::string text;
-  for (const std::string& l : Lines) {
-    text += l;
-    text += "\r\n";
-  }
-  WriteStringU(text);
-}
+void TVantorMemStream::WriteStringList(const TTSL& List) { WriteStringU(List.Text()); }
 
-void TVantorMemStream::ReadStringList(std::vector<std::string>& Lines) {
-  Lines = vantor::SplitLines(ReadStringU());
-}
+void TVantorMemStream::ReadStringList(TTSL& List) { List.SetText(ReadStringU()); }
 
 void TVantorMemStream::WriteCheckPoint() { WriteStringA(CheckPointText); }
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <vector>
+
+class TTSL;
 
 namespace vantor {
 
@@ -73,9 +74,10 @@ public:
   // UTF-8 text with its byte count.
   void WriteStringU(const std::string& Utf8);
   std::string ReadStringU();
-  // The lines, each followed by CR LF, as one counted UTF-8 text.
-  void WriteStringList(const std::vector<std::string>& Lines);
-  void ReadStringList(std::vector<std::string>& Lines);
+  // The list's Text (each line followed by its line break, CR LF by default) as one counted
+  // UTF-8 text; reading replaces the list's lines.
+  void WriteStringList(const TTSL& List);
+  void ReadStringList(TTSL& List);
 
   void WriteCheckPoint();
   bool ReadCheckPoint();

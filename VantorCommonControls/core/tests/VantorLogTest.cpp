@@ -97,4 +97,26 @@ TEST(TRamLog, AssignStringStoresOnlyAtInfoLevel) {
   EXPECT_EQ(log.Data(), "#3#new\r\n");
 }
 
+TEST(TRamLog, TagOnlyLinesCountAsEmptyMessages) {
+  TRamLog log;
+  log.AssignData("#5\r\n#5#w\r\n#\r\n");
+  EXPECT_EQ(log.GetWarnings(), "\r\nw");
+  EXPECT_EQ(log.Text(), "\r\nw\r\n");
+}
+
+TEST(TRamLog, CopyToClipboardHandsTextToTheWindowLayerOnce) {
+  TRamLog log;
+  log.AddInfo("a");
+  log.AddMsg("b");
+  EXPECT_FALSE(log.CopyToClipboard());  // no writer in a Qt-free program
+  std::vector<std::string> got;
+  vantor::SetClipboardWriter([&](const std::string& t) {
+    got.push_back(t);
+    return false;  // the writer has made its own attempts
+  });
+  EXPECT_FALSE(log.CopyToClipboard());
+  vantor::SetClipboardWriter(nullptr);
+  EXPECT_EQ(got, std::vector<std::string>{"a\r\nb"});
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "TestData.h"
+#include "VantorStringList.h"
 #include "VantorAssert.h"
 
 namespace {
@@ -67,12 +68,18 @@ TEST(TVantorMemStream, TypedWritesLayBytesAndReadBack) {
       {"enter", [](auto& s) { s.WriteEnter(); }, Bytes({0x0A}), [](auto& s) { EXPECT_TRUE(s.ReadEnter()); }},
       {"padding", [](auto& s) { s.WritePadding(3); s.WritePadding(0); s.WritePadding(-4); },
        Bytes({0, 0, 0}), [](auto& s) { s.ReadPadding(3); s.ReadPadding(-1); }},
-      {"string list", [](auto& s) { s.WriteStringList({"one", "", "tw\xC3\xB6"}); },
+      {"string list",
+       [](auto& s) {
+         TTSL l;
+         for (const char* line : {"one", "", "tw\xC3\xB6"}) l.Add(line);
+         s.WriteStringList(l);
+       },
        Bytes({13, 0, 0, 0}) + "one\r\n\r\ntw\xC3\xB6\r\n",
        [](auto& s) {
-         std::vector<std::string> l = {"old"};
+         TTSL l;
+         l.Add("old");
          s.ReadStringList(l);
-         EXPECT_EQ(l, (std::vector<std::string>{"one", "", "tw\xC3\xB6"}));
+         EXPECT_EQ(l.Lines(), (std::vector<std::string>{"one", "", "tw\xC3\xB6"}));
        }},
       {"bare characters", [](auto& s) { s.WriteCharacters("abc"); s.WriteCharactersU(""); }, "abc",
        [](auto& s) { EXPECT_EQ(s.ReadCharactersA(3), "abc"); }},

@@ -1,0 +1,64 @@
+#pragma once
+// Small window utilities of the library: menu and action visibility, busy cursor, screen and
+// style metrics, form placement inside an area, the clipboard with retries, and a delay that
+// keeps the window thread processing events.
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class QAbstractScrollArea;
+class QAction;
+class QFont;
+class QWidget;
+
+namespace vantor {
+
+void ShowAction(QAction* Action, bool Value);
+// A menu item is its action in Qt.
+void ShowMenuItem(QAction* Item, bool Enabled, bool Visible);
+// The item and every item of its submenus, at every depth.
+void ShowMenuTree(QAction* Item, bool Enabled, bool Visible);
+void ShowMenu(QAction* Item, bool Value);
+// The container and each of its direct child widgets.
+void EnableGroup(QWidget* Container, bool Enabled);
+// Qt paints every widget through a back buffer already; kept for the callers.
+void SetDoubleBuffered(QWidget* Control, bool Value);
+
+void CursorBusy();
+void CursorNotBusy();
+
+QRect GetWorkArea();
+int GetScreenDPI();
+// Width of the 52 letters A-Z, a-z in the font divided by 52; the font's height.
+QSize AverageCharWidth(const QFont& Font);
+int GetCaptionHeight();
+int GetFrameHeight();
+int GetMenuHeight();
+int GetScrollBarWidth();
+bool HasHorzScrollBar(const QAbstractScrollArea* Control);
+bool HasVertScrollBar(const QAbstractScrollArea* Control);
+
+// Keeps a form inside a Width x Height area: its size is clamped first, then its position;
+// MDI children of a form holding an MDI area are kept inside that area.
+void CorrectFormPos(QWidget* Form, int Width, int Height);
+void CorrectFormPosToParent(QWidget* Form, const QWidget* Parent);
+void CorrectFormPosToScreen(QWidget* Form);
+
+// The clipboard's text, or "" when it holds none.
+QString ClipboardGetText();
+// Puts Text on the clipboard, trying again 30 ms later while that fails, Tries attempts in all
+// (at least one). A write counts only when the clipboard then holds the text.
+bool ClipboardSetText(const QString& Text, int Tries = 10);
+// Lets the core's TRamLog::CopyToClipboard use ClipboardSetText (10 tries). Done automatically
+// when the application object is created.
+void InstallCoreClipboardWriter();
+// Replaces one clipboard attempt (tests simulate a clipboard held by another program); an
+// empty function restores the real one.
+void SetClipboardAttemptForTesting(std::function<bool(const QString&)> Attempt);
+
+// Sleeps 5 ms and processes pending events, again and again, until Milliseconds have passed
+// (at least once, also for 0).
+void Delay(int Milliseconds);
+
+}  // namespace vantor

@@ -1,0 +1,170 @@
+#include "VantorWinUtils.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "VantorLog.h"
+
+namespace {
+
+TEST(CorrectFormPos, SizeIsClampedBeforeThePosition) {
+  struct Case {
+    QRect before;
+    int areaW, areaH;
+    QRect after;
+  };
+  const Case cases[] = {
+      {{3000, -20, 800, 600}, 1920, 1080, {1120, 1, 800, 600}},   // right edge on the area's edge
+      {{100, 2000, 400, 300}, 1920, 1080, {100, 540, 400, 300}},  // below the area: half way down
+      {{-5, 10, 400, 300}, 1920, 1080, {1, 10, 400, 300}},
+      {{1917, 10, 400, 300}, 1920, 1080, {1520, 10, 400, 300}},   // beyond Width - 5
+      {{1910, 10, 400, 300}, 1920, 1080, {1910, 10, 400, 300}},   // just inside
+      {{3000, 10, 2500, 1500}, 1920, 1080, {0, 10, 1920, 1080}},  // wider than the area: stays on it
+  };
+  for (const Case& c : cases) {
+    QWidget form;
+    form.setGeometry(c.before);
+    form.move(c.before.topLeft());
+    vantor::CorrectFormPos(&form, c.areaW, c.areaH);
+    EXPECT_EQ(QRect(form.pos(), form.size()), c.after) << c.before.x() << "," << c.before.y();
+  }
+}
+
+TEST(CorrectFormPos, MdiChildrenStayInsideTheClientArea) {
+  QMainWindow main;
+  auto* mdi = new QMdiArea;
+  main.setCentralWidget(mdi);
+  main.resize(800, 600);
+  main.show();
+  QMdiSubWindow* sub = mdi->addSubWindow(new QWidget);
+  sub->show();
+  sub->setGeometry(-30, -40, 5000, 4000);
+  vantor::CorrectFormPos(&main, 1920, 1080);
+  EXPECT_EQ(sub->pos(), QPoint(1, 1));
+  EXPECT_LE(sub->width(), mdi->viewport()->width());
+  EXPECT_LE(sub->height(), mdi->viewport()->height());
+
+  QWidget child;
+  child.setGeometry(900, 10, 300, 200);
+  vantor::CorrectFormPosToParent(&child, &main);
+  EXPECT_EQ(child.x(), 800 - 300);
+}
+
+TEST(Clipboard, SetWaitsAndRetriesThenGivesUp) {
+  int attempts = 0;
+  vantor::SetClipboardAttemptForTesting([&](const QString&) { return ++attempts == 3; });
+  EXPECT_TRUE(vantor::ClipboardSetText("x", 10));
+  EXPECT_EQ(attempts, 3);
+
+  attempts = 0;
+  vantor::SetClipboardAttemptForTesting([&](const QString&) {
+    ++attempts;
+    return false;  // another program holds the clipboard
+  });
+  QElapsedTimer t;
+  t.start();
+  EXPECT_FALSE(vantor::ClipboardSetText("x", 10));
+  EXPECT_EQ(attempts, 10);
+  EXPECT_GE(t.elapsed(), 9 * 30);  // nine waits of 30 ms between the attempts
+  attempts = 0;
+  EXPECT_FALSE(vantor::ClipboardSetText("x", 0));
+  EXPECT_EQ(attempts, 1);
+  vantor::SetClipboardAttemptForTesting(nullptr);
+
+  EXPECT_TRUE(vantor::ClipboardSetText(QString::fromUtf8("seq \xC3\xA9"), 10));
+  EXPECT_EQ(vantor::ClipboardGetText(), QString::fromUtf8("seq \xC3\xA9"));
+}
+
+TEST(Clipboard, CoreLogCopiesThroughTheWindowLayer) {
+  // Installed when the application object was created.
+  TRamLog log;
+  log.AddInfo("first");
+  log.AddError("second");
+  ASSERT_TRUE(log.CopyToClipboard());
+  EXPECT_EQ(vantor::ClipboardGetText(), QString("first\r\nsecond"));
+}
+
+TEST(Delay, KeepsProcessingEventsAndRunsAtLeastOnce) {
+  bool fired = false;
+  QTimer::singleShot(0, [&] { fired = true; });
+  vantor::Delay(0);
+  EXPECT_TRUE(fired);
+
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(10);
+  QElapsedTimer t;
+  t.start();
+  vantor::Delay(120);
+  EXPECT_GE(t.elapsed(), 120);
+  EXPECT_GE(ticks, 2);
+}
+
+TEST(MenusAndGroups, VisibilityReachesEveryDepth) {
+  QMenu top("Special");
+  QAction* a = top.addAction("a");
+  QMenu* sub = top.addMenu("sub");
+  QAction* b = sub->addAction("b");
+  QMenu* subsub = sub->addMenu("subsub");
+  QAction* c = subsub->addAction("c");
+  vantor::ShowMenu(top.menuAction(), false);
+  for (QAction* x : {top.menuAction(), a, sub->menuAction(), b, subsub->menuAction(), c}) {
+    EXPECT_FALSE(x->isVisible());
+    EXPECT_FALSE(x->isEnabled());
+  }
+  vantor::ShowMenuTree(sub->menuAction(), false, true);  // (an invisible action is never enabled in Qt)
+  EXPECT_TRUE(c->isVisible());
+  EXPECT_FALSE(c->isEnabled());
+  EXPECT_FALSE(a->isVisible());
+
+  QWidget group;
+  auto* button = new QPushButton(&group);
+  auto* inner = new QWidget(&group);
+  auto* deep = new QPushButton(inner);
+  vantor::EnableGroup(&group, false);
+  // WA_ForceDisabled marks widgets disabled themselves, not through their parent.
+  EXPECT_TRUE(group.testAttribute(Qt::WA_ForceDisabled));
+  EXPECT_TRUE(button->testAttribute(Qt::WA_ForceDisabled));
+  EXPECT_TRUE(inner->testAttribute(Qt::WA_ForceDisabled));
+  EXPECT_FALSE(deep->testAttribute(Qt::WA_ForceDisabled));  // only direct children are touched
+  vantor::EnableGroup(&group, true);
+  EXPECT_TRUE(deep->isEnabled());
+}
+
+TEST(Metrics, AreSane) {
+  QFont f("DejaVu Sans Mono", 10);
+  const QSize avg = vantor::AverageCharWidth(f);
+  EXPECT_GT(avg.width(), 0);
+  EXPECT_GT(avg.height(), avg.width());
+  EXPECT_GT(vantor::GetScrollBarWidth(), 0);
+  EXPECT_GT(vantor::GetMenuHeight(), 0);
+  EXPECT_GT(vantor::GetScreenDPI(), 0);
+  EXPECT_FALSE(vantor::GetWorkArea().isEmpty());
+
+  QTextEdit edit;
+  edit.setLineWrapMode(QTextEdit::NoWrap);
+  edit.resize(200, 100);
+  edit.setPlainText(QString(500, 'x'));
+  edit.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(vantor::HasHorzScrollBar(&edit));
+  EXPECT_FALSE(vantor::HasVertScrollBar(&edit));
+
+  vantor::CursorBusy();
+  vantor::CursorBusy();
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  vantor::CursorNotBusy();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
