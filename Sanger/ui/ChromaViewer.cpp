@@ -252,13 +252,7 @@ void TChromaDisplay::resizeEvent(QResizeEvent*) {
   FBitmap = QImage(Display->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   FBitmap.fill(ToQColor(ColorBckgrnd));
   if (FBrk) {
-    try {
-      ComputeGeometry();
-    } catch (const std::exception& e) {
-      RenderFailure(FBitmap, e.what());
-      return;
-    }
-    Redraw();
+    Recompute();
   } else {
     // An empty viewer keeps what it shows (black, or the too-short message).
     QPainter p(&FBitmap);
@@ -539,11 +533,25 @@ void TChromaDisplay::EnsureDrawn() {
   }
   if (!FDirty) return;
   FDirty = false;
+  SafeRender(FBitmap, FGeom);
+}
+
+void TChromaDisplay::SafeRender(QImage& Target, const TChromaGeometry& G) {
   try {
-    Render(FBitmap, FGeom);
+    Render(Target, G);
+  } catch (const std::exception& e) {
+    RenderFailure(Target, e.what());
+  }
+}
+
+void TChromaDisplay::Recompute() {
+  try {
+    ComputeGeometry();
   } catch (const std::exception& e) {
     RenderFailure(FBitmap, e.what());
+    return;
   }
+  Redraw();
 }
 
 void TChromaDisplay::PaintSurface(QPainter& p) {
@@ -562,13 +570,7 @@ void TChromaDisplay::DrawChroma() {
   Display->update();
 }
 
-void TChromaDisplay::DrawChroma(QImage& aBitmap) {
-  try {
-    Render(aBitmap, FGeom);
-  } catch (const std::exception& e) {
-    RenderFailure(aBitmap, e.what());
-  }
-}
+void TChromaDisplay::DrawChroma(QImage& aBitmap) { SafeRender(aBitmap, FGeom); }
 
 const QImage& TChromaDisplay::Bitmap() {
   EnsureDrawn();
@@ -735,20 +737,10 @@ void TChromaDisplay::CopyAllToClipBoard() {
   all.SmplDeviation = 0;
   all.SetSampleStart(1);
   QImage img(FBrk->NoOfSamples(), height(), QImage::Format_RGB32);
-  try {
-    Render(img, all);
-  } catch (const std::exception& e) {
-    RenderFailure(img, e.what());
-  }
+  SafeRender(img, all);
   QApplication::clipboard()->setImage(img);
   // Back to the view, with the peak scale as computed for it.
-  try {
-    ComputeGeometry();
-  } catch (const std::exception& e) {
-    RenderFailure(FBitmap, e.what());
-    return;
-  }
-  Redraw();
+  Recompute();
 }
 
 bool TChromaDisplay::SaveBitmap(const std::string& FullFileName) {
