@@ -19,6 +19,7 @@
 #include "AtomicFile.h"
 #include "SmplBrkAbstractQv.h"
 #include "VantorAssert.h"
+#include "VantorColors.h"
 #include "VantorTPU.h"
 
 namespace {
@@ -32,11 +33,7 @@ constexpr uint32_t kToolBoxPassive = 0xF9F0F1;
 constexpr uint32_t kToolBoxActive = 0xEFFEEE;
 const QColor kNavy(0x00, 0x00, 0x7F);
 
-QColor ToQColor(uint32_t Color) {
-  uint8_t r, g, b;
-  ColorToRGBParts(ColorToRGB(Color), r, g, b);
-  return QColor(r, g, b);
-}
+using vantor::ToQColor;
 
 char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
