@@ -149,6 +149,12 @@ TEST(ChromaSupport, OneActiveViewerAndTheClickEvent) {
   EXPECT_EQ(s.ActiveChroma(), s.GetChroma(1));
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(activations, 1);
+  // The active viewer names its sample in its top left corner.
+  int navy = 0;
+  const QImage shown = s.GetChroma(1)->Bitmap();
+  for (int y = 1; y < 14; ++y)
+    for (int x = 20; x < 150; ++x) navy += shown.pixelColor(x, y) == QColor(0x00, 0x00, 0x7F);
+  EXPECT_GT(navy, 10);
   ClickTraces(s.GetChroma(1));  // already active
   EXPECT_EQ(changes, 1);
   s.SetActiveChroma(s.GetChroma(1));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -205,6 +206,63 @@ TEST(ChromaViewer, HighlightedMutationsGetABox) {
   const QImage img = v.Bitmap();
   EXPECT_GT(CountNear(img, boxRect, kPurple, 4) * 2, boxRect.width() * boxRect.height());
   EXPECT_GT(CountNear(img, boxRect, Qt::black, 60), 0);  // the letter itself, black in its box
+}
+
+TEST(ChromaViewer, CrossDotsAndLettersBeforeDoublePeakDetection) {
+  auto read = chromareads::MakeRead(Letters(20), 300, 20, 12);
+  read->setBase(10, 'R');
+  read->setSnpOrig(10, 'A');  // a double peak called over an A
+  Viewer w(300, 120);
+  TChromaDisplay& v = *w.v;
+  v.BrikAssign(read.get(), false);
+  v.SetShowCursor(false);
+  v.SetCursPos(10);
+  const TChromaGeometry& g = v.Geometry();
+  const int u = g.LetterX(read->getPtr2Smpl(10));
+  const QRect letter(u - 1, g.Gnd + 1, 12, 120 - g.Gnd - 1);
+  EXPECT_GT(CountNear(v.Bitmap(), letter, kPurple, 30), 0);
+  EXPECT_EQ(CountNear(v.Bitmap(), letter, kA, 30), 0);
+  v.SetShowMutations(false);  // the letter as it was before
+  EXPECT_EQ(CountNear(v.Bitmap(), letter, kPurple, 30), 0);
+  EXPECT_GT(CountNear(v.Bitmap(), letter, kA, 30), 0);
+
+  // A cross over a chosen sample, above its highest trace.
+  const int m = read->getPtr2Smpl(12);
+  v.SetHighlightSmpl(m);
+  const QImage cross = v.Bitmap();
+  const int x = g.X(m), y = g.TraceY(read->HighestTrace(m)) - 8;
+  EXPECT_EQ(cross.pixelColor(x - 6, y), QColor(0x7F, 0x00, 0x7F));
+  EXPECT_EQ(cross.pixelColor(x, y + 6), QColor(0x7F, 0x00, 0x7F));
+  EXPECT_EQ(cross.pixelColor(x, y), QColor(0x00, 0x5F, 0x00));
+
+  // Sample points alone: single pixels where the lines were.
+  const QRect traces(0, 0, 267, g.Gnd - 1);
+  const int lines = CountNear(v.Bitmap(), traces, kC, 60);
+  v.btnShowSamples->click();
+  EXPECT_TRUE(v.ShowAsDots());
+  const int dots = CountNear(v.Bitmap(), traces, kC, 0);
+  EXPECT_GT(dots, 20);
+  EXPECT_LT(dots, lines);
+}
+
+TEST(ChromaViewer, HostScrollBarMovesTheView) {
+  auto read = chromareads::MakeRead(Letters(100), 1300, 20, 12);
+  QScrollBar bar(Qt::Horizontal);
+  Viewer w(300, 100);
+  TChromaDisplay& v = *w.v;
+  v.SetScrollBar(&bar);
+  v.BrikAssign(read.get(), false);
+  EXPECT_EQ(bar.minimum(), 1);
+  EXPECT_EQ(bar.maximum(), 1300);
+  EXPECT_EQ(bar.singleStep(), 5);
+  EXPECT_EQ(bar.pageStep(), 65);
+  bar.setValue(700);
+  EXPECT_EQ(v.SampleStart(), 700);
+  EXPECT_EQ(v.Geometry().SampleEnd, 1000);
+  // Detached from the viewer, the bar moves nothing.
+  v.SetScrollBar(nullptr);
+  bar.setValue(10);
+  EXPECT_EQ(v.SampleStart(), 700);
 }
 
 TEST(ChromaViewer, InfoLineShowsQualityValuesLettersOrEvenBaseNumbers) {
