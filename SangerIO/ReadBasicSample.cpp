@@ -1,6 +1,7 @@
 #include "ReadBasicSample.h"
 
 #include "VantorAssert.h"
+#include "cIO.h"
 #include "VectorProcessing.h"
 
 namespace {
@@ -59,7 +60,7 @@ void TBasicSample::ResetBasic() {
 int TBasicSample::GetNoOfBases() const { return static_cast<int>(FBases.size()); }
 
 void TBasicSample::SetNoOfBases(int) {
-  Log.AddError("Placeholder!");
+  vantor::ShowUserMessage(vantor::TMsgKind::mkError, "Placeholder!");
   VASSERT_MSG(false, "setNoBases not implemented!");
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "VantorAssert.h"
+#include "VantorTPU.h"
 #include "VectorProcessing.h"
 
 namespace {
@@ -392,7 +393,7 @@ int TBrikAbstract::NoOfGoodBases() const {
 }
 
 double TBrikAbstract::GoodBasesPercent() const {
-  return static_cast<double>(NoOfGoodBases()) * 100.0 / static_cast<double>(FNoOfBases);
+  return PercentF(NoOfGoodBases(), FNoOfBases);
 }
 
 std::string TBrikAbstract::GoodBasesRC() { return ReverseComplement(GoodBases()); }

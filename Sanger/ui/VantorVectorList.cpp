@@ -1,24 +1,17 @@
 #include "VantorVectorList.h"
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <algorithm>
 #include <exception>
 
 #include "VantorDNA.h"
+#include "VantorTPUQt.h"
 #include "Win1252.h"
 
 namespace {
 
 constexpr int NameRole = Qt::UserRole;
 constexpr int SeqRole = Qt::UserRole + 1;
-
-QString BoxCaption(const char* Kind) {
-  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + " - " + Kind;
-}
 
 }  // namespace
 
@@ -43,13 +36,12 @@ bool TVantorVectorList::AddVector(const QString& Name, const QString& Seq, bool 
   const QString name = Name.trimmed();
   for (int i = 0; i < count(); ++i) {
     if (LineName(item(i)).trimmed() == name) {
-      QMessageBox::warning(this, BoxCaption("Warning"),
-                           "A recognition sequence with the same name already exists in database.");
+      ShowWarning("A recognition sequence with the same name already exists in database.");
       return false;
     }
   }
   if (name.isEmpty()) {
-    QMessageBox::critical(this, BoxCaption("Error"), "Name cannot be empty!");
+    ShowError("Name cannot be empty!");
     return false;
   }
   if (Seq.isEmpty()) return false;
@@ -57,10 +49,8 @@ bool TVantorVectorList::AddVector(const QString& Name, const QString& Seq, bool 
   char bad = 0;
   const int at = FirstInvalidChar(vantor::Utf8ToWin1252(Seq.toStdString()), "CGATMRWSYKVHDBN", bad);
   if (at > 0) {
-    QMessageBox::critical(this, BoxCaption("Error"),
-                          "The sequence contains the invalid character '" +
-                              QString::fromStdString(vantor::Win1252ToUtf8(std::string(1, bad))) +
-                              "' at position " + QString::number(at));
+    ShowError("The sequence contains the invalid character '" + vantor::Win1252ToUtf8(std::string(1, bad)) +
+              "' at position " + std::to_string(at));
     return false;
   }
   AppendLine(name, Seq, Active, 0);
@@ -70,7 +60,7 @@ bool TVantorVectorList::AddVector(const QString& Name, const QString& Seq, bool 
 void TVantorVectorList::DeleteSelected() {
   const QList<QListWidgetItem*> sel = selectedItems();
   if (sel.isEmpty()) {
-    QApplication::beep();
+    BeepTone(300, 30);
     return;
   }
   int first = count();

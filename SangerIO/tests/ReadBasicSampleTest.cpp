@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "VantorAssert.h"
+#include "cIO.h"
 #include "VectorProcessing.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST(BasicSample, NoOfBasesCannotBeSetOnTheBaseClass) {
   } catch (const vantor::EAssertionFailed& e) {
     EXPECT_NE(std::string(e.what()).find("setNoBases not implemented!"), std::string::npos);
   }
-  EXPECT_NE(s.Log.GetErrors().find("Placeholder!"), std::string::npos);
+  EXPECT_NE(vantor::NotifyLog().GetErrors().find("Placeholder!"), std::string::npos);
 }
 
 TEST(BasicSample, ClearKeepsMetaDataOnly) {
