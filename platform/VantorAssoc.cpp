@@ -13,6 +13,7 @@
 #include "VantorRegistry.h"
 #include "VantorShell.h"
 #include "VantorSpawn.h"
+#include "VantorTPU.h"
 #include "cIO.h"
 #include "cPlatforms.h"
 
@@ -49,20 +50,6 @@ std::string DesktopEntryFile(bool AllUsers) {
   return DataFolder(AllUsers) + "applications/" + AssocDesktopFileName();
 }
 
-std::string XmlEscape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 bool WriteMimePackage(const std::string& Ext, const std::string& Description, bool AllUsers) {
   const std::string file = MimePackageFile(Ext, AllUsers);
   if (!CreateFolder(ExtractFolder(file))) return false;
@@ -70,8 +57,8 @@ bool WriteMimePackage(const std::string& Ext, const std::string& Description, bo
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
       "  <mime-type type=\"" + AssocMimeType(Ext) + "\">\n";
-  if (!Description.empty()) xml += "    <comment>" + XmlEscape(Description) + "</comment>\n";
-  xml += "    <glob pattern=\"*" + XmlEscape(Ext) + "\"/>\n  </mime-type>\n</mime-info>\n";
+  if (!Description.empty()) xml += "    <comment>" + EscapeXml(Description) + "</comment>\n";
+  xml += "    <glob pattern=\"*" + EscapeXml(Ext) + "\"/>\n  </mime-type>\n</mime-info>\n";
   return WriteFileAtomic(file, xml);
 }
 

@@ -16,7 +16,7 @@ void SetError(std::string* Error, const std::string& what) {
 }
 }  // namespace
 
-bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::string* Error) {
+bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::string* Error, bool Sync) {
   std::random_device rd;
   const std::string tmp = Path + ".tmp" + std::to_string(rd() % 1000000);
   // Keep the permissions of the file being replaced.
@@ -40,7 +40,7 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::str
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 && errno != EINVAL) {
+  if (Sync && ::fsync(fd) != 0 && errno != EINVAL) {
     SetError(Error, "Cannot flush " + tmp);
     ::close(fd);
     ::unlink(tmp.c_str());
@@ -53,6 +53,23 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::str
     return false;
   }
   return true;
+}
+
+bool SyncFile(const std::string& Path) {
+  bool ok = false;
+  int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+  }
+  const size_t slash = Path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : Path.substr(0, slash));
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return ok;
 }
 
 bool ReadFileBytes(const std::string& Path, std::string& Bytes, std::string* Error) {

@@ -6,8 +6,13 @@
 namespace vantor {
 
 // Writes Bytes to Path through "<Path>.tmp<random>" + rename. False (and Error filled) on failure;
-// the original file is untouched then.
-bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::string* Error = nullptr);
+// the original file is untouched then. Sync false skips the flush to the storage device before
+// the rename (for many small rewrites of one file; call SyncFile once afterwards).
+bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::string* Error = nullptr,
+                     bool Sync = true);
+
+// Flushes a file and the folder entry naming it to the storage device.
+bool SyncFile(const std::string& Path);
 
 // Reads a whole file as bytes; false when it cannot be opened or read.
 bool ReadFileBytes(const std::string& Path, std::string& Bytes, std::string* Error = nullptr);

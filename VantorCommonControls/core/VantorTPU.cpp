@@ -443,6 +443,21 @@ int PosInsensitive(const std::string& Sub, const std::string& Text) {
   return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
 }
 
+std::string EscapeXml(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 uint64_t ByteSum(const std::string& Data) {
   uint64_t sum = 0;
   for (char c : Data) sum += static_cast<unsigned char>(c);

@@ -147,6 +147,8 @@ int CountAppearance(const std::string& Sub, const std::string& Text, bool CaseSe
 bool AppearsMoreThan(const std::string& Sub, const std::string& Text, int N);
 // 1-based position of Sub, case ignored; 0 when absent.
 int PosInsensitive(const std::string& Sub, const std::string& Text);
+// &, <, > and the double quote as XML/HTML character references.
+std::string EscapeXml(const std::string& Text);
 uint64_t ByteSum(const std::string& Data);
 
 // --- colours: $00BBGGRR values, or system colours ($FF000000 + a system colour index) ---
