@@ -768,7 +768,8 @@ bool TAsmJobAbst::SaveContig(bool SaveAsReverse) {
     f.MetaData = ctg.MetaData;
     f.SetFileNameParent(name);
     // Checked here so that a batch run never stops at a box from the writer.
-    const bool saved = (IsFASTA(name) || IsSEQ(name) || IsTXT(name)) && CanWriteTo(name) && f.Save_AutoDetect();
+    const bool saved =
+        (IsFASTA(name) || IsSEQ(name) || IsTXT(name)) && !IsFolder(name) && CanWriteTo(name) && f.Save_AutoDetect();
 
     Log.AddInfo(" ");
     Log.AddInfo(" ");
@@ -831,14 +832,15 @@ bool TAsmJobAbst::HandleFile(const std::string& Source, const std::string& Targe
   if (InvalidFileOp == opNothing) return true;
   const bool move = InvalidFileOp == opMove;
   if (SameFile(Source, Target)) return true;  // already there
-  std::string dest = Target;
-  if (EntryExists(dest) && !(FileExists(dest) && SameContent(Source, dest))) {
-    // A different file of the same name (another source folder): keep both.
-    dest.clear();
-    for (int n = 2; n < 10000 && dest.empty(); ++n) {
-      const std::string candidate = SuffixFileName(Target, " (" + std::to_string(n) + ")");
-      if (!EntryExists(candidate)) dest = candidate;
-    }
+  // A different file of the same name (from another source folder) is never replaced: the
+  // file goes under the next name that is free or already holds the very same bytes.
+  const auto usable = [&](const std::string& Name) {
+    return !EntryExists(Name) || (FileExists(Name) && SameContent(Source, Name));
+  };
+  std::string dest;
+  for (int n = 1; n < 10000 && dest.empty(); ++n) {
+    const std::string candidate = n == 1 ? Target : SuffixFileName(Target, " (" + std::to_string(n) + ")");
+    if (usable(candidate)) dest = candidate;
   }
   const bool ok = !dest.empty() && (move ? FileMove(Source, dest) : FileCopy(Source, dest, true));
   if (!ok)
