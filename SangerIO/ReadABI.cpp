@@ -1,11 +1,10 @@
 #include "ReadABI.h"
 
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
-#include "AtomicFile.h"
+#include "ChromaReading.h"
 #include "cStreamMem.h"
 
 namespace {
@@ -15,20 +14,9 @@ constexpr int64_t EntrySize = 28;
 const char* const CorruptMsg =
     "This ABI file is corrupt! Please send it to us and we will try to recover the information.";
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 std::string BaseName(const std::string& Path) {
   const size_t p = Path.find_last_of('/');
   return p == std::string::npos ? Path : Path.substr(p + 1);
-}
-
-// [Offset, Offset + Count x Width) must lie inside the file (64-bit sums, no wrap).
-void NeedRegion(int64_t Offset, int64_t Count, int64_t Width, int64_t Size) {
-  if (Offset < 0 || Count < 0 || Offset + Count * Width > Size) throw vantor::EReadError();
 }
 
 REntry ReadEntry(TVantorMemStream& S) {
@@ -172,7 +160,7 @@ bool FixLastPeak(TPeaks& P, int64_t NrOfSamples) {
 }
 
 void ReadLetters(TVantorMemStream& S, TSide& Side) {
-  NeedRegion(Side.BaseArrayOfset, Side.NrOfBases, 1, S.Size());
+  chroma::NeedRegion(Side.BaseArrayOfset, Side.NrOfBases, 1, S.Size());
   S.SetPosition(Side.BaseArrayOfset);
   Side.BaseArray = S.ReadCharactersA(Side.NrOfBases);
 }
@@ -197,7 +185,7 @@ void ReadQVs(TVantorMemStream& S, TSide& Side) {
     q.QvMX.assign(static_cast<size_t>(q.NrOfQV) + 1, 0);
     return;
   }
-  NeedRegion(q.Offset, q.NrOfQV, 1, S.Size());
+  chroma::NeedRegion(q.Offset, q.NrOfQV, 1, S.Size());
   q.QvMX.assign(static_cast<size_t>(q.NrOfQV) + 1, 0);
   S.SetPosition(q.Offset);
   for (uint32_t i = 1; i <= q.NrOfQV; ++i) q.QvMX[i] = S.ReadByte();
@@ -206,7 +194,7 @@ void ReadQVs(TVantorMemStream& S, TSide& Side) {
 // Trace values are signed 16-bit in the file; a negative reading carries no signal. The region
 // is checked once and decoded straight from memory: this is most of the file.
 void ReadTracePoints(TVantorMemStream& S, TAbiTrace& T) {
-  NeedRegion(T.Offset, T.NumberOf, 2, S.Size());
+  chroma::NeedRegion(T.Offset, T.NumberOf, 2, S.Size());
   T.Points.assign(T.NumberOf, 0);
   const auto* p = reinterpret_cast<const unsigned char*>(S.Memory().data()) + T.Offset;
   for (uint32_t i = 0; i < T.NumberOf; ++i, p += 2) {
@@ -234,16 +222,8 @@ void TAbiObj::Clear() {
 bool TAbiObj::LoadFromFile(const std::string& FName, bool WriteLog) {
   Clear();
   FFileName = FName;
-  std::error_code ec;
-  if (!std::filesystem::exists(FName, ec)) {
-    Log.AddError("File does not exist!");
-    return false;
-  }
-  std::string data, err;
-  if (!vantor::ReadFileBytes(FName, data, &err)) {
-    Log.AddError(err);
-    return false;
-  }
+  std::string data;
+  if (!chroma::ReadWholeFile(FName, "File does not exist!", Log, data)) return false;
   return LoadFromBytes(std::move(data));
 }
 
@@ -262,12 +242,12 @@ bool TAbiObj::LoadFromBytes(std::string Data) {
 
   try {
     H.MagicNumber = S.ReadCharactersA(4);
-    if (Lower(H.MagicNumber) != "abif") {
-      if (Lower(H.MagicNumber) == ".scf") {
+    if (chroma::LowerAscii(H.MagicNumber) != "abif") {
+      if (chroma::LowerAscii(H.MagicNumber) == ".scf") {
         Log.AddError("This is a SCF file with a wrong extension.\r\nPlease correct file's extension and try again.");
       } else {
         S.SetPosition(128);
-        if (Lower(S.ReadCharactersA(4)) == "abif")
+        if (chroma::LowerAscii(S.ReadCharactersA(4)) == "abif")
           Log.AddError(CorruptMsg);
         else
           Log.AddError("This is a Mac file. This program does not support Mac files yet.");
@@ -285,7 +265,7 @@ bool TAbiObj::LoadFromBytes(std::string Data) {
 
     // The directory, checked against the file size before any entry is allocated.
     const int64_t count = H.MainEntry.NrOfElems;
-    NeedRegion(dirOffset, count, EntrySize, size);
+    chroma::NeedRegion(dirOffset, count, EntrySize, size);
     Entries.assign(static_cast<size_t>(count) + 1, REntry{});
     for (int64_t i = 1; i <= count; ++i) {
       const int64_t entryPos = dirOffset + (i - 1) * EntrySize;

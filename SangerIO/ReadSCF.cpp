@@ -2,10 +2,10 @@
 
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <utility>
 
 #include "AtomicFile.h"
+#include "ChromaReading.h"
 #include "Win1252.h"
 #include "cStreamMem.h"
 
@@ -13,12 +13,6 @@ namespace {
 
 constexpr uint32_t HeaderSize = 128;
 constexpr int64_t MinFileSize = 512;
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 bool IsIupacLetter(char c) {
   switch (c & ~0x20) {  // either case
@@ -28,12 +22,6 @@ bool IsIupacLetter(char c) {
     default:
       return false;
   }
-}
-
-// The region [Offset, Offset + Count x Width) must lie inside the data; computed in 64 bits so
-// no count in a damaged header can wrap or lead to a huge allocation.
-void NeedRegion(uint64_t Offset, uint64_t Count, uint64_t Width, int64_t Size) {
-  if (Offset + Count * Width > static_cast<uint64_t>(Size)) throw vantor::EReadError();
 }
 
 // Second-order differences back to values. The sums wrap at the sample width, which is exactly
@@ -120,16 +108,8 @@ std::string TScfObj::Bases() const {
 
 bool TScfObj::LoadFromFile(const std::string& FullFileName) {
   Clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(FullFileName, ec)) {
-    Log.AddError("File does not exist");
-    return false;
-  }
-  std::string data, err;
-  if (!vantor::ReadFileBytes(FullFileName, data, &err)) {
-    Log.AddError(err);
-    return false;
-  }
+  std::string data;
+  if (!chroma::ReadWholeFile(FullFileName, "File does not exist", Log, data)) return false;
   const bool ok = LoadFromBytes(std::move(data));
   FFileName = FullFileName;
   return ok;
@@ -166,7 +146,7 @@ bool TScfObj::LoadFromBytes(std::string Data) {
     for (uint32_t& w : H.Spare) w = S.RevReadLongword();
     if (H.SampleSize == 0 || H.SampleSize > 2) H.SampleSize = 1;
 
-    bool headerOk = Lower(magic) == ".scf";
+    bool headerOk = chroma::LowerAscii(magic) == ".scf";
     if (headerOk) {
       if (uint64_t{H.CommentsOffset} + H.CommentsSize > static_cast<uint64_t>(S.Size())) {
         headerOk = false;
@@ -176,7 +156,7 @@ bool TScfObj::LoadFromBytes(std::string Data) {
       }
     }
     if (!headerOk) {
-      if (Lower(magic) == "abif")
+      if (chroma::LowerAscii(magic) == "abif")
         Log.AddError("This is an ABI file with wrong extension.\r\nPlease correct your file name and try again.");
       else
         Log.AddError("This is not a valid SCF file! Signature doesn't match.");
@@ -191,7 +171,7 @@ bool TScfObj::LoadFromBytes(std::string Data) {
 
     // Traces: A, C, G, T, each NoOfSamples values.
     if (H.NoOfSamples == 0) throw vantor::EReadError();
-    NeedRegion(H.SamplesOffset, uint64_t{H.NoOfSamples} * 4, H.SampleSize, S.Size());
+    chroma::NeedRegion(H.SamplesOffset, uint64_t{H.NoOfSamples} * 4, H.SampleSize, S.Size());
     S.SetPosition(H.SamplesOffset);
     ReadTrace(S, H.NoOfSamples, H.SampleSize, TraceA);
     ReadTrace(S, H.NoOfSamples, H.SampleSize, TraceC);
@@ -199,7 +179,7 @@ bool TScfObj::LoadFromBytes(std::string Data) {
     ReadTrace(S, H.NoOfSamples, H.SampleSize, TraceT);
 
     // Bases: every field as an array over all bases, 12 bytes per base in all.
-    NeedRegion(H.BasesOffset, H.NoOfBases, 12, S.Size());
+    chroma::NeedRegion(H.BasesOffset, H.NoOfBases, 12, S.Size());
     BaseArray.assign(static_cast<size_t>(H.NoOfBases) + 1, TBase_v30{});
     S.SetPosition(H.BasesOffset);
     // Two bases on one peak would share a sample: push a peak that does not move past the
@@ -229,7 +209,7 @@ bool TScfObj::LoadFromBytes(std::string Data) {
     if (fixed) Log.AddWarn("Invalid bases detected and automatically fixed.");
 
     if (H.PrivateSize > 0) {
-      NeedRegion(H.PrivateOffset, H.PrivateSize, 1, S.Size());
+      chroma::NeedRegion(H.PrivateOffset, H.PrivateSize, 1, S.Size());
       S.SetPosition(H.PrivateOffset);
       PrivateData = S.ReadCharactersA(H.PrivateSize);
     }

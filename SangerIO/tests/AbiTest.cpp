@@ -391,12 +391,7 @@ TEST(TAbiObj, PeaksRunningPastTheEndAreCut) {
 }
 
 TEST(TAbiObj, ValuesInTheOffsetFieldAndSignedTraces) {
-  std::vector<AbifTag> tags;
-  AbifTag order;
-  order.Name = "FWO_";
-  order.NrOfElems = 4;
-  order.Data = "ACGT";
-  tags.push_back(order);
+  std::vector<AbifTag> tags = {fixtures::OrderTag("ACGT")};
   tags.push_back(fixtures::ShortTag("DATA", 9, {5, -1, -32768, 32767, 7}));
   tags.push_back(fixtures::ShortTag("DATA", 10, {1, 2}));  // four bytes: inside the entry
   tags.push_back(fixtures::ShortTag("DATA", 12, std::vector<int>(9, 1)));

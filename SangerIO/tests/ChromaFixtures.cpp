@@ -55,6 +55,14 @@ std::string BuildScf(const ScfSpec& Spec) {
   return out;
 }
 
+AbifTag OrderTag(const std::string& Letters) {
+  AbifTag t;
+  t.Name = "FWO_";
+  t.NrOfElems = 4;
+  t.Data = Letters;
+  return t;
+}
+
 AbifTag CharTag(const std::string& Name, int32_t Number, const std::string& Letters) {
   AbifTag t;
   t.Name = Name;
@@ -125,12 +133,7 @@ std::string BuildAbif(const std::vector<AbifTag>& Tags, size_t MinSize) {
 
 std::string SimpleAbif(const std::string& Letters, const std::vector<int>& Peaks, const std::vector<int>& Qvs,
                        int Samples) {
-  std::vector<AbifTag> tags;
-  AbifTag order;
-  order.Name = "FWO_";
-  order.NrOfElems = 4;
-  order.Data = "GATC";
-  tags.push_back(order);
+  std::vector<AbifTag> tags = {OrderTag("GATC")};
   for (int k = 0; k < 4; ++k) {
     std::vector<int> trace(static_cast<size_t>(Samples));
     for (int i = 0; i < Samples; ++i) trace[static_cast<size_t>(i)] = (i * (k + 1)) % 1000;

@@ -35,6 +35,8 @@ struct AbifTag {
   bool ForceOffset = false;
   int32_t Offset = 0;
 };
+// The trace order: four letters held in the entry itself.
+AbifTag OrderTag(const std::string& Letters);
 AbifTag CharTag(const std::string& Name, int32_t Number, const std::string& Letters);
 AbifTag ShortTag(const std::string& Name, int32_t Number, const std::vector<int>& Values);
 std::string BuildAbif(const std::vector<AbifTag>& Tags, size_t MinSize = 512);
