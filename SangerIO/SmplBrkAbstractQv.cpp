@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "VantorAssert.h"
+#include "VantorTPU.h"
 
 namespace {
 
@@ -13,6 +14,29 @@ char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 bool IsPlainBase(char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }
 
 constexpr char TraceLetters[4] = {'A', 'C', 'G', 'T'};
+
+// Largest of v[From..To], 0 for an empty range; eight lanes at a time so it vectorizes.
+uint16_t RangeMax(const uint16_t* v, int From, int To) {
+  uint16_t lane[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  int k = From;
+  for (; k + 8 <= To + 1; k += 8)
+    for (int l = 0; l < 8; ++l) lane[l] = std::max(lane[l], v[k + l]);
+  uint16_t m = 0;
+  for (; k <= To; ++k) m = std::max(m, v[k]);
+  for (uint16_t x : lane) m = std::max(m, x);
+  return m;
+}
+
+// 0..3 for an upper-case A, C, G, T; -1 otherwise.
+int TraceIndex(char Letter) {
+  switch (Letter) {
+    case 'A': return 0;
+    case 'C': return 1;
+    case 'G': return 2;
+    case 'T': return 3;
+    default: return -1;
+  }
+}
 
 }  // namespace
 
@@ -32,51 +56,38 @@ void TBrikAbstractQV::Clear() {
   FAverageDomeArea = 0;
 }
 
-int TBrikAbstractQV::Round51(double X) {
-  const double whole = std::trunc(X);
-  // The tolerance keeps 50.51 (stored as 50.50999...) on the upper side.
-  return static_cast<int>(whole) + (X - whole >= 0.51 - 1e-9 ? 1 : 0);
-}
-
 // ---------------------------------------------------------------- working traces
 
 TBrikAbstractQV::TTraceScope::TTraceScope(TBrikAbstractQV& Owner) : FOwner(Owner) {
   if (FOwner.FTraceUsers == 0) {
-    try {
-      FOwner.ExtractTrace('A', FOwner.TraceA);
-      FOwner.ExtractTrace('C', FOwner.TraceC);
-      FOwner.ExtractTrace('G', FOwner.TraceG);
-      FOwner.ExtractTrace('T', FOwner.TraceT);
-    } catch (...) {
-      FOwner.TraceA = FOwner.TraceC = FOwner.TraceG = FOwner.TraceT = RTrace{};
-      throw;
+    // The four traces in one pass over the chromatogram, each as ExtractTrace makes it.
+    const int ns = FOwner.NoOfSamples();
+    RTrace* t[4] = {&FOwner.TraceA, &FOwner.TraceC, &FOwner.TraceG, &FOwner.TraceT};
+    for (int k = 0; k < 4; ++k) {
+      t[k]->Color = TraceLetters[k];
+      t[k]->Height.assign(static_cast<size_t>(ns) + 1, 0);
+    }
+    uint16_t* a = FOwner.TraceA.Height.data();
+    uint16_t* c = FOwner.TraceC.Height.data();
+    uint16_t* g = FOwner.TraceG.Height.data();
+    uint16_t* h = FOwner.TraceT.Height.data();
+    const RSample* chroma = FOwner.Chroma.data();
+    for (int i = 1; i <= ns; ++i) {
+      a[i] = chroma[i].HeightA;
+      c[i] = chroma[i].HeightC;
+      g[i] = chroma[i].HeightG;
+      h[i] = chroma[i].HeightT;
     }
   }
   ++FOwner.FTraceUsers;
 }
 
 TBrikAbstractQV::TTraceScope::~TTraceScope() {
-  if (--FOwner.FTraceUsers == 0) FOwner.TraceA = FOwner.TraceC = FOwner.TraceG = FOwner.TraceT = RTrace{};
-}
-
-const RTrace* TBrikAbstractQV::TraceOf(char Letter) const {
-  switch (Up(Letter)) {
-    case 'A': return &TraceA;
-    case 'C': return &TraceC;
-    case 'G': return &TraceG;
-    case 'T': return &TraceT;
-    default: return nullptr;
-  }
+  if (--FOwner.FTraceUsers == 0)
+    for (RTrace* t : {&FOwner.TraceA, &FOwner.TraceC, &FOwner.TraceG, &FOwner.TraceT}) *t = RTrace{};
 }
 
 // ---------------------------------------------------------------- domes
-
-bool TBrikAbstractQV::BoundsDome(int Sample, char Letter) const {
-  const int b = Chroma[static_cast<size_t>(Sample)].Ptr2Base;
-  if (b < 1 || b > NoOfBases()) return false;
-  const char c = Up(CellsMX[static_cast<size_t>(b)].Base);
-  return c == Letter || c == 'N';
-}
 
 RDome TBrikAbstractQV::Dome(const RTrace& t, int s) const {
   const int ns = NoOfSamples();
@@ -146,15 +157,14 @@ double TBrikAbstractQV::SmallDomeArea() {
   return static_cast<double>(AverageDomeArea()) * SmallDomeThreshold / 100.0;
 }
 
-const RTrace* TBrikAbstractQV::BestTraceAt(int s, RDome* BestDome) {
-  const double threshold = SmallDomeArea();
+const RTrace* TBrikAbstractQV::BestTraceAt(int s, double SmallDome, RDome* BestDome) const {
   const RTrace* best = nullptr;
   int64_t bestScore = 0;
   for (char letter : TraceLetters) {
     const RTrace* t = TraceOf(letter);
     const RDome d = Dome(*t, s);
     const int64_t area = DomeArea(*t, d.Start, d.End);
-    if (area <= 0 || static_cast<double>(area) <= threshold) continue;
+    if (area <= 0 || static_cast<double>(area) <= SmallDome) continue;
     const int width = d.End - d.Start;
     const int64_t avgHeight = width > 0 ? area / width : 0;
     const int64_t score = (avgHeight + DomeMax(*t, d.Start, d.End) + area) / 3;
@@ -207,11 +217,12 @@ void TBrikAbstractQV::ReasignPeaks() {
 void TBrikAbstractQV::RecallNBases() {
   if (!HasChroma() || NoOfSamples() < 1) return;
   TTraceScope scope(*this);
+  const double smallDome = SmallDomeArea();
   const int n = NoOfBases();
   for (int i = 1; i <= n; ++i) {
     const char c = CellsMX[static_cast<size_t>(i)].Base;
     if (c != 'N' && c != 'n') continue;
-    const RTrace* best = BestTraceAt(CellsMX[static_cast<size_t>(i)].Ptr2Smpl, nullptr);
+    const RTrace* best = BestTraceAt(CellsMX[static_cast<size_t>(i)].Ptr2Smpl, smallDome, nullptr);
     if (!best) continue;
     setBase(i, best->Color);
     SetProbility(i, best->Color == 'A', best->Color == 'C', best->Color == 'G', best->Color == 'T');
@@ -226,12 +237,15 @@ float TBrikAbstractQV::Noise2Signal(int BasePos, const RDome& d) const {
   if (!own) return 0;
   const int64_t area = DomeArea(*own, d.Start, d.End);
   if (area <= 0) return 0;
+  const uint16_t* others[3];
+  int n = 0;
+  for (char x : TraceLetters)
+    if (x != letter) others[n++] = TraceOf(x)->Height.data();
+  const uint16_t* h = own->Height.data();
   int64_t noise = 0;
   for (int k = d.Start; k <= d.End; ++k) {
-    int other = 0;
-    for (char x : TraceLetters)
-      if (x != letter) other = std::max<int>(other, TraceOf(x)->Height[static_cast<size_t>(k)]);
-    noise += std::min<int>(own->Height[static_cast<size_t>(k)], other);
+    const uint16_t other = std::max({others[0][k], others[1][k], others[2][k]});
+    noise += std::min(h[k], other);
   }
   return static_cast<float>(static_cast<double>(noise) * 100.0 / static_cast<double>(area));
 }
@@ -253,7 +267,7 @@ void TBrikAbstractQV::ComputeDomeMargins(int BasePos, int& DomeStart, int& DomeE
   if (IsPlainBase(letter)) {
     d = Dome(*TraceOf(letter), s);
   } else if (letter == 'N') {
-    BestTraceAt(s, &d);
+    BestTraceAt(s, SmallDomeArea(), &d);
   } else {
     // Gaps and ambiguity codes: the peak of whichever trace is highest there.
     const RTrace* top = &TraceA;
@@ -276,6 +290,25 @@ void TBrikAbstractQV::ComputeMeasures(TQvData& Data, int AvgPeakHeight) {
   const auto at = [](const RTrace& t, int k) -> int {
     return k >= 0 && k < static_cast<int>(t.Height.size()) ? t.Height[static_cast<size_t>(k)] : 0;
   };
+
+  // hidden[L][k]: the highest of the other three traces at sample k that is not above trace L
+  // there, the signal an uncalled base leaves under the calls of letter L.
+  std::vector<uint16_t> hidden[4];
+  const uint16_t* tr[4] = {TraceA.Height.data(), TraceC.Height.data(), TraceG.Height.data(), TraceT.Height.data()};
+  for (int l = 0; l < 4; ++l) {
+    hidden[l].assign(static_cast<size_t>(ns) + 1, 0);
+    uint16_t* out = hidden[l].data();
+    const uint16_t* own = tr[l];
+    const uint16_t* x = tr[(l + 1) % 4];
+    const uint16_t* y = tr[(l + 2) % 4];
+    const uint16_t* z = tr[(l + 3) % 4];
+    for (int k = 1; k <= ns; ++k) {
+      const uint16_t a = x[k] <= own[k] ? x[k] : 0;
+      const uint16_t b = y[k] <= own[k] ? y[k] : 0;
+      const uint16_t c = z[k] <= own[k] ? z[k] : 0;
+      out[k] = std::max(a, std::max(b, c));
+    }
+  }
 
   for (int i = 1; i <= n; ++i) {
     RTempQvData& q = Data[static_cast<size_t>(i)];
@@ -307,14 +340,11 @@ void TBrikAbstractQV::ComputeMeasures(TQvData& Data, int AvgPeakHeight) {
         if (t) called = std::max(called, at(*t, peak(j)));
       }
       int uncalled = 1;
-      const int from = std::max(1, peak(lo) + 2), to = std::min(ns, peak(hi) - 2);
-      for (char x : TraceLetters) {
-        if (x == letter) continue;
-        const RTrace& other = *TraceOf(x);
-        for (int k = from; k <= to; ++k) {
-          const int v = other.Height[static_cast<size_t>(k)];
-          if (v <= at(own, k)) uncalled = std::max(uncalled, v);
-        }
+      // A letter without a trace of its own hides nothing but zeros.
+      if (ownPtr) {
+        const uint16_t* u = hidden[static_cast<size_t>(TraceIndex(letter))].data();
+        const int from = std::max(1, peak(lo) + 2), to = std::min(ns, peak(hi) - 2);
+        uncalled = std::max<int>(uncalled, RangeMax(u, from, to));
       }
       return static_cast<float>(100.0 - static_cast<double>(uncalled) / called * 100.0);
     };
@@ -322,8 +352,7 @@ void TBrikAbstractQV::ComputeMeasures(TQvData& Data, int AvgPeakHeight) {
     q.UnCaR3 = uncar(1);
     q.UnCaR = std::min(100.0f, (q.UnCaR7 + q.UnCaR3) / 2);
 
-    q.PeakHeight = static_cast<float>(
-        std::min(100.0, static_cast<double>(at(own, s)) * 100.0 / static_cast<double>(AvgPeakHeight)));
+    q.PeakHeight = static_cast<float>(std::min<long double>(100, Percent(at(own, s), AvgPeakHeight)));
 
     if (ownPtr) {
       const RDome d = Dome(own, s);

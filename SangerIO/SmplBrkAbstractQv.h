@@ -84,18 +84,24 @@ protected:
   };
 
   // The working trace of A, C, G or T (either case); nullptr for any other letter.
-  const RTrace* TraceOf(char Letter) const;
+  const RTrace* TraceOf(char Letter) const {
+    switch (Letter) {
+      case 'A': case 'a': return &TraceA;
+      case 'C': case 'c': return &TraceC;
+      case 'G': case 'g': return &TraceG;
+      case 'T': case 't': return &TraceT;
+      default: return nullptr;
+    }
+  }
   // Dome of the peak at sample s in trace t; {0, 0} when s lies outside the trace.
   RDome Dome(const RTrace& t, int s) const;
   static int64_t DomeArea(const RTrace& t, int Start, int End);
   static int DomeMax(const RTrace& t, int Start, int End);
   // AverageDomeArea x SmallDomeThreshold / 100.
   double SmallDomeArea();
-  // The trace the N re-call picks at sample s; nullptr when no dome is large enough.
-  const RTrace* BestTraceAt(int s, RDome* BestDome);
-
-  // Integer part of X, plus 1 when the fraction is 0.51 or more (0.5 rounds down).
-  static int Round51(double X);
+  // The trace the N re-call picks at sample s, judged against SmallDome (SmallDomeArea, taken
+  // once per pass); nullptr when no dome is large enough.
+  const RTrace* BestTraceAt(int s, double SmallDome, RDome* BestDome) const;
 
   int32_t FAverageDomeArea = 0;  // 0 = not yet computed
   bool FQvComputedInt = false;
@@ -103,8 +109,14 @@ protected:
 
 private:
   float Noise2Signal(int BasePos, const RDome& d) const;
-  // Cell b's letter upper-cased is Letter or N: such a peak bounds a dome in trace Letter.
-  bool BoundsDome(int Sample, char Letter) const;
+  // The base linked to Sample is Letter or N (either case): its peak bounds a dome in the
+  // trace of Letter.
+  bool BoundsDome(int Sample, char Letter) const {
+    const int b = Chroma[static_cast<size_t>(Sample)].Ptr2Base;
+    if (b < 1 || b > NoOfBases()) return false;
+    const char c = static_cast<char>(CellsMX[static_cast<size_t>(b)].Base & ~0x20);
+    return c == Letter || c == 'N';
+  }
   void ComputeMeasures(TQvData& Data, int AvgPeakHeight);
 
   int FTraceUsers = 0;

@@ -5,6 +5,7 @@
 
 #include "Buckets.h"
 #include "VantorAssert.h"
+#include "VantorTPU.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TBrikAbstractSnp::~TBrikAbstractSnp() = default;
 
 void TBrikAbstractSnp::Clear() { TBrikAbstractQV::Clear(); }
 
-char TBrikAbstractSnp::DoublePeakTest(int i, char Letter) {
+char TBrikAbstractSnp::DoublePeakTest(int i, char Letter, double SmallDome) {
   const int ns = NoOfSamples();
   const int s = CellsMX[static_cast<size_t>(i)].Ptr2Smpl;
   if (s < 1 || s > ns) return 0;
@@ -60,7 +61,7 @@ char TBrikAbstractSnp::DoublePeakTest(int i, char Letter) {
     if (d.End + run < ns) d.End += run / 2;
   }
   const int64_t a1 = DomeArea(own, d.Start, d.End);
-  if (a1 <= 0 || static_cast<double>(a1) <= SmallDomeArea()) return 0;
+  if (a1 <= 0 || static_cast<double>(a1) <= SmallDome) return 0;
 
   const int n = NoOfBases();
   const int64_t before = s - CellsMX[static_cast<size_t>(i) - 1].Ptr2Smpl;
@@ -76,6 +77,15 @@ char TBrikAbstractSnp::DoublePeakTest(int i, char Letter) {
     if (x == Letter) continue;
     const RTrace& other = *TraceOf(x);
     const uint16_t* g = other.Height.data();
+    if (EngSNP.AreaRatio > 0 && EngSNP.OverlapArea > 0) {
+      // Any overlap is summed inside the own dome, so it is at most what the two traces share
+      // there; a second peak would need an area of at least AreaRatio % of a1 and at most
+      // shared x 100 / OverlapArea. When no area can be both, this trace has no candidate.
+      int64_t shared = 0;
+      for (int k = d.Start; k <= d.End; ++k) shared += std::min(h[k], g[k]);
+      if (static_cast<__int128>(EngSNP.AreaRatio) * a1 * EngSNP.OverlapArea > static_cast<__int128>(shared) * 10000)
+        continue;
+    }
     for (int j = from; j <= to; ++j) {
       const bool top = (g[j] >= g[j - 1] && g[j] > g[j + 1]) || (g[j] > g[j - 1] && g[j] >= g[j + 1]);
       if (!top) continue;
@@ -83,7 +93,7 @@ char TBrikAbstractSnp::DoublePeakTest(int i, char Letter) {
       const int64_t a2 = DomeArea(other, d2.Start, d2.End);
       if (a2 <= 0) continue;
       const int v = d2.Start, e = d2.End, w = d.Start, f = d.End;
-      int lo = 0, hi = -1;  // the samples both domes share
+      int lo = 0, hi = -1;  // the samples the overlap is summed over
       if (w < v && e < f) {
         lo = v, hi = e;
       } else if (w < e && e <= f) {
@@ -97,14 +107,15 @@ char TBrikAbstractSnp::DoublePeakTest(int i, char Letter) {
       }
       int64_t o = 0;
       for (int k = std::max(lo, 1); k <= hi; ++k) o += std::min(h[k], g[k]);
-      const double overlap = static_cast<double>(o) * 100.0 / static_cast<double>(a2);
-      const double ratio = static_cast<double>(a2) * 100.0 / static_cast<double>(a1);
+      const double overlap = static_cast<double>(Percent(o, a2));
+      const double ratio = static_cast<double>(Percent(a2, a1));
       if (a2 > bestArea && overlap >= EngSNP.OverlapArea && ratio >= EngSNP.AreaRatio) {
         bestArea = a2;
         second = x;
         RCell& c = CellsMX[static_cast<size_t>(i)];
-        c.SnpAreaRatio = static_cast<uint8_t>(std::clamp(Round51(ratio), 0, 255));
-        c.SnpOverlap = static_cast<uint8_t>(std::clamp(Round51(overlap), 0, 255));
+        // Limited before rounding: a tiny first peak can make the ratio exceed any integer.
+        c.SnpAreaRatio = static_cast<uint8_t>(Round51(std::min(ratio, 255.0)));
+        c.SnpOverlap = static_cast<uint8_t>(Round51(std::min(overlap, 255.0)));
       }
     }
   }
@@ -133,6 +144,7 @@ void TBrikAbstractSnp::DetectDoublePeaks() {
   if (last - first < 2) return;
 
   TTraceScope scope(*this);
+  const double smallDome = SmallDomeArea();
   for (int i = first + 1; i <= last - 1; ++i) {
     const char original = CellsMX[static_cast<size_t>(i)].Base;
     const char letter = Up(original);
@@ -143,7 +155,7 @@ void TBrikAbstractSnp::DetectDoublePeaks() {
     }
     // Gaps, N and letters no trace stands for (an unset '?') cannot be tested.
     if (!IsPlainBase(letter)) continue;
-    const char second = DoublePeakTest(i, letter);
+    const char second = DoublePeakTest(i, letter, smallDome);
     if (second == 0) continue;
     ++TotalMutations;
     setSnpOrig(i, original);

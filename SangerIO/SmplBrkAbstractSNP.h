@@ -24,6 +24,6 @@ public:
   int32_t TotalMutations = 0;
 
 private:
-  // The second letter of base i when its peak hides one, else 0.
-  char DoublePeakTest(int i, char Letter);
+  // The second letter of base i when its peak hides one, else 0. SmallDome: SmallDomeArea.
+  char DoublePeakTest(int i, char Letter, double SmallDome);
 };

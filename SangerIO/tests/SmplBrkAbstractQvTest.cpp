@@ -14,10 +14,6 @@ using fixtures::RPeak;
 
 namespace {
 
-struct TProbe : TBrikAbstractSnp {
-  using TBrikAbstractQV::Round51;
-};
-
 std::string Qvs(TBrikAbstractQV& s) {
   std::string out;
   for (int i = 1; i <= s.NoOfBases(); ++i) out += (i > 1 ? " " : "") + std::to_string(s.getQV(i));
@@ -44,14 +40,6 @@ void SetTrace(TBrikAbstract& s, char Letter, const std::vector<int>& Values) {
 }
 
 }  // namespace
-
-TEST(QualityValues, Round51KeepsHalvesDown) {
-  const struct {
-    double X;
-    int Want;
-  } table[] = {{50.50, 50}, {50.51, 51}, {2.5, 2}, {2.51, 3}, {70.845, 71}, {0, 0}, {100, 100}, {99.999, 100}};
-  for (const auto& row : table) EXPECT_EQ(TProbe::Round51(row.X), row.Want) << row.X;
-}
 
 TEST(QualityValues, ReadSizeAndChromatogramRules) {
   auto seven = MakeCleanRead("ACGTACG");
@@ -144,6 +132,15 @@ TEST(QualityValues, BlankTracesGiveZeroAndALogLine) {
   EXPECT_NE(s->Log.GetWarnings().find("average peak height 0"), std::string::npos) << s->Log.Text();
   s->TrimEngine();
   EXPECT_EQ(s->GoodQVStart(), 9) << "nothing good: all but the last two bases trimmed";
+
+  // A failed run called all N: the whole chain runs through and trusts nothing.
+  auto failed = MakeTraceRead("NNNNNNNNNNNN", {5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60}, 70, {});
+  fixtures::RunPostImport(*failed);
+  EXPECT_EQ(failed->Bases(), "NNNNNNNNNNNN");
+  EXPECT_EQ(failed->AverageQVAll(), 0);
+  EXPECT_EQ(failed->GoodQVStart(), 11);
+  failed->DetectDoublePeaks();
+  EXPECT_EQ(failed->TotalMutations, 0);
 }
 
 TEST(QualityValues, AveragesNeedQualityValues) {

@@ -161,6 +161,13 @@ TEST(DoublePeaks, SmallPeaksAreNotTested) {
   s->SmallDomeThreshold = 5;
   s->DetectDoublePeaks();
   EXPECT_EQ(s->getBase(3), 'M');
+  EXPECT_EQ(s->getSnpArea(3), 100);
+  // A second peak eleven times the first: the stored ratio is limited to a byte.
+  AddShape(*s, 'C', 30, Called);
+  s->EngSNP.OverlapArea = 0;
+  s->DetectDoublePeaks();
+  EXPECT_EQ(s->getBase(3), 'M');
+  EXPECT_EQ(s->getSnpArea(3), 255);
 }
 
 TEST(DoublePeaks, PeakHeightRatio) {
@@ -242,13 +249,17 @@ TEST(RealReads, CleanBarcodeReadsGetQualityTrimmingAndNoDoublePeaks) {
     EXPECT_GT(s->GoodQVStart(), 1) << name;
     EXPECT_LT(s->LastGoodBase(), n) << name;
     EXPECT_GT(s->NoOfGoodBases(), 450) << name;
-    if (leadingN >= 10) EXPECT_GT(s->GoodQVStart(), leadingN) << name << ": the long N start stays out";
+    if (leadingN >= 10) {
+      EXPECT_GT(s->GoodQVStart(), leadingN) << name << ": the long N start stays out";
+    }
 
     s->DetectDoublePeaks();
     EXPECT_LE(s->TotalMutations, 2) << name;
     // Where the read is clean (quality 20 or more) no base is marked.
     for (int i = 1; i <= n; ++i)
-      if (s->getCellIsSNP(i)) EXPECT_LT(s->getQV(i), 20) << name << " base " << i;
+      if (s->getCellIsSNP(i)) {
+        EXPECT_LT(s->getQV(i), 20) << name << " base " << i;
+      }
   }
   EXPECT_EQ(files, 16);
 }
