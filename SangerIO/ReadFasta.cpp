@@ -1,5 +1,6 @@
 #include "ReadFasta.h"
 
+#include <array>
 #include <exception>
 
 #include "SeqText.h"
@@ -13,7 +14,34 @@ void TFastaObj::Clear() {
   FFileFormat = bfNone;
 }
 
-void TFastaObj::SetBases(const std::string& Value) { FBases = RemoveGaps(ReplaceInvalidBases(Value, false)); }
+namespace {
+
+// What SetBases makes of each byte: 0 drops it (blanks, line breaks, digits, gaps), anything
+// else is the byte to keep. One table pass does what ReplaceInvalidBases and RemoveGaps do in two.
+const std::array<char, 256>& BaseMap() {
+  static const std::array<char, 256> map = [] {
+    std::array<char, 256> m{};
+    for (int c = 0; c < 256; ++c) {
+      const char ch = static_cast<char>(c);
+      if (ch == ' ' || ch == '\r' || ch == '\n' || ch == '-' || (ch >= '0' && ch <= '9')) m[static_cast<size_t>(c)] = 0;
+      else m[static_cast<size_t>(c)] = IsDnaLetter(ch) ? ch : 'N';
+    }
+    return m;
+  }();
+  return map;
+}
+
+}  // namespace
+
+void TFastaObj::SetBases(const std::string& Value) {
+  const auto& map = BaseMap();
+  std::string out(Value.size(), '\0');
+  size_t n = 0;
+  for (const char c : Value)
+    if (const char m = map[static_cast<unsigned char>(c)]) out[n++] = m;
+  out.resize(n);
+  FBases = std::move(out);
+}
 
 void TFastaObj::RemoveAllGaps() { SetBases(RemoveGaps(FBases)); }
 

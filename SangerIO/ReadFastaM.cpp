@@ -79,31 +79,38 @@ bool TMultiFasta::LoadFromFile(const std::string& FullFileName, bool CleanSeq) {
       Log.AddError("File is empty");
       return false;
     }
-    const auto lines = seqtext::SplitLines(text, true);
-    const long n = static_cast<long>(lines.size());
-    // Records are the lines holding a '>' (a '>' inside a comment starts nothing).
-    long headers = 0;
-    for (const auto& l : lines)
-      if (seqtext::HasGt(l)) ++headers;
-
-    long i = 0;
-    if (headers > 0)
-      while (i < n && !seqtext::HasGt(lines[static_cast<size_t>(i)])) ++i;
+    // Records are the lines holding a '>' (a '>' inside a comment starts nothing). Lines are
+    // walked in place rather than listed: big files hold millions of them.
+    const bool anyHeader = text.find('>') != std::string::npos;
+    long headers = 0;  // header lines met
+    seqtext::TLineCursor cur(text);
+    std::string_view line;
+    bool have = cur.Next(line);
+    if (anyHeader)
+      while (have && !seqtext::HasGt(line)) have = cur.Next(line);
     std::string bases;
-    do {
+    for (bool first = true;; first = false) {
+      // Each record after the first starts at a '>' line; one that is the last line starts none.
+      if (have && !first) ++headers;  // the '>' line that ended the previous record
+      if (!first && !(have && cur.HasMore())) break;
       std::string comment;
-      if (headers > 0) comment = std::string(lines[static_cast<size_t>(i++)]);
+      if (anyHeader) {
+        if (first) ++headers;
+        comment = std::string(line);
+        have = cur.Next(line);
+      }
       bases.clear();
-      for (; i < n && !seqtext::HasGt(lines[static_cast<size_t>(i)]); ++i)
-        seqtext::AppendBases(bases, lines[static_cast<size_t>(i)], false);
+      for (; have && !seqtext::HasGt(line); have = cur.Next(line)) seqtext::AppendBases(bases, line, false);
       try {
-        if (CleanSeq) bases = RemoveGaps(ReplaceInvalidBases(TrimEndNs(bases), AllowProtein));
         auto f = std::make_unique<TFastaObj>();
         f->SetFileNameParent(FullFileName);
         f->RowLength = RowLength;
         f->SetComment(comment);
-        f->SetBases(bases);
-        f->IsPart = headers > 1;
+        // SetBases replaces what is not DNA and drops the gaps, so cleaning adds only the cut
+        // of the end Ns (and, for proteins, their own replacement first).
+        if (!CleanSeq) f->SetBases(bases);
+        else if (!AllowProtein) f->SetBases(TrimEndNs(bases));
+        else f->SetBases(ReplaceInvalidBases(TrimEndNs(bases), true));
         if (f->NoOfBases() < 4) Log.AddWarn("One of the sub-samples of this MultiFasta file is empty.");
         else List.push_back(std::move(f));
       } catch (const std::bad_alloc&) {
@@ -111,12 +118,13 @@ bool TMultiFasta::LoadFromFile(const std::string& FullFileName, bool CleanSeq) {
       } catch (const std::exception&) {
         Log.AddError("One of the sub-samples of this MultiFasta file is invalid.");
       }
-    } while (i < n - 1);
+    }
 
     if (headers > 1) {
       const int last = Count() - 1;
       for (int k = 0; k < Count(); ++k) {
         TFastaObj& f = *List[static_cast<size_t>(k)];
+        f.IsPart = true;
         f.SetFileNameParent(PrefixFileName(f.FileNameParent(), "[" + LeadingZerosAuto(Int2Str(k), last) + "] "));
       }
     }

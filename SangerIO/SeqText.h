@@ -22,6 +22,20 @@ constexpr size_t MaxNameBytes = 245;
 // Blanks and control characters cut from both ends.
 std::string Trimmed(const std::string& s);
 
+// Walks the non-empty lines of a text (split at CR LF, LF or CR) without copying them.
+class TLineCursor {
+public:
+  explicit TLineCursor(std::string_view Text) : FText(Text) {}
+  // The next non-empty line; false at the end.
+  bool Next(std::string_view& Line);
+  // Whether a non-empty line is left.
+  bool HasMore() const { return FText.find_first_not_of("\r\n", FPos) != std::string_view::npos; }
+
+private:
+  std::string_view FText;
+  size_t FPos = 0;
+};
+
 inline bool HasGt(std::string_view Line) { return Line.find('>') != std::string_view::npos; }
 
 // Appends a line of sequence text as 8-bit characters, one byte a character: non-ASCII UTF-8

@@ -1,6 +1,5 @@
 #include "AsmConsensor.h"
 
-#include <cstring>
 #include <fstream>
 
 #include "VantorAssert.h"
@@ -8,12 +7,33 @@
 
 namespace {
 
-char UpAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+enum : uint8_t {
+  fValid = 1,       // '-' or an IUPAC letter, either case
+  fStoredAmb = 2,   // one of B D H K M N R S V W Y as stored (upper case), for SameAmb
+  fAmbButN = 4,     // an ambiguity letter other than N, either case: its QV is lowered or raised
+};
 
-// The ambiguity letters as stored (upper case only), for SameAmb.
-bool IsStoredAmbiguity(char c) { return c != 0 && std::strchr("BDHKMNRSVWY", c) != nullptr; }
-// Ambiguity letters whose quality value the mutation modes lower or raise: N keeps its own.
-bool IsAmbiguityButN(char c) { return c != 0 && std::strchr("BDHKMRSVWY", UpAscii(c)) != nullptr; }
+struct RClass {
+  uint8_t Kind, Bits, Flags;
+};
+
+// Class of every byte, worked out once.
+struct TClassTable {
+  RClass C[256]{};
+  constexpr TClassTable() {
+    const char* letters = "ACGTMRWSYKVHDBN";
+    const uint8_t bits[] = {1, 2, 4, 8, 3, 5, 9, 6, 10, 12, 7, 11, 13, 14, 15};
+    for (int i = 0; letters[i]; ++i) {
+      const uint8_t kind = i < 4 ? static_cast<uint8_t>(i) : static_cast<uint8_t>(bkOther);
+      const uint8_t ambButN = (i >= 4 && letters[i] != 'N') ? fAmbButN : 0;
+      const unsigned char up = static_cast<unsigned char>(letters[i]);
+      C[up] = {kind, bits[i], static_cast<uint8_t>(fValid | ambButN | (i >= 4 ? fStoredAmb : 0))};
+      C[up + 32] = {kind, bits[i], static_cast<uint8_t>(fValid | ambButN)};
+    }
+    C[static_cast<unsigned char>('-')] = {static_cast<uint8_t>(bkGap), 0, fValid};
+  }
+};
+constexpr TClassTable Classes;
 
 // Quality values of the self-test's eight input positions.
 constexpr int SelfTestQVs[8] = {1, 10, 30, 90, 31, 31, 60, 0};
@@ -23,6 +43,8 @@ std::string Trimmed(const std::string& s) {
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
+
+int BitCount(unsigned Bits) { return __builtin_popcount(Bits); }
 
 }  // namespace
 
@@ -42,27 +64,13 @@ void TConsensor::Clear() {
 }
 
 void TConsensor::AddBase(const RCell& Cell) {
-  if (static_cast<size_t>(FCount) == InputStorage.size()) InputStorage.push_back(Cell);
-  else InputStorage[static_cast<size_t>(FCount)] = Cell;
+  const RClass& k = Classes.C[static_cast<unsigned char>(Cell.Base)];
+  VASSERT_MSG(k.Flags & fValid, std::string("Base: ") + Cell.Base);
+  const RInput in{Cell.Base, Cell.QV, k.Kind, k.Bits, k.Flags};
+  if (static_cast<size_t>(FCount) == InputStorage.size()) InputStorage.push_back(in);
+  else InputStorage[static_cast<size_t>(FCount)] = in;
   ++FCount;
-}
-
-void TConsensor::Count() {
-  Compacted.fill(0);
-  for (int i = 0; i < FCount; ++i) {
-    const char b = UpAscii(InputStorage[static_cast<size_t>(i)].Base);
-    switch (b) {
-      case 'A': ++Compacted[bkA]; break;
-      case 'C': ++Compacted[bkC]; break;
-      case 'G': ++Compacted[bkG]; break;
-      case 'T': ++Compacted[bkT]; break;
-      case '-': ++Compacted[bkGap]; break;
-      default:
-        VASSERT_MSG(b != 0 && std::strchr("BDHKMNRSVWY", b) != nullptr,
-                    std::string("Base: ") + InputStorage[static_cast<size_t>(i)].Base);
-        ++Compacted[bkOther];
-    }
-  }
+  ++Compacted[k.Kind];  // counted as it comes: the same counts, one pass less
 }
 
 int TConsensor::TotalDifBases() const {
@@ -83,8 +91,8 @@ char TConsensor::GlobalBase() const {
 
 void TConsensor::ChangeAmbiguityQVs(int NewQV) {
   for (int i = 0; i < FCount; ++i) {
-    RCell& c = InputStorage[static_cast<size_t>(i)];
-    if (IsAmbiguityButN(c.Base)) c.QV = static_cast<uint8_t>(NewQV);
+    RInput& c = InputStorage[static_cast<size_t>(i)];
+    if (c.Flags & fAmbButN) c.QV = static_cast<uint8_t>(NewQV);
   }
 }
 
@@ -93,26 +101,26 @@ void TConsensor::Work(TTerms& t) const {
   t.NonGap = t.Good = t.Low = 0;
   t.SameAmb = true;
   char amb = 0;
-  TBaseBucket good{};
+  unsigned good = 0;  // bases of the good letters
   for (int i = 0; i < FCount; ++i) {
-    const RCell& c = InputStorage[static_cast<size_t>(i)];
-    const bool gap = c.Base == '-';
+    const RInput& c = InputStorage[static_cast<size_t>(i)];
+    const bool gap = c.Kind == bkGap;
     const bool isGood = c.QV >= QvThreshold;
-    if (!gap) ++t.NonGap;
-    if (isGood) ++t.Good;
-    if (!gap && !isGood) ++t.Low;
-    if (!gap && isGood) BucketAddBase(c.Base, good);
-    if (IsStoredAmbiguity(c.Base)) {
+    t.NonGap += !gap;
+    t.Good += isGood;
+    t.Low += !gap && !isGood;
+    if (isGood) good |= c.Bits;
+    if (c.Flags & fStoredAmb) {
       if (amb == 0) amb = c.Base;
       else if (amb != c.Base) t.SameAmb = false;
     }
   }
-  t.Conflict = BucketKinds(good) > 1;
+  t.Conflict = BitCount(good) > 1;
 }
 
 char TConsensor::First() const {
   for (int i = 0; i < FCount; ++i)
-    if (InputStorage[static_cast<size_t>(i)].Base != '-') return InputStorage[static_cast<size_t>(i)].Base;
+    if (InputStorage[static_cast<size_t>(i)].Kind != bkGap) return InputStorage[static_cast<size_t>(i)].Base;
   return '?';
 }
 
@@ -127,7 +135,7 @@ char TConsensor::BestQV() const {
   int best = 0;
   for (int i = 1; i < FCount; ++i)
     if (InputStorage[static_cast<size_t>(i)].QV > InputStorage[static_cast<size_t>(best)].QV) best = i;
-  const RCell& c = InputStorage[static_cast<size_t>(best)];
+  const RInput& c = InputStorage[static_cast<size_t>(best)];
   return c.QV >= QvThreshold ? c.Base : '-';
 }
 
@@ -139,12 +147,14 @@ char TConsensor::Voted() const {
 }
 
 char TConsensor::Iupac() const {
-  TBaseBucket good{};
+  unsigned bits = 0;
   for (int i = 0; i < FCount; ++i) {
-    const RCell& c = InputStorage[static_cast<size_t>(i)];
-    if (c.Base != '-' && c.QV >= QvThreshold) BucketAddBase(c.Base, good);
+    const RInput& c = InputStorage[static_cast<size_t>(i)];
+    if (c.QV >= QvThreshold) bits |= c.Bits;  // a gap stands for no base
   }
-  if (BucketKinds(good) == 0) return 0;
+  if (bits == 0) return 0;
+  TBaseBucket good{};
+  for (int k = 0; k < 4; ++k) good[static_cast<size_t>(k)] = (bits >> k) & 1u;
   return IUPACFromBucket(good);  // upper case
 }
 
@@ -172,8 +182,6 @@ RCell TConsensor::Consens() {
     r.Base = '.';
     return r;
   }
-  Count();
-
   TTerms t;
   t.HasGap = Compacted[bkGap] > 0;
   t.HasAmb = Compacted[bkOther] > 0;

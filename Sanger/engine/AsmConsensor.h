@@ -4,6 +4,7 @@
 // case code naming the rule that decided. The same column answers differently per alignment
 // mode: plain assembly and the two same-organism modes give a full consensus, the
 // different-organism modes give '.' wherever the samples agree.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
 
   // Empties the stored column; the array keeps its memory for the next one.
   void Clear();
-  // Stores a copy of a cell of the column (nothing is counted yet).
+  // Stores a copy of a cell of the column.
   void AddBase(const RCell& Cell);
   int InputCount() const { return FCount; }
   // The contig cell of the stored column. Letters other than '-' and the IUPAC letters are
@@ -52,7 +53,6 @@ public:
 private:
   // The column's terms, worked out once per call.
   struct TTerms;
-  void Count();
   void ChangeAmbiguityQVs(int NewQV);
   void Work(TTerms& t) const;
   char First() const;
@@ -70,7 +70,15 @@ private:
   // Sets the answer; an IUPAC answer (Base 0) without any good letter becomes 'N', no mutation.
   void Answer(RCell& r, const char* Case, char Base, TMismStat Status, TCtgMutation Mutation);
 
-  std::vector<RCell> InputStorage;  // the first FCount elements are the column
+  // What the tables read of a cell, classified once when it is added.
+  struct RInput {
+    char Base;
+    uint8_t QV;
+    uint8_t Kind;   // bkA .. bkGap
+    uint8_t Bits;   // A=1, C=2, G=4, T=8: the bases the letter stands for
+    uint8_t Flags;  // see AsmConsensor.cpp
+  };
+  std::vector<RInput> InputStorage;  // the first FCount elements are the column
   int FCount = 0;
   TBigBucket Compacted{};
 };

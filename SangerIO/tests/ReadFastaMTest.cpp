@@ -224,3 +224,26 @@ TEST(MultiFasta, NameAsComment) {
   m.UseNameAsComment();
   EXPECT_EQ(m.getFasta(0)->Comment(), "> [1] read 5");
 }
+
+TEST(MultiFasta, LineEndsAndByteOrderMarks) {
+  const std::string plain = ">a\nACGT\n>b\nGGGG\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : plain) utf16 += std::string{c, '\0'};
+  struct Case { const char* what; std::string bytes; } cases[] = {
+      {"CR only", ">a\rACGT\r>b\rGGGG\r"},
+      {"CR LF", ">a\r\nAC\r\nGT\r\n>b\r\nGGGG"},
+      {"UTF-8 mark", "\xEF\xBB\xBF" + plain},
+      {"UTF-16 mark", utf16},
+  };
+  testsupport::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::WriteAll(dir / "e.fasta", c.bytes);
+    TMultiFasta m;
+    ASSERT_TRUE(m.LoadFromFile((dir / "e.fasta").string(), true)) << m.Log.Text();
+    ASSERT_EQ(m.Count(), 2);
+    EXPECT_EQ(m.getFasta(0)->Comment(), ">a");
+    EXPECT_EQ(m.getFasta(0)->Bases(), "ACGT");
+    EXPECT_EQ(m.getFasta(1)->Bases(), "GGGG");
+  }
+}

@@ -168,3 +168,15 @@ TEST(FastaObj, RealFilesReadLikeBiopython) {
     EXPECT_EQ(f.Bases(), recs[0].Seq);
   }
 }
+
+TEST(FastaObj, SetBasesKeepsOnlyIupacLettersForEveryByte) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  TFastaObj f;
+  f.SetBases(all + all);
+  EXPECT_EQ(f.Bases(), RemoveGaps(ReplaceInvalidBases(all + all, false)));
+  f.SetBases("a-C-g t\r\n1");
+  EXPECT_EQ(f.Bases(), "aCgt");
+  f.RemoveAllGaps();
+  EXPECT_EQ(f.Bases(), "aCgt");
+}

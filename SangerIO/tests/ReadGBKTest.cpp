@@ -152,12 +152,17 @@ TEST(Gbk, FileSplitsIntoRecordsAtTheEndLines) {
   }
   EXPECT_EQ(m.FileName(), three);
 
+  // CR LF line ends read the same.
   const std::string one = (dir / "one.gb").string();
-  testsupport::WriteAll(one, Record());
+  std::string crlf;
+  for (char c : Record()) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  testsupport::WriteAll(one, crlf);
   ASSERT_TRUE(m.LoadFromFile(one));
   ASSERT_EQ(m.Count(), 1);
   EXPECT_EQ(m.getBank(0)->FileNameParent(), one);
   EXPECT_FALSE(m.getBank(0)->IsPart);
+  EXPECT_EQ(m.getBank(0)->Fields.ORIGIN, "GATCCTCCATATACAACGGT");
+  EXPECT_EQ(m.getBank(0)->Fields.FEATURES.strain, "K12");
   EXPECT_THROW(m.getBank(1), vantor::EAssertionFailed);
 
   // 4 bases are too few for a record, 5 are enough.
