@@ -534,7 +534,14 @@ void TAsmJob::ConsensFrom(int FromCol, int ToCol) {
   TotalMismatches = contig.Mismatches();
   // The listener is told once the contig has its final length.
   TrimEmptyContigEnd();
+  TakeConsensorNotes();
   if (FAfterConsens) FAfterConsens(this);
+}
+
+void TAsmJob::TakeConsensorNotes() {
+  if (Consensor->Log.Count() == 0) return;
+  Log.Append(Consensor->Log, 0);
+  Consensor->Log.Clear();
 }
 
 void TAsmJob::ConsensPostEdit(int Col) {
@@ -543,6 +550,7 @@ void TAsmJob::ConsensPostEdit(int Col) {
   contig.DetectVectors();
   if (RefExists()) FlagReferenceMismatch(Col);
   TotalMismatches = contig.Mismatches();
+  TakeConsensorNotes();
   if (FAfterConsens) FAfterConsens(this);
 }
 
