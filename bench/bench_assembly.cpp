@@ -6,52 +6,21 @@
 // The reads come from the shared simulator (../shared/tools/simsanger.py), run once with
 // /usr/bin/python3 into a temporary folder.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "AsmJobEx.h"
+#include "BenchHeap.h"
 #include "TestData.h"
 #include "VantorSpawn.h"
 #include "VantorStringList.h"
 #include "cIO.h"
-
-namespace {
-
-std::atomic<size_t> gLive{0}, gPeak{0};
-
-void Count(void* p) {
-  if (!p) return;
-  const size_t now = gLive += malloc_usable_size(p);
-  size_t peak = gPeak.load();
-  while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
-  }
-}
-
-}  // namespace
-
-// Counting replacements of the global allocator, so the peak heap of a run can be reported.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-  void* p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  Count(p);
-  return p;
-}
-void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept {
-  if (p) gLive -= malloc_usable_size(p);
-  std::free(p);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 
 namespace fs = std::filesystem;
 
@@ -112,84 +81,59 @@ TTSL FilesOf(const std::string& Folder, const std::string& Prefix) {
   return files;
 }
 
-// Runs the loaded jobs, with the clock and the heap counter on for the runs only.
-void RunJobs(benchmark::State& State, const std::vector<std::unique_ptr<TAsmJob>>& Jobs, size_t& Peak) {
-  const size_t base = gLive.load();
-  gPeak = base;
-  for (const auto& job : Jobs)
-    if (!job->StartAssembly()) State.SkipWithError("a job did not assemble");
-  Peak = std::max(Peak, gPeak.load() - base);
-}
+using TLoader = std::function<void(std::vector<std::unique_ptr<TAsmJob>>& Jobs, const testsupport::TempDir& Out)>;
 
-void Report(benchmark::State& State, size_t Peak, size_t Reads) {
-  State.counters["peak heap MB"] = static_cast<double>(Peak) / (1024.0 * 1024.0);
+// Each iteration loads fresh jobs with the clock stopped and runs them with it going; the heap
+// counter reports the largest heap the runs took on top of the loaded jobs.
+void RunBenchmark(benchmark::State& State, const TLoader& Load, size_t Reads) {
+  TSimulated& sim = Simulated();
+  if (!sim.Why.empty()) return State.SkipWithError(sim.Why.c_str());
+  testsupport::TempDir out;
+  size_t peak = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    std::vector<std::unique_ptr<TAsmJob>> jobs;
+    Load(jobs, out);
+    const size_t base = benchheap::gLive.load();
+    benchheap::gPeak = base;
+    State.ResumeTiming();
+    for (const auto& job : jobs)
+      if (!job->StartAssembly()) State.SkipWithError("a job did not assemble");
+    State.PauseTiming();
+    peak = std::max(peak, benchheap::gPeak.load() - base);
+    jobs.clear();
+    State.ResumeTiming();
+  }
+  State.counters["peak heap MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
   State.counters["reads"] = static_cast<double>(Reads);
 }
 
 void BM_Tiled96Reads(benchmark::State& state) {
-  TSimulated& sim = Simulated();
-  if (!sim.Why.empty()) return state.SkipWithError(sim.Why.c_str());
-  const TTSL files = FilesOf(sim.Tiled.str(), "T001_");
-  testsupport::TempDir out;
-  size_t peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<std::unique_ptr<TAsmJob>> jobs;
-    jobs.push_back(NewJob(out, alAssembly));
-    jobs.back()->LoadSamples(files);
-    state.ResumeTiming();
-    RunJobs(state, jobs, peak);
-    state.PauseTiming();
-    jobs.clear();
-    state.ResumeTiming();
-  }
-  Report(state, peak, static_cast<size_t>(files.Count()));
+  RunBenchmark(state, [](auto& Jobs, const auto& Out) {
+    Jobs.push_back(NewJob(Out, alAssembly));
+    Jobs.back()->LoadSamples(FilesOf(Simulated().Tiled.str(), "T001_"));
+  }, 96);
 }
 BENCHMARK(BM_Tiled96Reads)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_48SeparatePairs(benchmark::State& state) {
-  TSimulated& sim = Simulated();
-  if (!sim.Why.empty()) return state.SkipWithError(sim.Why.c_str());
-  testsupport::TempDir out;
-  size_t peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<std::unique_ptr<TAsmJob>> jobs;
+  RunBenchmark(state, [](auto& Jobs, const auto& Out) {
     for (int s = 1; s <= 48; ++s) {
       char name[16];
       std::snprintf(name, sizeof name, "S%03d_", s);
-      jobs.push_back(NewJob(out, alAssembly));
-      jobs.back()->LoadSamples(FilesOf(sim.Pairs.str(), name));
+      Jobs.push_back(NewJob(Out, alAssembly));
+      Jobs.back()->LoadSamples(FilesOf(Simulated().Pairs.str(), name));
     }
-    state.ResumeTiming();
-    RunJobs(state, jobs, peak);
-    state.PauseTiming();
-    jobs.clear();
-    state.ResumeTiming();
-  }
-  Report(state, peak, 96);
+  }, 96);
 }
 BENCHMARK(BM_48SeparatePairs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Reference20kb8Reads(benchmark::State& state) {
-  TSimulated& sim = Simulated();
-  if (!sim.Why.empty()) return state.SkipWithError(sim.Why.c_str());
-  const TTSL files = FilesOf(sim.Reference.str(), "S00");
-  testsupport::TempDir out;
-  size_t peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<std::unique_ptr<TAsmJob>> jobs;
-    jobs.push_back(NewJob(out, alMutSame2));
-    jobs.back()->LoadReference(sim.Reference.str() + "reference.fasta");
-    jobs.back()->LoadSamples(files);
-    state.ResumeTiming();
-    RunJobs(state, jobs, peak);
-    state.PauseTiming();
-    jobs.clear();
-    state.ResumeTiming();
-  }
-  Report(state, peak, static_cast<size_t>(files.Count()));
+  RunBenchmark(state, [](auto& Jobs, const auto& Out) {
+    Jobs.push_back(NewJob(Out, alMutSame2));
+    Jobs.back()->LoadReference(Simulated().Reference.str() + "reference.fasta");
+    Jobs.back()->LoadSamples(FilesOf(Simulated().Reference.str(), "S00"));
+  }, 8);
 }
 BENCHMARK(BM_Reference20kb8Reads)->Unit(benchmark::kMillisecond)->Iterations(3);
 
