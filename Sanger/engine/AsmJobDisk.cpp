@@ -156,13 +156,17 @@ bool TAsmJobPersist::SaveToFile(const std::string& FileName) {
   S.WriteStringA(ToAnsi(Log.Data()));
   S.WriteCheckPoint();
 
+  // Each record goes straight after a place for its size, filled in once the record is written.
   for (int l = 0; l < Count(); ++l) {
-    TVantorMemStream line;
-    getBrk(l)->WriteToStream(line);
-    VASSERT_MSG(line.Size() > 0, "Brik stream size is zero!");
-    VASSERT_MSG(line.Size() <= INT32_MAX, "TAsmJobPersist.SaveToFile - line record too large");
-    S.WriteInteger(static_cast<int32_t>(line.Size()));
-    S.WriteBuffer(line.Memory().data(), line.Size());
+    const int64_t sizeAt = S.Position();
+    S.WriteInteger(0);
+    getBrk(l)->WriteToStream(S);
+    const int64_t size = S.Position() - sizeAt - 4;
+    VASSERT_MSG(size > 0, "Brik stream size is zero!");
+    VASSERT_MSG(size <= INT32_MAX, "TAsmJobPersist.SaveToFile - line record too large");
+    S.SetPosition(sizeAt);
+    S.WriteInteger(static_cast<int32_t>(size));
+    S.SetPosition(S.Size());
   }
 
   std::string why;
