@@ -191,6 +191,8 @@ public:
 
 protected:
   std::string SearchedText() override;
+  // The flag alone, for copies and stored samples whose cells are already in their stored order.
+  void SetReversedFlag(bool Value) { FReversed = Value; }
 
   std::vector<RCell> CellsMX;   // NoOfBases + 1 elements
   std::vector<RSample> Chroma;  // NoOfSamples + 1 elements once a chromatogram exists

@@ -79,6 +79,13 @@ bool ReadFileBytes(const std::string& Path, std::string& Bytes, std::string* Err
     SetError(Error, "Cannot open " + Path);
     return false;
   }
+  // One block of the file's size where it has one: growing the string chunk by chunk costs more
+  // than the read itself on files of a few hundred kilobytes.
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    Bytes.resize(static_cast<size_t>(st.st_size));
+    Bytes.resize(std::fread(Bytes.data(), 1, Bytes.size(), f));
+  }
   char buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) Bytes.append(buf, n);
