@@ -1,0 +1,760 @@
+#include "ChromaViewer.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStaticText>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "AtomicFile.h"
+#include "SmplBrkAbstractQv.h"
+#include "VantorAssert.h"
+#include "VantorTPU.h"
+
+namespace {
+
+QImage* GCursorBmp = nullptr;
+QImage* GQvBmp = nullptr;
+int GViewers = 0;
+
+constexpr int kToolBoxWidth = 33;
+constexpr uint32_t kToolBoxPassive = 0xF9F0F1;
+constexpr uint32_t kToolBoxActive = 0xEFFEEE;
+const QColor kNavy(0x00, 0x00, 0x7F);
+
+QColor ToQColor(uint32_t Color) {
+  uint8_t r, g, b;
+  ColorToRGBParts(ColorToRGB(Color), r, g, b);
+  return QColor(r, g, b);
+}
+
+char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+QRect ToRect(const RPixRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+
+// Point sizes as the viewer's layout counts them (96 pixels per inch).
+QFont ViewerFont(int PointSize, bool Bold = false) {
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(PointSize * 96.0 / 72.0))));
+  if (Bold) f.setWeight(QFont::DemiBold);
+  f.setHintingPreference(QFont::PreferFullHinting);
+  return f;
+}
+
+// Letters and numbers of the info line and the letter row are few and repeat on every
+// redraw: their layout is made once.
+enum TTextFont { tfSmall, tfLetter, tfCount };
+
+const QFont& CachedFont(TTextFont Which) {
+  static const std::array<QFont, tfCount> fonts = {ViewerFont(6), ViewerFont(7, true)};
+  return fonts[Which];
+}
+
+void DrawCached(QPainter& p, TTextFont Which, int X, int Y, const QString& Text) {
+  static std::array<QHash<QString, QStaticText>, tfCount> cache;
+  auto it = cache[Which].find(Text);
+  if (it == cache[Which].end()) {
+    QStaticText st(Text);
+    st.setTextFormat(Qt::PlainText);
+    st.setPerformanceHint(QStaticText::AggressiveCaching);
+    st.prepare(QTransform(), CachedFont(Which));
+    it = cache[Which].insert(Text, st);
+  }
+  p.drawStaticText(X, Y, *it);
+}
+
+QString LetterText(char c) {
+  static const std::array<QString, 256> texts = [] {
+    std::array<QString, 256> t;
+    for (int i = 0; i < 256; ++i) t[i] = QString(QChar(static_cast<char16_t>(i)));
+    return t;
+  }();
+  return texts[static_cast<unsigned char>(c)];
+}
+
+QString NumberText(int n) {
+  static const std::array<QString, 101> small = [] {
+    std::array<QString, 101> t;
+    for (int i = 0; i <= 100; ++i) t[i] = QString::number(i);
+    return t;
+  }();
+  return (n >= 0 && n <= 100) ? small[n] : QString::number(n);
+}
+
+// Fills a shared bitmap with horizontal lines of the given $00BBGGRR colours, top to bottom.
+void FillRows(QImage& Img, int Width, std::initializer_list<uint32_t> Rows) {
+  Img = QImage(Width, static_cast<int>(Rows.size()), QImage::Format_RGB32);
+  int y = 0;
+  for (uint32_t c : Rows) {
+    const QRgb rgb = ToQColor(c).rgb();
+    for (int x = 0; x < Width; ++x) Img.setPixel(x, y, rgb);
+    ++y;
+  }
+}
+
+}  // namespace
+
+// The drawing surface: shows the viewer's picture and reports presses on it.
+class TChromaSurface : public QWidget {
+public:
+  explicit TChromaSurface(TChromaDisplay* Owner) : QWidget(Owner), FOwner(Owner) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    FOwner->PaintSurface(p);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return;
+    try {
+      FOwner->DisplayMouseDown(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+    } catch (const std::exception& ex) {
+      FOwner->RenderFailure(FOwner->FBitmap, ex.what());
+      update();
+    }
+  }
+
+private:
+  TChromaDisplay* FOwner;
+};
+
+// The sample's change event while this viewer is bound to it; recognisable, so the viewer
+// unhooks only its own hook.
+struct TChromaDisplay::TChangeHook {
+  TChromaDisplay* Viewer;
+  void operator()(TBrikAbstract*) const { Viewer->BrikChanged(); }
+};
+
+// ---------------------------------------------------------------- shared bitmaps
+
+void TChromaDisplay::SetCursor(QImage* Value) { GCursorBmp = Value; }
+void TChromaDisplay::SetQvBitmap(QImage* Value) { GQvBmp = Value; }
+QImage* TChromaDisplay::CursorBitmap() { return GCursorBmp; }
+QImage* TChromaDisplay::QvBitmap() { return GQvBmp; }
+int TChromaDisplay::ViewerCount() { return GViewers; }
+
+void TChromaDisplay::CreateCursorBitmap() {
+  if (GCursorBmp) FillRows(*GCursorBmp, 1, {0x0000FF, 0x0000FF, 0x0000E0, 0x0000D0, 0x0000C0});
+}
+
+void TChromaDisplay::CreateQvBitmap() {
+  if (GQvBmp)
+    FillRows(*GQvBmp, 1, {0x00FF00, 0x00F000, 0x00E800, 0x00E000, 0x00D800, 0x00D000, 0x00C800, 0x00C000});
+}
+
+void TChromaDisplay::CreateQvBitmapFilled() {
+  if (GQvBmp) FillRows(*GQvBmp, 7, {0x00FF00, 0x00FF00, 0x00E000, 0x00D000, 0x00C000});
+}
+
+// ---------------------------------------------------------------- construction
+
+TChromaDisplay::TChromaDisplay(QWidget* Parent) : QWidget(Parent) {
+  ++GViewers;
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  Display = new TChromaSurface(this);
+  BuildToolBox();
+  resize(200, 86);
+  FGeom.SetSize(200, 86);
+  FGeom.SetInfoLinePos(25);
+  LayoutParts();
+  FBitmap = QImage(Display->size(), QImage::Format_RGB32);
+  FBitmap.fill(ToQColor(ColorBckgrnd));
+}
+
+TChromaDisplay::~TChromaDisplay() {
+  if (ReleaseBrikOnExit) {
+    delete FRefusedBrk;
+    FRefusedBrk = nullptr;
+    BrikRelease();
+  } else {
+    Unhook();
+  }
+  --GViewers;
+}
+
+void TChromaDisplay::BuildToolBox() {
+  RightPnl = new QWidget(this);
+  RightPnl->setAutoFillBackground(true);
+  RightPnl->installEventFilter(this);
+  QFont small = font();
+  small.setPixelSize(10);
+  const auto button = [&](const char* Caption, const char* Hint, QRect Geometry, bool Down) {
+    auto* b = new QToolButton(RightPnl);
+    b->setText(QString::fromUtf8(Caption));
+    b->setToolTip(QString::fromUtf8(Hint));
+    b->setCheckable(true);
+    b->setChecked(Down);
+    b->setFont(small);
+    b->setGeometry(Geometry);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QToolButton::clicked, this, [this] { Redraw(); });
+    return b;
+  };
+  ShowA = button("A", "Show/hide A trace", QRect(2, 1, 15, 16), true);
+  ShowC = button("C", "Show/hide C trace", QRect(2, 17, 15, 16), true);
+  ShowT = button("T", "Show/hide T trace", QRect(17, 17, 15, 16), true);
+  ShowG = button("G", "Show/hide G trace", QRect(17, 1, 15, 16), true);
+  btnShowLinks = button("L", "Show the links between peaks and bases", QRect(9, 65, 18, 18), false);
+  btnShowSamples = button("S", "Show the actual sample points", QRect(9, 82, 18, 18), false);
+  btnHighlightSNP = button("M", "Highlight mutations\nShow mutations in purple, all other bases in gray",
+                           QRect(9, 99, 18, 18), false);
+  connect(btnHighlightSNP, &QToolButton::clicked, this, [this](bool Down) { SetHilightSNPs(Down); });
+
+  UpDown = new QWidget(RightPnl);
+  UpDown->setGeometry(9, 38, 17, 25);
+  UpDown->setToolTip(QStringLiteral("Peak height (resize the peaks vertically)"));
+  const auto arrow = [&](const char* Name, Qt::ArrowType Type, QRect Geometry, bool Up) {
+    auto* b = new QToolButton(UpDown);
+    b->setObjectName(QString::fromUtf8(Name));
+    b->setArrowType(Type);
+    b->setAutoRepeat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setGeometry(Geometry);
+    connect(b, &QToolButton::clicked, this, [this, Up] { UpDownChanging(Up); });
+  };
+  arrow("UpDownUp", Qt::UpArrow, QRect(0, 0, 17, 12), true);
+  arrow("UpDownDown", Qt::DownArrow, QRect(0, 12, 17, 13), false);
+  ToolBoxColor();
+}
+
+void TChromaDisplay::ToolBoxColor() {
+  QPalette pal = RightPnl->palette();
+  pal.setColor(QPalette::Window, ToQColor(FActive ? ScaleColor(kToolBoxActive, 80) : kToolBoxPassive));
+  RightPnl->setPalette(pal);
+}
+
+void TChromaDisplay::LayoutParts() {
+  const int w = width(), h = height();
+  RightPnl->setVisible(FShowToolBox);
+  if (FShowToolBox) RightPnl->setGeometry(w - kToolBoxWidth, 0, kToolBoxWidth, h);
+  Display->setGeometry(0, 0, std::max(0, FShowToolBox ? w - kToolBoxWidth : w), h);
+}
+
+void TChromaDisplay::resizeEvent(QResizeEvent*) {
+  FGeom.SetSize(width(), height());
+  LayoutParts();
+  QImage old = FBitmap;
+  FBitmap = QImage(Display->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  FBitmap.fill(ToQColor(ColorBckgrnd));
+  if (FBrk) {
+    try {
+      ComputeGeometry();
+    } catch (const std::exception& e) {
+      RenderFailure(FBitmap, e.what());
+      return;
+    }
+    Redraw();
+  } else {
+    // An empty viewer keeps what it shows (black, or the too-short message).
+    QPainter p(&FBitmap);
+    p.drawImage(0, 0, old);
+  }
+}
+
+bool TChromaDisplay::eventFilter(QObject* Watched, QEvent* e) {
+  if (Watched == RightPnl && e->type() == QEvent::MouseButtonDblClick) {
+    SetShowToolBox(false);
+    return true;
+  }
+  return QWidget::eventFilter(Watched, e);
+}
+
+// ---------------------------------------------------------------- binding
+
+void TChromaDisplay::Unhook() {
+  if (!FBrk) return;
+  const TChangeHook* hook = FBrk->OnChange.target<TChangeHook>();
+  if (hook && hook->Viewer == this) FBrk->OnChange = nullptr;
+}
+
+void TChromaDisplay::Clear() {
+  Unhook();
+  FBrk = nullptr;
+  FRefusedBrk = nullptr;
+  FActive = false;
+  ColorBckgrnd = FColorPasiveBkg;
+  ToolBoxColor();
+  FHighlightBase = 0;
+  FCrossAtSmpl = 0;
+  FGeom.Reset();
+  HilightFromSample = 0;
+  HilightToSample = 0;
+  ClearBitmap();
+}
+
+void TChromaDisplay::ClearBitmap() {
+  FBitmap.fill(ToQColor(ColorBckgrnd));
+  FDirty = false;
+  Display->update();
+}
+
+void TChromaDisplay::BrikAssign(TBrikAbstractQV* Obj, bool bReleaseOnExit) {
+  Clear();
+  // A resize may still be on its way to a hidden viewer: lay out for the size it has now.
+  FGeom.SetSize(width(), height());
+  LayoutParts();
+  FBitmap = QImage(Display->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  FBitmap.fill(Qt::black);
+  FDirty = false;
+  Display->update();
+  if (!Obj) return;
+  if (!Obj->HasChroma() || Obj->NoOfSamples() < 50 || Obj->NoOfBases() < 5) {
+    // Not shown, but a sample handed over with ownership is still freed with the viewer.
+    FRefusedBrk = Obj;
+    ReleaseBrikOnExit = bReleaseOnExit;
+    if (Obj->HasChroma()) WriteOnCanvas("This chromatogram is too short.", 50, 20, 8);
+    return;
+  }
+  ReleaseBrikOnExit = bReleaseOnExit;
+  FBrk = Obj;
+  FBrk->OnChange = TChangeHook{this};
+  if (FScrollBar) {
+    QObject::disconnect(FScrollConn);
+    const int n = FBrk->NoOfSamples();
+    FScrollBar->setRange(1, n);
+    FScrollBar->setValue(1);
+    FScrollBar->setSingleStep(5);
+    FScrollBar->setPageStep(std::max(1, n / 20));
+    FScrollConn = connect(FScrollBar, &QScrollBar::valueChanged, this, [this](int v) { SetSampleStart(v); });
+  }
+  ComputeGeometry();
+  ShowStart();
+}
+
+void TChromaDisplay::BrikRelease() {
+  TBrikAbstractQV* b = FBrk;
+  Clear();
+  delete b;
+}
+
+void TChromaDisplay::ComputeGeometry() {
+  FGeom.SetSize(width(), height());
+  FGeom.ComputeGeometry(*FBrk);
+}
+
+void TChromaDisplay::ShowStart() {
+  if (FScrollBar) FScrollBar->setValue(1);
+  SetCursPos(FBrk->Sample2BaseApprox(width() / 2));
+}
+
+void TChromaDisplay::BrikChanged() {
+  VASSERT_MSG(FBrk, "ChromaViewer: change event without a sample");
+  // Called from inside the sample: nothing may be thrown back into it.
+  try {
+    if (FGeom.CursPos <= FBrk->NoOfBases())
+      Redraw();
+    else
+      SetCursPos(FBrk->NoOfBases());
+  } catch (const std::exception& e) {
+    RenderFailure(FBitmap, e.what());
+  }
+}
+
+std::string TChromaDisplay::getBrkFullName() const {
+  VASSERT_MSG(FBrk, "TChromaDisplay.GetBrikFullName -> Brk=NIL");
+  return FBrk->FileNameParent();
+}
+
+// ---------------------------------------------------------------- view and cursor
+
+void TChromaDisplay::SetCursPos(int Value) {
+  if (!FBrk) return;
+  FGeom.SetCursPos(*FBrk, Value);
+  Redraw();
+}
+
+void TChromaDisplay::SetSampleStart(int Value) {
+  if (!FBrk) return;
+  FGeom.NoOfSamples = FBrk->NoOfSamples();
+  FGeom.SetSampleStart(Value);
+  Redraw();
+}
+
+void TChromaDisplay::SetHighlightBase(int Value) {
+  FHighlightBase = Value;
+  if (FBrk) {
+    if (Value <= 0 || Value > FBrk->NoOfBases()) {
+      HilightFromSample = HilightToSample = 0;
+    } else {
+      FBrk->ComputeDomeMargins(Value, HilightFromSample, HilightToSample);
+    }
+  }
+  Redraw();
+}
+
+void TChromaDisplay::SetHighlightSmpl(int Value) {
+  FCrossAtSmpl = Value;
+  Redraw();
+}
+
+void TChromaDisplay::SetIsActive(bool Value) {
+  if (Value == FActive) return;
+  FActive = Value;
+  ToolBoxColor();
+  ColorBckgrnd = Value ? FColorActiveBkg : FColorPasiveBkg;
+  Redraw();
+  if (Value && OnActivate) OnActivate(this);
+}
+
+void TChromaDisplay::SetScrnVisible(bool Value) {
+  const bool was = FVisible;
+  FVisible = Value;
+  if (Value && !was) Redraw();
+}
+
+int TChromaDisplay::getBaseAtMousePos(int XPos) const { return FBrk ? FGeom.BaseAtX(*FBrk, XPos) : -1; }
+
+bool TChromaDisplay::IsInsideChroma(int XPos) const { return FBrk && FGeom.IsInsideChroma(XPos); }
+
+void TChromaDisplay::SetScrollBar(QScrollBar* Value) {
+  QObject::disconnect(FScrollConn);
+  FScrollBar = Value;
+}
+
+// ---------------------------------------------------------------- display options
+
+bool TChromaDisplay::ShowTraceA() const { return ShowA->isChecked(); }
+bool TChromaDisplay::ShowTraceC() const { return ShowC->isChecked(); }
+bool TChromaDisplay::ShowTraceG() const { return ShowG->isChecked(); }
+bool TChromaDisplay::ShowTraceT() const { return ShowT->isChecked(); }
+void TChromaDisplay::SetShowTraceA(bool Value) { ShowA->setChecked(Value); Redraw(); }
+void TChromaDisplay::SetShowTraceC(bool Value) { ShowC->setChecked(Value); Redraw(); }
+void TChromaDisplay::SetShowTraceG(bool Value) { ShowG->setChecked(Value); Redraw(); }
+void TChromaDisplay::SetShowTraceT(bool Value) { ShowT->setChecked(Value); Redraw(); }
+bool TChromaDisplay::ShowAsDots() const { return btnShowSamples->isChecked(); }
+void TChromaDisplay::SetShowAsDots(bool Value) { btnShowSamples->setChecked(Value); Redraw(); }
+bool TChromaDisplay::ShowLinks() const { return btnShowLinks->isChecked(); }
+void TChromaDisplay::SetShowLinks(bool Value) { btnShowLinks->setChecked(Value); Redraw(); }
+
+void TChromaDisplay::SetShowToolBox(bool Value) {
+  FShowToolBox = Value;
+  LayoutParts();
+  resizeEvent(nullptr);
+}
+
+void TChromaDisplay::SetShowMutations(bool Value) { FShowSNP = Value; Redraw(); }
+
+void TChromaDisplay::SetHilightSNPs(bool Value) {
+  FHilightSNP = Value;
+  btnHighlightSNP->setChecked(Value);
+  Redraw();
+}
+
+void TChromaDisplay::SetShowSnpBtn(bool Value) { btnHighlightSNP->setVisible(Value); }
+
+bool TChromaDisplay::ShowCursor() const { return FCursorVisib && GCursorBmp && !GCursorBmp->isNull(); }
+void TChromaDisplay::SetShowCursor(bool Value) { FCursorVisib = Value; Redraw(); }
+
+void TChromaDisplay::SetInfoLinePos(int Value) {
+  FGeom.SetInfoLinePos(Value);
+  Redraw();
+}
+
+void TChromaDisplay::SetInfoLineType(TInfoLnType Value) { FInfoLineType = Value; Redraw(); }
+
+void TChromaDisplay::SetTraceColorA(uint32_t Value) { FColors.A = Value; Redraw(); }
+void TChromaDisplay::SetTraceColorC(uint32_t Value) { FColors.C = Value; Redraw(); }
+void TChromaDisplay::SetTraceColorG(uint32_t Value) { FColors.G = Value; Redraw(); }
+void TChromaDisplay::SetTraceColorT(uint32_t Value) { FColors.T = Value; Redraw(); }
+void TChromaDisplay::SetTraceColorN(uint32_t Value) { FColors.N = Value; Redraw(); }
+void TChromaDisplay::SetSelectionColor(uint32_t Value) { FSelColor = Value; Redraw(); }
+
+void TChromaDisplay::SetColorPasiveBkg(uint32_t Value) {
+  FColorPasiveBkg = Value;
+  if (!FActive) ColorBckgrnd = Value;
+  Redraw();
+}
+
+void TChromaDisplay::SetColorActiveBkg(uint32_t Value) {
+  FColorActiveBkg = Value;
+  if (FActive) ColorBckgrnd = Value;
+  Redraw();
+}
+
+void TChromaDisplay::SetColorBadEnds(uint32_t Value) { FBadEndsClr = Value; Redraw(); }
+
+// ---------------------------------------------------------------- user input
+
+void TChromaDisplay::DisplayMouseDown(int X, int Y) {
+  QToolTip::hideText();
+  if (!FBrk) return;
+  const bool inside = IsInsideChroma(X);
+  if (inside && OnChromaMseDwn) OnChromaMseDwn(this);
+  if (!FBrk) return;  // the handler may have let the sample go
+  if (FAllowClick && Y > FGeom.Gnd) {
+    int b = getBaseAtMousePos(X);
+    if (b < 1) return;
+    FGeom.PlaceCursor(*FBrk, b);
+    DrawChroma();
+    WriteOnCanvas(FBrk->CellProperties(b), 20, 1, 9);
+    if (OnSelectBase) OnSelectBase(this, b);
+    return;
+  }
+  if (Y <= FGeom.InfoLinePix || !inside) {
+    SetHighlightBase(-1);
+    WriteOnCanvas("File: " + FBrk->ShortName(), 20, 1, 9);
+  }
+}
+
+void TChromaDisplay::UpDownChanging(bool Up) {
+  if (FUpDownHintShown) {
+    UpDown->setToolTip(QString());
+    FUpDownHintShown = false;
+  }
+  if (Up)
+    FGeom.PeakScaleUp();
+  else
+    FGeom.PeakScaleDown();
+  DrawChroma();
+  WriteOnCanvas("Scale " + Real2Str(3, FGeom.PeakScale) + "x", 20, 8, 8);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TChromaDisplay::Redraw() {
+  FDirty = true;
+  if (FVisible) Display->update();
+}
+
+void TChromaDisplay::EnsureDrawn() {
+  if (!FVisible) return;
+  if (FBrk && FBitmap.size() != Display->size() && !Display->size().isEmpty()) {
+    FBitmap = QImage(Display->size(), QImage::Format_RGB32);
+    FDirty = true;
+  }
+  if (!FDirty) return;
+  FDirty = false;
+  try {
+    Render(FBitmap, FGeom);
+  } catch (const std::exception& e) {
+    RenderFailure(FBitmap, e.what());
+  }
+}
+
+void TChromaDisplay::PaintSurface(QPainter& p) {
+  EnsureDrawn();
+  p.drawImage(0, 0, FBitmap);
+  // Beyond the picture (while a resize is on its way) the background shows.
+  if (FBitmap.width() < Display->width())
+    p.fillRect(FBitmap.width(), 0, Display->width() - FBitmap.width(), Display->height(), ToQColor(ColorBckgrnd));
+  if (FBitmap.height() < Display->height())
+    p.fillRect(0, FBitmap.height(), Display->width(), Display->height() - FBitmap.height(), ToQColor(ColorBckgrnd));
+}
+
+void TChromaDisplay::DrawChroma() {
+  FDirty = true;
+  EnsureDrawn();
+  Display->update();
+}
+
+void TChromaDisplay::DrawChroma(QImage& aBitmap) {
+  try {
+    Render(aBitmap, FGeom);
+  } catch (const std::exception& e) {
+    RenderFailure(aBitmap, e.what());
+  }
+}
+
+const QImage& TChromaDisplay::Bitmap() {
+  EnsureDrawn();
+  return FBitmap;
+}
+
+void TChromaDisplay::RenderFailure(QImage& Target, const char* What) {
+  if (Target.isNull()) return;
+  Target.fill(ToQColor(ColorBckgrnd));
+  QPainter p(&Target);
+  p.setFont(ViewerFont(8));
+  p.setPen(kNavy);
+  p.drawText(QRect(20, 20, std::max(1, Target.width() - 20), std::max(1, Target.height() - 20)),
+             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+             QStringLiteral("Cannot draw this chromatogram: ") + QString::fromUtf8(What));
+  if (FBrk) FBrk->Log.AddError(std::string("Cannot draw the chromatogram: ") + What);
+}
+
+void TChromaDisplay::WriteOnCanvas(const std::string& Text, int X, int Y, int PointSize) {
+  if (!FVisible) return;
+  EnsureDrawn();
+  if (FBitmap.isNull()) return;
+  QPainter p(&FBitmap);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setFont(ViewerFont(PointSize));
+  p.setPen(kNavy);
+  p.drawText(QRect(X, Y, std::max(1, FBitmap.width() - X), std::max(1, FBitmap.height() - Y)),
+             Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(Text.c_str()));
+  Display->update();
+}
+
+void TChromaDisplay::ShowSampleName() {
+  if (FBrk) WriteOnCanvas("File name: " + FBrk->ScreenName(), 20, 1, 8);
+}
+
+void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G) {
+  const QColor bg = ToQColor(ColorBckgrnd);
+  if (!FBrk) {
+    T.fill(bg);
+    return;
+  }
+  if (!FVisible || T.width() < 2 || T.height() < 2) return;
+  const TBrikAbstractQV& b = *FBrk;
+  QPainter p(&T);
+  p.fillRect(T.rect(), bg);
+
+  const RChromaMarks m = G.Marks(b, T.width(), T.height(), HilightFromSample, HilightToSample);
+  const QColor gray(0x80, 0x80, 0x80);
+  if (!m.LeftMargin.IsEmpty()) p.fillRect(ToRect(m.LeftMargin), QBrush(gray, Qt::FDiagPattern));
+  if (!m.LeftBadEnd.IsEmpty()) p.fillRect(ToRect(m.LeftBadEnd), ToQColor(FBadEndsClr));
+  if (!m.RightEnd.IsEmpty()) p.fillRect(ToRect(m.RightEnd), QBrush(gray, Qt::BDiagPattern));
+  if (!m.RightBadEnd.IsEmpty()) p.fillRect(ToRect(m.RightBadEnd), ToQColor(FBadEndsClr));
+  if (!m.Highlight.IsEmpty()) p.fillRect(ToRect(m.Highlight), ToQColor(FSelColor));
+  if (G.SampleStart < 1) return;
+
+  if (ShowCursor()) {
+    const RPixRect c = G.CursorRect();
+    if (!c.IsEmpty()) p.drawImage(ToRect(c), *GCursorBmp);
+  }
+
+  // Samples beyond the right edge are not drawn.
+  const int first = G.SampleStart;
+  const int last = std::min(G.SampleEnd, G.SampleAtX(T.width() + 1));
+  const int ns = b.NoOfSamples();
+
+  // Traces A, C, G, T: lines through the sample points, half a pixel in so that a one-pixel
+  // line covers its own pixels.
+  static thread_local std::vector<QPointF> pts;
+  const struct {
+    bool Shown;
+    uint32_t Color;
+    uint16_t RSample::*Height;
+  } traces[] = {{ShowTraceA(), FColors.A, &RSample::HeightA},
+                {ShowTraceC(), FColors.C, &RSample::HeightC},
+                {ShowTraceG(), FColors.G, &RSample::HeightG},
+                {ShowTraceT(), FColors.T, &RSample::HeightT}};
+  const bool dots = ShowAsDots();
+  for (const auto& t : traces) {
+    if (!t.Shown || last < first) continue;
+    pts.clear();
+    if (!dots) pts.emplace_back(G.SmplDeviation + 0.5, G.Gnd + 0.5);
+    for (int s = first; s <= last && s <= ns; ++s) {
+      const double y = G.TraceY(b.getSample(s).*t.Height) + 0.5;
+      // A flat run becomes one segment: the same pixels, far fewer segments to stroke.
+      if (!dots && pts.size() >= 2 && pts.back().y() == y && pts[pts.size() - 2].y() == y)
+        pts.back().setX(G.X(s) + 0.5);
+      else
+        pts.emplace_back(G.X(s) + 0.5, y);
+    }
+    if (dots) {
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setPen(ToQColor(t.Color));
+      p.drawPoints(pts.data(), static_cast<int>(pts.size()));
+    } else {
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(QPen(ToQColor(t.Color), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+      p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
+    }
+  }
+  p.setRenderHint(QPainter::Antialiasing, false);
+
+  // The cross over a chosen sample.
+  if (FCrossAtSmpl > 0 && FCrossAtSmpl <= ns && G.InView(FCrossAtSmpl)) {
+    const int x = G.X(FCrossAtSmpl);
+    const int y = G.TraceY(b.HighestTrace(FCrossAtSmpl)) - 8;
+    p.setPen(QColor(0x7F, 0x00, 0x7F));
+    p.drawLine(x - 6, y, x + 6, y);
+    p.drawLine(x, y - 6, x, y + 6);
+    p.setPen(QColor(0x00, 0x5F, 0x00));
+    p.drawPoint(x, y);
+  }
+
+  // Letters, info line, links and quality bars.
+  const bool sa = ShowTraceA(), sc = ShowTraceC(), sg = ShowTraceG(), st = ShowTraceT();
+  const bool links = ShowLinks();
+  const bool hasQv = b.QVExist();
+  const bool bars = FShowQvBars && hasQv && GQvBmp && !GQvBmp->isNull() && G.InfoLinePix < G.Gnd40;
+  const TTextFont font = FInfoLineType == ltBase ? tfLetter : tfSmall;
+  p.setFont(CachedFont(font));
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  const QColor linkColor(0xC0, 0xC0, 0xC0);
+  const QColor boxColor = ToQColor(0xF255FF);
+  for (int s = std::max(first, 1); s <= last && s <= ns; ++s) {
+    const int base = b.Sample2BaseI(s);
+    if (base <= 0) continue;
+    char L = Up(b.getBase(base));
+    const int u = G.LetterX(s);
+    const bool shown = IsBaseShown(L, sa, sc, sg, st);
+    if (links && shown) {
+      p.setPen(linkColor);
+      p.drawLine(G.X(s), G.TraceY(b.HighestTrace(s)) - 2, G.X(s), G.InfoLinePix + 12);
+    }
+    if (!FShowSNP && b.getCellIsSNP(base)) L = Up(b.getSnpOrig(base));
+    bool boxed = false;
+    const uint32_t color = LetterColor(L, FHilightSNP, FColors, boxed);
+    if (boxed) p.fillRect(ToRect(G.SnpBox(u)), boxColor);
+    if (!shown) continue;
+    p.setPen(ToQColor(color));
+    switch (FInfoLineType) {
+      case ltBase: DrawCached(p, font, u, G.InfoLinePix, LetterText(L)); break;
+      case ltQVs:
+        if (hasQv && L != '-') DrawCached(p, font, u, G.InfoLinePix, NumberText(b.getQV(base)));
+        break;
+      case ltBasePos:
+        if (base % 2 == 0) DrawCached(p, font, u, G.InfoLinePix, NumberText(base));
+        break;
+    }
+    if (FBasesTwice) DrawCached(p, font, u, G.Gnd + 2, LetterText(L));
+    if (bars && L != '-') {
+      const RPixRect r = G.QvBar(u, b.getQV(base));
+      if (!r.IsEmpty()) p.drawImage(ToRect(r), *GQvBmp);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- copies
+
+void TChromaDisplay::CopyVisibleToClpbrd() { QApplication::clipboard()->setImage(Bitmap()); }
+
+void TChromaDisplay::CopyAllToClipBoard() {
+  if (!FBrk) return;
+  TChromaGeometry all = FGeom;
+  all.SetSize(FBrk->NoOfSamples(), height());
+  all.SmplDeviation = 0;
+  all.SetSampleStart(1);
+  QImage img(FBrk->NoOfSamples(), height(), QImage::Format_RGB32);
+  try {
+    Render(img, all);
+  } catch (const std::exception& e) {
+    RenderFailure(img, e.what());
+  }
+  QApplication::clipboard()->setImage(img);
+  // Back to the view, with the peak scale as computed for it.
+  try {
+    ComputeGeometry();
+  } catch (const std::exception& e) {
+    RenderFailure(FBitmap, e.what());
+    return;
+  }
+  Redraw();
+}
+
+bool TChromaDisplay::SaveBitmap(const std::string& FullFileName) {
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  if (!Bitmap().save(&buf, "BMP")) return false;
+  return vantor::WriteFileAtomic(FullFileName, bytes.toStdString());
+}
