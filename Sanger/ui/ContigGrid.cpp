@@ -237,8 +237,11 @@ void TContigGrid::CellMoved(int OldCol, int OldRowNr) {
   const bool rowChanged = FCurRow != OldRowNr;
   if (rowChanged || !FModel.CellIsSelected(FCurCol, FCurRow)) ResetSelection(FCurCol, FCurRow);
   if (rowChanged) ActiveLineChanged(FCurRow);
-  InvalidateCol(OldCol);
-  InvalidateCol(FCurCol);
+  // Only what the move changed: the two cursor columns, and the header's yellow mark when the
+  // row changed.
+  InvalidateCells(OldCol, OldCol, -1);
+  InvalidateCells(FCurCol, FCurCol, -1);
+  if (rowChanged) InvalidateCol(0);
   if (CanUpdateChroma) SyncViewerCursors(FCurCol);
   if (OnCurPosChanged) OnCurPosChanged(this, OldCol, FCurCol);
   OldColumn = FCurCol;
@@ -453,11 +456,10 @@ void TContigGrid::SelectTo(int CurrentCol) {
 }
 
 void TContigGrid::ResetSelection(int aCol, int aRow) {
-  const int old = SelLine();
+  const int oldLine = SelLine(), oldStart = SelStart(), oldEnd = SelEnd();
   FModel.ResetSelection(aCol, aRow);
-  InvalidateRow(old);
-  InvalidateRow(OldRow);
-  InvalidateRow(aRow);
+  InvalidateCells(oldStart, oldEnd, oldLine);
+  InvalidateCells(aCol, aCol, aRow);
   if (OnSelChanged) OnSelChanged(this);
 }
 
@@ -563,7 +565,7 @@ void TContigGrid::scrollContentsBy(int dx, int dy) {
       viewport()->update();
   }
   // The cursor column's frame spans every row: redraw it where it moved to.
-  if (dy != 0) InvalidateCol(FCurCol);
+  if (dy != 0) InvalidateCells(FCurCol, FCurCol, -1);
   if (dx != 0 && LMB) {
     try {
       SelectTo(ClampCol(FLeftCol > LeftColPrev ? FLeftCol + VisibleColCount() - 1 : FLeftCol));
@@ -597,8 +599,21 @@ void TContigGrid::UserScrolled(Qt::Orientation Orientation, int Action) {
 void TContigGrid::InvalidateCol(int aCol) {
   if (aCol < 0 || !isVisible()) return;
   viewport()->update(QRect(0, 0, FFirstCellSize + GridLineWidth, viewport()->height()));
-  // One pixel to the left as well: an edit mark reaches into the grid line there.
-  if (aCol >= 1 && aCol >= FLeftCol) viewport()->update(QRect(ColX(aCol) - 1, 0, kPitchX + 1, viewport()->height()));
+  if (aCol >= 1) InvalidateCells(aCol, aCol, -1);
+}
+
+void TContigGrid::InvalidateCells(int FromCol, int ToCol, int aRow) {
+  if (!isVisible()) return;
+  FromCol = std::max(FromCol, std::max(FLeftCol, 1));
+  if (ToCol < FromCol) return;
+  const int last = std::min(ToCol, FLeftCol + viewport()->width() / kPitchX + 1);
+  if (last < FromCol) return;
+  // One pixel left and up as well: an edit mark reaches into the grid lines there.
+  const int x = ColX(FromCol) - 1, w = (last - FromCol + 1) * kPitchX + 1;
+  if (aRow < 0)
+    viewport()->update(QRect(x, 0, w, viewport()->height()));
+  else
+    viewport()->update(QRect(x, RowY(aRow) - 1, w, kPitchY + 1));
 }
 
 void TContigGrid::InvalidateRow(int aRow) {

@@ -221,6 +221,8 @@ private:
   void CellMoved(int OldCol, int OldRow);
   void SyncViewerCursors(int c);
   void ScrollInView(int aCol, int aRow);
+  // Repaints columns FromCol .. ToCol in view, on one row or (aRow -1) through every row.
+  void InvalidateCells(int FromCol, int ToCol, int aRow);
   void UpdateScrollBars();
   void SizeChanged(int OldColCount, int OldRowCount);
   void UpdateTrustState(int aRow);

@@ -21,6 +21,7 @@
 #include "AsmJobEx.h"
 #include "ChromaSupport.h"
 #include "TestData.h"
+#include "VantorAssert.h"
 
 namespace fs = std::filesystem;
 
@@ -472,6 +473,107 @@ TEST_F(ContigGridTest, ScrolledPictureMatchesAFreshOneAndScreenshot) {
   const QString file = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../contig_grid.png");
   ASSERT_TRUE(fresh.save(file)) << file.toStdString();
   std::cout << "screenshot: " << QDir::cleanPath(file).toStdString() << "\n";
+}
+
+TEST_F(ContigGridTest, DisplayFlagsAndReloadsReachTheSamples) {
+  auto s = Scene();
+  ASSERT_TRUE(s);
+  TContigGrid& g = *s->Grid;
+  TAsmJob& job = *s->Job;
+  // A low-quality cell is coloured as such until the flag is cleared.
+  const int line = s->LaterLine();
+  TBrikObjEx& b = *job.getBrk(line);
+  int low = 0;
+  for (int i = 1; i <= b.NoOfBases() && !low; ++i)
+    if (b.CellHasLowQV(i)) low = i;
+  ASSERT_GT(low, 0) << "a real read has a weak base somewhere";
+  const uint32_t before = b.getColorB(low);
+  g.SetShowLowQvBases(false);
+  EXPECT_FALSE(b.ShowLowQvBases);
+  EXPECT_NE(b.getColorB(low), before);
+  g.SetShowLowQvBases(true);
+  EXPECT_EQ(b.getColorB(low), before);
+  g.SetShowMismatches(false);
+  EXPECT_FALSE(job.Contig()->ShowMismatches);
+  g.SetShowRainbow(true);
+  EXPECT_TRUE(b.RainbowBkg());
+
+  // A sample that grew widens the grid and says so.
+  std::pair<int, int> sized{-1, -1};
+  g.OnSizeChanged = [&](int OldCols, int OldRows) { sized = {OldCols, OldRows}; };
+  const int cols = g.ColCount();
+  TBrikObjEx& longest = *job.getBrk(g.LineEnd(0) > g.LineEnd(1) ? 0 : 1);
+  for (int i = 0; i < 5; ++i) longest.AppendBaseAtEnd2('A', 20);
+  g.ReLoadBrk(&longest);
+  EXPECT_EQ(g.ColCount(), cols + 5);
+  EXPECT_EQ(sized, std::make_pair(cols, g.RowCount()));
+  g.SetCursorPos(g.ColCount() - 1);
+  EXPECT_EQ(s->Viewer(job.IndexOf(&longest))->CursPos(), longest.NoOfBases());
+
+  // Callers' mistakes are programming errors.
+  EXPECT_THROW(g.ReLoadBrk(g.RulerLine()), vantor::EAssertionFailed);
+  EXPECT_THROW(g.ReLoadBrk(-1), vantor::EAssertionFailed);
+  TBrikObjEx stranger;
+  EXPECT_THROW(g.ReLoadBrk(&stranger), vantor::EAssertionFailed);
+  EXPECT_THROW(g.SetCursorPos(g.ColCount()), vantor::EAssertionFailed);
+  EXPECT_THROW(g.SetActiveBrk(nullptr), vantor::EAssertionFailed);
+  EXPECT_THROW(g.ActiveLineChanged(g.RulerLine()), vantor::EAssertionFailed);
+
+  // The ruler follows its offset: column 1 numbered 91 puts a "10" over column 10.
+  g.SetRulerOffset(91);
+  EXPECT_EQ(job.RulerOffset(), 90);
+  g.SetLeftCol(1);
+  QMouseEvent hover(QEvent::MouseMove, QPointF(s->CellCentre(10, g.RulerLine())), QPointF(), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(g.viewport(), &hover);
+  EXPECT_EQ(g.HNT->text(), " 100 ");
+  // The height holds every row (and the scroll bar under them).
+  g.AdjustHeight();
+  EXPECT_GE(g.height(), 13 * g.RowCount() + 5);
+}
+
+TEST_F(ContigGridTest, SingleViewerShowsOneSampleAndFindsWeakBases) {
+  auto job = std::make_unique<TAsmJob>();
+  job->ViewerType = viSingleChroma;
+  ASSERT_EQ(job->LoadSample(Folder + "Achl_ACHLO007-09_1_F.ab1"), 1) << job->Log.Text();
+  job->getBrk(0)->ComputeColor();
+  TBrikObjEx& b = *job->getBrk(0);
+  TContigGrid g;
+  g.resize(700, 100);
+  g.show();
+  g.SetAsmJob(std::move(job));
+  g.SetIsSingleViewer(true);
+  g.ResetGrid();
+  g.SetRowCount(2);
+  g.AssignBrk(&b, 0);
+  g.PutRulerLine();
+  g.SimulateClick();
+  g.AdjustHeight();
+  EXPECT_EQ(g.RulerLine(), 1);
+  EXPECT_EQ(g.ContigLine(), -1);
+  EXPECT_EQ(g.Row(), 0);
+  EXPECT_EQ(g.CursorPos(), g.VisibleColCount() / 2);
+  EXPECT_EQ(g.LineToAsmLine(1), 1);
+
+  // Errors of the single viewer are the weak bases inside the good region.
+  std::vector<int> weak;
+  for (int i = 1; i <= b.NoOfBases(); ++i)
+    if (b.CellHasLowQV(i)) weak.push_back(i + b.AsmOffset());
+  ASSERT_GE(weak.size(), 2u);
+  g.SetCursorPos(1);
+  EXPECT_EQ(g.NextError(false), weak[0]);
+  EXPECT_EQ(g.NextError(false), weak[1]);
+  EXPECT_EQ(g.PrevError(), weak[0]);
+  EXPECT_EQ(g.Row(), 0);
+  g.SetCursorPos(weak.back());
+  EXPECT_EQ(g.NextError(false), -1);
+
+  // The hover label sits under the first row.
+  QMouseEvent hover(QEvent::MouseMove, QPointF(g.CellRect(g.LeftCol() + 2, 0).center()), QPointF(), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(g.viewport(), &hover);
+  ASSERT_TRUE(g.HNT->isVisible());
+  EXPECT_EQ(g.HNT->y(), g.viewport()->y() + TContigGrid::DefaultRowHeight + 2);
 }
 
 TEST(ContigGrid, RowsWithoutSampleAndTheRulerRefuseTheCursor) {
