@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -431,6 +432,25 @@ TEST_F(ContigGridTest, KeysAndMouse) {
   s->Click(a + 6, later, Qt::LeftButton, Qt::ShiftModifier);
   EXPECT_EQ(g.SelStart(), a);
   EXPECT_EQ(g.SelEnd(), a + 6);
+
+  // A right click on a base cell opens the body menu with the trust state brought up to date;
+  // on a row header the header menu, and that row becomes current.
+  QMenu body, header;
+  body.addAction("x");
+  header.addAction("y");
+  g.PopupMenuBody = &body;
+  g.PopupMenuHeader = &header;
+  int trustUpdates = 0;
+  g.OnTrustChanged = [&](TContigGrid*, bool, bool) { ++trustUpdates; };
+  s->Click(a + 1, later, Qt::RightButton);
+  EXPECT_TRUE(body.isVisible());
+  EXPECT_GE(trustUpdates, 1);
+  body.hide();
+  s->Click(0, other, Qt::RightButton);
+  EXPECT_TRUE(header.isVisible());
+  EXPECT_EQ(g.Row(), other);
+  header.hide();
+  g.PopupMenuBody = g.PopupMenuHeader = nullptr;
 
   // Hovering a base cell shows its description; leaving the grid hides it.
   int entered = 0;
