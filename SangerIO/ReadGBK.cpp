@@ -165,16 +165,21 @@ bool TGbkObj::LoadFromFile(const std::string& FullFileName) {
          ExpandCRLF("TGbkObj.LoadFromFile CRLF Not implemented yet! CRLF Please use the TMultiGbk object to load "
                     "files from disk."));
   Clear();
-  std::string text, why;
-  if (!seqtext::ReadText(FullFileName, text, why)) {
-    Log.AddError("File cannot be loaded. " + why);
+  try {
+    std::string text, why;
+    if (!seqtext::ReadText(FullFileName, text, why)) {
+      Log.AddError("File cannot be loaded. " + why);
+      return false;
+    }
+    SetFileNameParent(FullFileName);
+    std::vector<std::string> lines;
+    for (std::string_view l : seqtext::SplitLines(text, false)) lines.emplace_back(l);
+    AssignBody(std::move(lines));
+    return true;
+  } catch (const std::exception& e) {
+    Log.AddError(std::string("File cannot be loaded. ") + e.what());
     return false;
   }
-  SetFileNameParent(FullFileName);
-  std::vector<std::string> lines;
-  for (std::string_view l : seqtext::SplitLines(text, false)) lines.emplace_back(l);
-  AssignBody(std::move(lines));
-  return true;
 }
 
 bool TGbkObj::SaveAsFasta(const std::string& FullFileName) {

@@ -1,11 +1,17 @@
 #include "TestData.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
+
+extern char** environ;
 
 namespace testsupport {
 
@@ -54,6 +60,33 @@ std::string ReadAll(const fs::path& file) {
 void WriteAll(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TPeerRun RunPythonPeer(const std::string& Script, const std::vector<std::string>& Args, std::string& Why) {
+  const char* python = "/usr/bin/python3";
+  if (access(python, X_OK) != 0) {
+    Why = "no /usr/bin/python3";
+    return TPeerRun::rpMissing;
+  }
+  std::vector<std::string> args = {python, "-c", Script};
+  args.insert(args.end(), Args.begin(), Args.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, python, nullptr, nullptr, argv.data(), environ) != 0) {
+    Why = "python could not be started";
+    return TPeerRun::rpMissing;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+    Why = "Biopython (python3-biopython) is not installed";
+    return TPeerRun::rpMissing;
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return TPeerRun::rpOk;
+  Why = "python failed";
+  return TPeerRun::rpFailed;
 }
 
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 // scratch folders that clean up after themselves.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,12 @@ private:
 std::string ReadAll(const std::filesystem::path& file);
 // Writes bytes to a file, creating it.
 void WriteAll(const std::filesystem::path& file, const std::string& bytes);
+
+// Runs Script with Debian's /usr/bin/python3 through an argument vector (never a shell), for the
+// independent peers (Biopython) that tests compare with. A script exits with 3 when its imports
+// are missing. rpMissing (Why says what) means the peer is not installed: skip.
+enum class TPeerRun { rpOk, rpMissing, rpFailed };
+TPeerRun RunPythonPeer(const std::string& Script, const std::vector<std::string>& Args, std::string& Why);
 
 }  // namespace testsupport
 

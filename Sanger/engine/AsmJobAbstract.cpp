@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <utility>
@@ -517,16 +518,9 @@ std::string NowShortText() {
 char UpBase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // The two bases of a two-base code (upper case), "" for any other letter.
-const char* TwoBases(char Code) {
-  switch (UpBase(Code)) {
-    case 'M': return "AC";
-    case 'R': return "AG";
-    case 'W': return "AT";
-    case 'S': return "CG";
-    case 'Y': return "CT";
-    case 'K': return "GT";
-    default: return "";
-  }
+std::string TwoBases(char Code) {
+  const char* v = DegenerateVariants(UpBase(Code));
+  return v != nullptr && std::strlen(v) == 2 ? v : "";
 }
 
 bool IsPlainBase(char c) {
@@ -542,7 +536,11 @@ char PartnerBase(char Code, char Orig) {
   return ExtractBase(UpBase(Code), UpBase(Orig));
 }
 
-bool IsAmbiguous(char c) { return c != 0 && std::string("MRWSYKVHDBN").find(UpBase(c)) != std::string::npos; }
+// A code of two or three bases: one whose peaks can be compared ('N' and 'X' stand for any).
+bool IsAmbiguous(char c) {
+  const char u = UpBase(c);
+  return u != 'N' && u != 'X' && DegenerateVariants(u) != nullptr;
+}
 
 // "[" + digits + "] " at the start of the name: one record of a multi-record file.
 bool IsPartName(const std::string& Name) {

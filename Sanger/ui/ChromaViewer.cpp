@@ -19,6 +19,7 @@
 #include "AtomicFile.h"
 #include "SmplBrkAbstractQv.h"
 #include "VantorAssert.h"
+#include "VantorColors.h"
 #include "VantorTPU.h"
 
 namespace {
@@ -32,11 +33,7 @@ constexpr uint32_t kToolBoxPassive = 0xF9F0F1;
 constexpr uint32_t kToolBoxActive = 0xEFFEEE;
 const QColor kNavy(0x00, 0x00, 0x7F);
 
-QColor ToQColor(uint32_t Color) {
-  uint8_t r, g, b;
-  ColorToRGBParts(ColorToRGB(Color), r, g, b);
-  return QColor(r, g, b);
-}
+using vantor::ToQColor;
 
 char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
@@ -252,13 +249,7 @@ void TChromaDisplay::resizeEvent(QResizeEvent*) {
   FBitmap = QImage(Display->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   FBitmap.fill(ToQColor(ColorBckgrnd));
   if (FBrk) {
-    try {
-      ComputeGeometry();
-    } catch (const std::exception& e) {
-      RenderFailure(FBitmap, e.what());
-      return;
-    }
-    Redraw();
+    Recompute();
   } else {
     // An empty viewer keeps what it shows (black, or the too-short message).
     QPainter p(&FBitmap);
@@ -539,11 +530,25 @@ void TChromaDisplay::EnsureDrawn() {
   }
   if (!FDirty) return;
   FDirty = false;
+  SafeRender(FBitmap, FGeom);
+}
+
+void TChromaDisplay::SafeRender(QImage& Target, const TChromaGeometry& G) {
   try {
-    Render(FBitmap, FGeom);
+    Render(Target, G);
+  } catch (const std::exception& e) {
+    RenderFailure(Target, e.what());
+  }
+}
+
+void TChromaDisplay::Recompute() {
+  try {
+    ComputeGeometry();
   } catch (const std::exception& e) {
     RenderFailure(FBitmap, e.what());
+    return;
   }
+  Redraw();
 }
 
 void TChromaDisplay::PaintSurface(QPainter& p) {
@@ -562,13 +567,7 @@ void TChromaDisplay::DrawChroma() {
   Display->update();
 }
 
-void TChromaDisplay::DrawChroma(QImage& aBitmap) {
-  try {
-    Render(aBitmap, FGeom);
-  } catch (const std::exception& e) {
-    RenderFailure(aBitmap, e.what());
-  }
-}
+void TChromaDisplay::DrawChroma(QImage& aBitmap) { SafeRender(aBitmap, FGeom); }
 
 const QImage& TChromaDisplay::Bitmap() {
   EnsureDrawn();
@@ -735,20 +734,10 @@ void TChromaDisplay::CopyAllToClipBoard() {
   all.SmplDeviation = 0;
   all.SetSampleStart(1);
   QImage img(FBrk->NoOfSamples(), height(), QImage::Format_RGB32);
-  try {
-    Render(img, all);
-  } catch (const std::exception& e) {
-    RenderFailure(img, e.what());
-  }
+  SafeRender(img, all);
   QApplication::clipboard()->setImage(img);
   // Back to the view, with the peak scale as computed for it.
-  try {
-    ComputeGeometry();
-  } catch (const std::exception& e) {
-    RenderFailure(FBitmap, e.what());
-    return;
-  }
-  Redraw();
+  Recompute();
 }
 
 bool TChromaDisplay::SaveBitmap(const std::string& FullFileName) {

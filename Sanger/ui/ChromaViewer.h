@@ -182,7 +182,11 @@ private:
   void EnsureDrawn();
   void PaintSurface(QPainter& p);
   void Render(QImage& Target, const TChromaGeometry& G);
+  // Render, with a failure written on the picture instead of thrown.
+  void SafeRender(QImage& Target, const TChromaGeometry& G);
   void RenderFailure(QImage& Target, const char* What);
+  // Geometry for the current size and sample, then a redraw.
+  void Recompute();
   // Text written over the current picture (until the next redraw).
   void WriteOnCanvas(const std::string& Text, int X, int Y, int PointSize);
   void ToolBoxColor();

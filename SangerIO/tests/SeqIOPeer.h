@@ -1,17 +1,11 @@
 #pragma once
-// Biopython's SeqIO as an independent reader of FASTA and GenBank files, run with Debian's
-// /usr/bin/python3 through an argument vector. Tests skip with the reason when it is missing.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// Biopython's SeqIO as an independent reader of FASTA and GenBank files. Tests skip with the
+// reason when it is missing.
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "TestData.h"
-
-extern char** environ;
 
 namespace peer {
 
@@ -42,32 +36,12 @@ with open(out, "w", encoding="utf-8") as o:
 
 // The records Biopython reads from Path in Format ("fasta", "genbank"); Why says why not.
 inline std::vector<RRecord> ReadWithBiopython(const std::string& Format, const std::string& Path, std::string& Why) {
-  const char* python = "/usr/bin/python3";
-  if (access(python, X_OK) != 0) {
-    Why = "no /usr/bin/python3";
-    return {};
-  }
   testsupport::TempDir dir;
   const std::string out = (dir / "records.tsv").string();
-  std::vector<std::string> args = {python, "-c", kSeqIOScript, Format, Path, out};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawn(&pid, python, nullptr, nullptr, argv.data(), environ) != 0) {
-    Why = "python could not be started";
-    return {};
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
-    Why = "Biopython (python3-biopython) is not installed";
-    return {};
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    Why = "Biopython could not read " + Path;
-    return {};
-  }
+  const testsupport::TPeerRun run = testsupport::RunPythonPeer(kSeqIOScript, {Format, Path, out}, Why);
+  if (run == testsupport::TPeerRun::rpMissing) return {};
+  EXPECT_EQ(run, testsupport::TPeerRun::rpOk) << "Biopython could not read " << Path;
+  Why.clear();
   std::vector<RRecord> recs;
   std::ifstream f(out);
   for (std::string line; std::getline(f, line);) {

@@ -18,7 +18,14 @@ void SetError(std::string* Error, const std::string& what) {
 
 bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::string* Error, bool Sync) {
   std::random_device rd;
-  const std::string tmp = Path + ".tmp" + std::to_string(rd() % 1000000);
+  // The temporary name must fit the 255-byte name limit even when Path's own name is that long,
+  // so a long name gets a short temporary one in the same folder.
+  const size_t slash = Path.rfind('/');
+  const size_t nameLen = slash == std::string::npos ? Path.size() : Path.size() - slash - 1;
+  const std::string suffix = ".tmp" + std::to_string(rd() % 1000000);
+  const std::string tmp = nameLen + suffix.size() <= 255
+                              ? Path + suffix
+                              : Path.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".~" + suffix;
   // Keep the permissions of the file being replaced.
   mode_t mode = 0644;
   struct stat st {};

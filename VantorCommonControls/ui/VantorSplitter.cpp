@@ -7,19 +7,11 @@
 
 #include <algorithm>
 
-#include "VantorTPU.h"
+#include "VantorColors.h"
 
 namespace {
 
-constexpr uint32_t kBtnFace = 0xFF00000F;
-constexpr uint32_t kBtnShadow = 0xFF000010;
-constexpr uint32_t kBtnHighlight = 0xFF000014;
-
-QColor ToColor(uint32_t Color) {
-  uint8_t r, g, b;
-  ColorToRGBParts(ColorToRGB(Color), r, g, b);
-  return QColor(r, g, b);
-}
+using vantor::ToQColor;
 
 // The drag line of rsLine and rsPattern, laid over the parent. Qt cannot invert what lies
 // below a widget, so the line is a solid bar (rsLine) or a half-tone checker (rsPattern).
@@ -44,7 +36,7 @@ private:
 
 }  // namespace
 
-TVantorSplitter::TVantorSplitter(QWidget* Parent) : QWidget(Parent), FColor(kBtnFace) {
+TVantorSplitter::TVantorSplitter(QWidget* Parent) : QWidget(Parent), FColor(vantor::clBtnFace) {
   resize(3, 100);
   setCursor(Qt::SplitHCursor);
   SetAlign(alLeft);
@@ -244,7 +236,7 @@ void TVantorSplitter::DrawLine() {
 
 void TVantorSplitter::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), ToColor(FColor));
+  p.fillRect(rect(), ToQColor(FColor));
   if (FBeveled) {
     // A groove: inset across the bar, overhanging along it so only its sides show.
     QRect r = rect();
@@ -252,10 +244,10 @@ void TVantorSplitter::paintEvent(QPaintEvent*) {
       r.adjust(1, -2, -1, 2);
     else
       r.adjust(-2, 1, 2, -1);
-    p.setPen(ToColor(kBtnHighlight));
+    p.setPen(ToQColor(vantor::clBtnHighlight));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.translated(1, 1).adjusted(0, 0, -1, -1));
-    p.setPen(ToColor(kBtnShadow));
+    p.setPen(ToQColor(vantor::clBtnShadow));
     p.drawRect(r.adjusted(0, 0, -1, -1));
   }
   FCanvas = &p;

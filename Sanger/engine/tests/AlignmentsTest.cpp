@@ -1,9 +1,5 @@
 #include "Alignments.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -14,8 +10,6 @@
 #include "TestData.h"
 #include "VantorAssert.h"
 #include "cIO.h"
-
-extern char** environ;
 
 namespace {
 
@@ -247,33 +241,16 @@ with open(pairs) as f, open(out, "w") as o:
 // Biopython's scores for the pairs, or a reason to skip in Why.
 std::vector<long> BiopythonScores(const std::string& Mode, const std::vector<std::pair<std::string, std::string>>& Pairs,
                                   std::string& Why) {
-  const char* python = "/usr/bin/python3";
-  if (access(python, X_OK) != 0) {
-    Why = "no /usr/bin/python3";
-    return {};
-  }
   testsupport::TempDir dir;
   const std::string in = (dir / "pairs.txt").string(), out = (dir / "scores.txt").string();
   std::ostringstream text;
   for (const auto& p : Pairs) text << p.first << ' ' << p.second << '\n';
   testsupport::WriteAll(in, text.str());
 
-  std::vector<std::string> args = {python, "-c", kBioScores, Mode, in, out};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawn(&pid, python, nullptr, nullptr, argv.data(), environ) != 0) {
-    Why = "python could not be started";
-    return {};
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
-    Why = "Biopython (python3-biopython) is not installed";
-    return {};
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "python failed";
+  const testsupport::TPeerRun run = testsupport::RunPythonPeer(kBioScores, {Mode, in, out}, Why);
+  if (run == testsupport::TPeerRun::rpMissing) return {};
+  EXPECT_EQ(run, testsupport::TPeerRun::rpOk) << "python failed";
+  Why.clear();
   std::vector<long> scores;
   std::ifstream f(out);
   for (long v; f >> v;) scores.push_back(v);

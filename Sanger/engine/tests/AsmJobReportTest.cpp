@@ -148,8 +148,8 @@ TEST(AsmJobReport, MutationGridColumnsPerMode) {
 }
 
 // A double peak ('R' over 'A'), a lower-case one ('k' over 'g'), a double peak edited into a
-// code that no longer holds its first base ('K' over 'A') and a plain difference: none may
-// stop the report, and each shows what it holds.
+// code that no longer holds its first base ('K' over 'A') and a difference holding 'N': none
+// may stop the report, and each shows what it holds.
 TEST(AsmJobReport, MutationGridRows) {
   TOpenJob job;
   job.AlignmentMode = alMutSame2;
@@ -159,7 +159,7 @@ TEST(AsmJobReport, MutationGridRows) {
   SetCell(*s1, 5, 'A', mtNone, 40, 55);
   SetCell(*s1, 7, 'A');
   job.Add(std::move(s1));
-  auto s2 = Line("kACGTA", 4, "/r/s2.scf", 20);
+  auto s2 = Line("kANGTA", 4, "/r/s2.scf", 20);
   SetCell(*s2, 1, 'g');
   SetCell(*s2, 3, 0, mtDifference);
   job.Add(std::move(s2));
@@ -189,7 +189,7 @@ TEST(AsmJobReport, MutationGridRows) {
       row({"1", "3", "2", "3", "R"}, block({"ref.fasta", "G", "3", "0", "", "", ""}),
           block({"s1.ab1", "G:A", "5", "30", "40", "55", "0:0"}), block({"s2.scf", "T:g", "1", "20", "0", "0", "0:0"})),
       row({"2", "5", "4", "5", "K"}, block({"ref.fasta", "A", "5", "0", "", "", ""}),
-          block({"s1.ab1", "K", "7", "30", "0", "0", "0:0"}), block({"s2.scf", "C", "3", "20", "0", "0", ""})),
+          block({"s1.ab1", "K", "7", "30", "0", "0", "0:0"}), block({"s2.scf", "N", "3", "20", "0", "0", ""})),
       row({"3", "6", "5", "6", "G"}, block({"ref.fasta", "C", "6", "0", "", "", ""}), e7,
           block({"s2.scf", "G", "4", "20", "", "", ""})),
   };
