@@ -156,13 +156,17 @@ bool TAsmJobPersist::SaveToFile(const std::string& FileName) {
   S.WriteStringA(ToAnsi(Log.Data()));
   S.WriteCheckPoint();
 
+  // Each record goes straight after a place for its size, filled in once the record is written.
   for (int l = 0; l < Count(); ++l) {
-    TVantorMemStream line;
-    getBrk(l)->WriteToStream(line);
-    VASSERT_MSG(line.Size() > 0, "Brik stream size is zero!");
-    VASSERT_MSG(line.Size() <= INT32_MAX, "TAsmJobPersist.SaveToFile - line record too large");
-    S.WriteInteger(static_cast<int32_t>(line.Size()));
-    S.WriteBuffer(line.Memory().data(), line.Size());
+    const int64_t sizeAt = S.Position();
+    S.WriteInteger(0);
+    getBrk(l)->WriteToStream(S);
+    const int64_t size = S.Position() - sizeAt - 4;
+    VASSERT_MSG(size > 0, "Brik stream size is zero!");
+    VASSERT_MSG(size <= INT32_MAX, "TAsmJobPersist.SaveToFile - line record too large");
+    S.SetPosition(sizeAt);
+    S.WriteInteger(static_cast<int32_t>(size));
+    S.SetPosition(S.Size());
   }
 
   std::string why;
@@ -433,11 +437,18 @@ bool TAsmJobPersist::ReadLines(TVantorMemStream& S, int Lines, const std::string
                               (result >= 1 && result <= 4 ? Why[result] : std::to_string(result)));
       return false;
     }
-    // The job relies on these: the reference on the first line, the contig on the last, every
-    // cell's edit inside the edit matrix, every status and mutation a known one.
+    // The job relies on these: the reference on the first line, the contig on the last, bases
+    // on every line, every column inside the matrix, every cell's edit inside the edit matrix,
+    // every status and mutation a known one. A matrix has no more columns than the file has
+    // cells, which keeps the columns far from the integer limits.
+    const int64_t maxCols = S.Size() / brkex::CellSizeV3;
+    const int64_t offset = s->AsmOffset();
     std::string why;
     if (s->IsReference && l != 0) why = "a reference on line " + std::to_string(l);
     else if (s->IsContig && l != Lines - 1) why = "a contig on line " + std::to_string(l);
+    else if (s->NoOfBases() < 1) why = "line " + std::to_string(l) + " has no bases";
+    else if (offset < -maxCols || offset + s->NoOfBases() > maxCols)
+      why = "line " + std::to_string(l) + " lies outside the matrix (offset " + std::to_string(offset) + ")";
     for (int i = 1; i <= s->NoOfBases() && why.empty(); ++i) {
       const RCell c = s->Cell(i);
       if (c.EditPtr < 0 || c.EditPtr > FEditCounter)

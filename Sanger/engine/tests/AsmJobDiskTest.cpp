@@ -437,6 +437,13 @@ TEST(ProjectFile, DamagedFilesAreRefusedWithTheirMessage) {
     c.MismStatus = static_cast<TMismStat>(9);
     j.getBrk(1)->CellSet(3, c);
   });
+  const std::string noBases = SavedSmallJob(dir, [](TAsmJobPersist& j) {
+    auto empty = std::make_unique<TBrikObjEx>();
+    empty->SetFileNameParent("/p/empty.ab1");
+    j.Insert(2, std::move(empty));
+  });
+  const std::string farAway = SavedSmallJob(dir, [](TAsmJobPersist& j) { j.getBrk(2)->SetAsmOffset(2000000000); });
+  const std::string farBack = SavedSmallJob(dir, [](TAsmJobPersist& j) { j.getBrk(2)->SetAsmOffset(-2000000000); });
   const size_t line0 = FirstLineAt(good);
 
   const Damage cases[] = {
@@ -467,6 +474,9 @@ TEST(ProjectFile, DamagedFilesAreRefusedWithTheirMessage) {
       {"contig extension with folders", [&](std::string& s) { s = badExt; }, "is corrupted!"},
       {"reference on a later line", [&](std::string& s) { s = refLater; }, "is corrupted!"},
       {"contig before the last line", [&](std::string& s) { s = contigEarly; }, "is corrupted!"},
+      {"line without bases", [&](std::string& s) { s = noBases; }, "is corrupted!"},
+      {"line far to the right", [&](std::string& s) { s = farAway; }, "is corrupted!"},
+      {"line far to the left", [&](std::string& s) { s = farBack; }, "is corrupted!"},
   };
   for (const Damage& d : cases) {
     std::string bytes = good;
@@ -477,6 +487,7 @@ TEST(ProjectFile, DamagedFilesAreRefusedWithTheirMessage) {
     EXPECT_NE(job.Log.GetErrors().find("/p/Bad.CorvoProj"), std::string::npos) << d.What;
     // Whatever was kept obeys the job's rules.
     EXPECT_LE(job.Count(), 4) << d.What;
+    EXPECT_LT(job.CellCount(), 100) << d.What;
     if (job.Count() > 1) {
       EXPECT_FALSE(job.getBrk(1)->IsReference) << d.What;
     }
