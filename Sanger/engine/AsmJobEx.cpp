@@ -47,6 +47,21 @@ struct RGoodText {
   std::string Reverse;
 };
 
+// The neighbour test on prepared texts: in each orientation of B the first word it shares with
+// A decides, by the overlap alignment; on success A and B become mutual neighbours.
+bool LinkIfOverlapping(TBrikObj& A, TBrikObj& B, const TWordSet& WordsOfA, const RGoodText& TextOfB,
+                       const REngAsm& AsmParams, const REngScor& Scores) {
+  for (const std::string* sb : {&TextOfB.Forward, &TextOfB.Reverse}) {
+    if (!WordsOfA.SharesWord(*sb)) continue;
+    if (CheckOverlap(WordsOfA.Text(), *sb, Scores, AsmParams)) {
+      A.vAddVecin(&B);
+      B.vAddVecin(&A);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // One line as it was before an integration, to put the job back when the integration fails.
@@ -126,17 +141,7 @@ bool TAsmJob::RunAssembly(bool ForcePrecontig) {
       TBrikObjEx& a = *getBrk(i);
       words.Assign(texts[static_cast<size_t>(i)].Forward, EngAsm.WordSize);
       for (int j = i + 1; j <= n - 1; ++j) {
-        TBrikObjEx& b = *getBrk(j);
-        const RGoodText& tb = texts[static_cast<size_t>(j)];
-        for (const std::string* sb : {&tb.Forward, &tb.Reverse}) {
-          // The first shared word decides this orientation: the overlap test gives the answer.
-          if (!words.SharesWord(*sb)) continue;
-          if (CheckOverlap(words.Text(), *sb, EngScor, EngAsm)) {
-            a.vAddVecin(&b);
-            b.vAddVecin(&a);
-            break;
-          }
-        }
+        LinkIfOverlapping(a, *getBrk(j), words, texts[static_cast<size_t>(j)], EngAsm, EngScor);
         if (Hooks.Progress)
           Hooks.Progress("Current task: Finding neighbours. Progress: " + std::to_string(i) + "-" +
                          std::to_string(j) + " of " + std::to_string(n - 1));
@@ -317,17 +322,10 @@ bool TAsmJob::RunAssembly(bool ForcePrecontig) {
 }
 
 bool TAsmJob::CheckNeighbours(TBrikObj& A, TBrikObj& B, const REngAsm& AsmParams, const REngScor& Scores) {
-  const TWordSet words(UpperText(A.GoodBases()), AsmParams.WordSize);
-  const std::string forward = UpperText(B.GoodBases());
-  for (const std::string& sb : {forward, ReverseComplement(forward)}) {
-    if (!words.SharesWord(sb)) continue;
-    if (CheckOverlap(words.Text(), sb, Scores, AsmParams)) {
-      A.vAddVecin(&B);
-      B.vAddVecin(&A);
-      return true;
-    }
-  }
-  return false;
+  RGoodText b;
+  b.Forward = UpperText(B.GoodBases());
+  b.Reverse = ReverseComplement(b.Forward);
+  return LinkIfOverlapping(A, B, TWordSet(UpperText(A.GoodBases()), AsmParams.WordSize), b, AsmParams, Scores);
 }
 
 void TAsmJob::MarkContigClass(TBrikObj& Seed) {
@@ -534,7 +532,14 @@ void TAsmJob::ConsensFrom(int FromCol, int ToCol) {
   TotalMismatches = contig.Mismatches();
   // The listener is told once the contig has its final length.
   TrimEmptyContigEnd();
+  TakeConsensorNotes();
   if (FAfterConsens) FAfterConsens(this);
+}
+
+void TAsmJob::TakeConsensorNotes() {
+  if (Consensor->Log.Count() == 0) return;
+  Log.Append(Consensor->Log, 0);
+  Consensor->Log.Clear();
 }
 
 void TAsmJob::ConsensPostEdit(int Col) {
@@ -543,6 +548,7 @@ void TAsmJob::ConsensPostEdit(int Col) {
   contig.DetectVectors();
   if (RefExists()) FlagReferenceMismatch(Col);
   TotalMismatches = contig.Mismatches();
+  TakeConsensorNotes();
   if (FAfterConsens) FAfterConsens(this);
 }
 

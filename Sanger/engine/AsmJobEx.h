@@ -73,6 +73,8 @@ private:
   struct RLineRecord;
   bool RunAssembly(bool ForcePrecontig);
   bool UserAborted();
+  // Moves what the consensus caller noted about doubtful columns into the job's log.
+  void TakeConsensorNotes();
   // Takes a line out of the job; freed at once, or kept aside while an integration may still
   // have to put the job back.
   void DropLine(TBrikObjEx* Sample);

@@ -255,6 +255,50 @@ TEST_P(AsmDriverSimulated, PlantedSitesAndNothingElseAreFlagged) {
   }
 }
 
+// Overlapping reads of alternating direction over one region come back as that region: the
+// seed's direction is read from the names, so the contig runs along the forward strand.
+TEST(AsmDriverTiled, OverlappingReadsRebuildTheRegion) {
+  testsupport::TempDir sim;
+  std::string why;
+  if (!Simulate({"--tiled", "12", "--ref-length", "2500", "--seed", "5"}, sim.str(), why)) GTEST_SKIP() << why;
+  std::ifstream in(sim.str() + "genotypes.fasta");
+  std::string header, genotype;
+  std::getline(in, header);
+  std::getline(in, genotype);
+  ASSERT_EQ(genotype.size(), 2500u);
+
+  testsupport::TempDir out;
+  TAsmJob job;
+  SetUpJob(job, out.str(), alAssembly);
+  job.DirectionChrPos = 10;  // T001_001_F
+  TTSL files;
+  for (int k = 1; k <= 12; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "T001_%03d_%c.scf", k, k % 2 ? 'F' : 'R');
+    files.Add(sim.str() + name);
+  }
+  job.LoadSamples(files);
+  ASSERT_TRUE(job.StartAssembly()) << job.Log.Text();
+  EXPECT_EQ(job.InputLines(), 12);
+  EXPECT_TRUE(job.Log.Text().find(" All samples assembled.") != std::string::npos);
+  TBrikObjEx& contig = *job.Contig();
+  EXPECT_EQ(contig.ContigCount(), 1);
+
+  // The contig without its gaps lies inside the region, letter for letter but for the
+  // heterozygous sites and a few columns the reads leave in doubt.
+  std::string text;
+  for (char c : contig.ContigBases())
+    if (c != '-') text += Up(c);
+  ASSERT_GT(text.size(), 2200u);
+  size_t best = 0, bestAt = 0;
+  for (size_t at = 0; at + text.size() <= genotype.size() + 40; ++at) {
+    size_t same = 0;
+    for (size_t i = 0; i < text.size() && at + i < genotype.size(); ++i) same += text[i] == genotype[at + i];
+    if (same > best) best = same, bestAt = at;
+  }
+  EXPECT_GT(best, text.size() - 10) << "at " << bestAt;
+}
+
 INSTANTIATE_TEST_SUITE_P(HetCallsAndQualities, AsmDriverSimulated,
                          ::testing::Values(RSimCase{"iupac", false}, RSimCase{"iupac", true}, RSimCase{"base", false},
                                            RSimCase{"base", true}));

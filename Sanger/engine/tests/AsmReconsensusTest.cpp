@@ -2,11 +2,9 @@
 // deletion, removal of a sample and integration of a new one.
 #include <gtest/gtest.h>
 
-#include <random>
 
-#include "AsmJobEx.h"
+#include "AsmRunFixtures.h"
 #include "JobFixtures.h"
-#include "TestData.h"
 #include "VantorAssert.h"
 #include "VantorDNA.h"
 #include "cIO.h"
@@ -157,7 +155,7 @@ TEST(AsmReconsensus, DeletingOnTheContigMakesGapsAndNoConsensus) {
   EXPECT_EQ(events, 0);
 }
 
-TEST(AsmReconsensus, DeletionStopsAtTenBasesAndStillRecomputes) {
+TEST(AsmReconsensus, DeletionStopsAtNineBasesAndStillRecomputes) {
   TAsmJob job;
   job.Add(Line("ACGTACGTACGT", 0, "/x/a.ab1"));
   job.Add(Line("ACGTACGTACGT", 0, "/x/b.ab1"));
@@ -274,31 +272,7 @@ TEST(AsmReconsensus, RemovingASampleRebuildsFromZero) {
 
 // ---------------------------------------------------------------- integration
 
-std::string RandomBases(unsigned Seed, size_t Len) {
-  std::mt19937 rng(Seed);
-  std::string s(Len, 'A');
-  for (char& c : s) c = "ACGT"[rng() % 4];
-  return s;
-}
-const std::string kTemplate = RandomBases(9, 700);
-
-struct TIntegration {
-  testsupport::TempDir Dir;
-  TAsmJob Job;
-  TIntegration() {
-    Job.ProjName = Dir.str() + "Run.CorvoProj";
-    Job.ContigPrefix = "";
-    Job.ContigExt = ".fasta";
-    Job.InvalidFileOp = opNothing;
-    vantor::SetUserNotifier({[](vantor::TMsgKind, const std::string&) {}, nullptr});
-  }
-  ~TIntegration() { vantor::SetUserNotifier({}); }
-  std::string Write(const std::string& Name, const std::string& Bases) {
-    const std::string file = Dir.str() + Name + ".fasta";
-    testsupport::WriteAll(file, ">" + Name + "\n" + Bases + "\n");
-    return file;
-  }
-};
+const std::string kTemplate = asmfix::RandomBases(9, 700);
 
 // What a line shows and carries, to compare a job before and after.
 struct RLineState {
@@ -326,7 +300,7 @@ std::vector<RLineState> State(const TAsmJob& Job) {
 }
 
 TEST(AsmIntegration, NewSampleJoinsAndEditsComeBack) {
-  TIntegration t;
+  asmfix::TJobRun t;
   TTSL files;
   files.Add(t.Write("a", kTemplate.substr(0, 300)));
   files.Add(t.Write("b", ReverseComplement(kTemplate.substr(200, 300))));
@@ -352,7 +326,7 @@ TEST(AsmIntegration, NewSampleJoinsAndEditsComeBack) {
 TEST(AsmIntegration, FailedIntegrationPutsTheJobBack) {
   for (int way = 0; way < 3; ++way) {
     SCOPED_TRACE(way);
-    TIntegration t;
+    asmfix::TJobRun t;
     const bool withRef = way == 2;
     if (withRef) t.Job.LoadReference(t.Write("ref", kTemplate));
     TTSL files;
