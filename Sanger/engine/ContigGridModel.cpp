@@ -193,22 +193,37 @@ bool TContigGridModel::ColumnHasUnsolved(int Col) const {
 
 // ---------------------------------------------------------------- navigation
 
+namespace {
+
+// The first column of a line's bases, going from FromCol (not included) towards Limit (not
+// included either), where Test (sample, base index) holds; -1 when none does.
+template <class TTest>
+int ScanLine(const TBrikObjEx* b, int FromCol, bool Forward, int Limit, TTest&& Test) {
+  if (!b) return -1;
+  const int o = b->AsmOffset();
+  if (Forward) {
+    for (int c = std::max(FromCol + 1, o + 1); c <= o + b->NoOfBases() && c < Limit; ++c)
+      if (Test(*b, c - o)) return c;
+  } else {
+    for (int c = std::min(FromCol - 1, o + b->NoOfBases()); c >= o + 1 && c > Limit; --c)
+      if (Test(*b, c - o)) return c;
+  }
+  return -1;
+}
+
+bool IsMutant(const TBrikObjEx& b, int r) { return b.CellIsMutant(r); }
+bool IsMismatch(const TBrikObjEx& b, int r) { return b.getMismatch(r) != msNormal; }
+bool IsLowQV(const TBrikObjEx& b, int r) { return b.CellHasLowQV(r); }
+
+}  // namespace
+
 int TContigGridModel::NextMutant(int FromCol, int& Row) const {
-  // Row by row, each scan bounded by the best column so far: a later row can only win with a
-  // column strictly left of it, so ties go to the topmost row.
+  // Row by row, each scan bounded by the best column so far: a later row wins only with a
+  // column strictly nearer, so ties go to the topmost row.
   int best = -1;
   for (int r = 0; r < RowCount(); ++r) {
-    const TBrikObjEx* b = GetBrk(r);
-    if (!b) continue;
-    const int o = b->AsmOffset();
-    const int last = std::min(best < 0 ? FColCount - 1 : best - 1, o + b->NoOfBases());
-    for (int c = std::max(FromCol + 1, o + 1); c <= last; ++c) {
-      if (b->CellIsMutant(c - o)) {
-        best = c;
-        Row = r;
-        break;
-      }
-    }
+    const int c = ScanLine(GetBrk(r), FromCol, true, best < 0 ? FColCount : best, IsMutant);
+    if (c >= 0) best = c, Row = r;
   }
   return best;
 }
@@ -216,55 +231,26 @@ int TContigGridModel::NextMutant(int FromCol, int& Row) const {
 int TContigGridModel::PrevMutant(int FromCol, int& Row) const {
   int best = -1;
   for (int r = 0; r < RowCount(); ++r) {
-    const TBrikObjEx* b = GetBrk(r);
-    if (!b) continue;
-    const int o = b->AsmOffset();
-    const int first = std::max({best < 0 ? 1 : best + 1, o + 1, 1});
-    for (int c = std::min(FromCol - 1, o + b->NoOfBases()); c >= first; --c) {
-      if (b->CellIsMutant(c - o)) {
-        best = c;
-        Row = r;
-        break;
-      }
-    }
+    const int c = ScanLine(GetBrk(r), FromCol, false, best < 0 ? 0 : best, IsMutant);
+    if (c >= 0) best = c, Row = r;
   }
   return best;
 }
 
 int TContigGridModel::NextContigMismatch(int FromCol) const {
-  const TBrikObjEx* c = GetBrk(ContigLine);
-  if (!c) return -1;
-  const int o = c->AsmOffset();
-  for (int col = std::max(FromCol + 1, o + 1); col <= o + c->NoOfBases() && col < FColCount; ++col)
-    if (c->getMismatch(col - o) != msNormal) return col;
-  return -1;
+  return ScanLine(GetBrk(ContigLine), FromCol, true, FColCount, IsMismatch);
 }
 
 int TContigGridModel::PrevContigMismatch(int FromCol) const {
-  const TBrikObjEx* c = GetBrk(ContigLine);
-  if (!c) return -1;
-  const int o = c->AsmOffset();
-  for (int col = std::min(FromCol - 1, o + c->NoOfBases()); col >= std::max(1, o + 1); --col)
-    if (c->getMismatch(col - o) != msNormal) return col;
-  return -1;
+  return ScanLine(GetBrk(ContigLine), FromCol, false, 0, IsMismatch);
 }
 
 int TContigGridModel::NextLowQV(int FromCol, int Row) const {
-  const TBrikObjEx* b = GetBrk(Row);
-  if (!b) return -1;
-  const int o = b->AsmOffset();
-  for (int col = std::max(FromCol + 1, o + 1); col <= o + b->NoOfBases() && col < FColCount; ++col)
-    if (b->CellHasLowQV(col - o)) return col;
-  return -1;
+  return ScanLine(GetBrk(Row), FromCol, true, FColCount, IsLowQV);
 }
 
 int TContigGridModel::PrevLowQV(int FromCol, int Row) const {
-  const TBrikObjEx* b = GetBrk(Row);
-  if (!b) return -1;
-  const int o = b->AsmOffset();
-  for (int col = std::min(FromCol - 1, o + b->NoOfBases()); col >= std::max(1, o + 1); --col)
-    if (b->CellHasLowQV(col - o)) return col;
-  return -1;
+  return ScanLine(GetBrk(Row), FromCol, false, 0, IsLowQV);
 }
 
 int TContigGridModel::JumpColumn(int BasePos, int Line) const {

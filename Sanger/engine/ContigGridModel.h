@@ -138,7 +138,6 @@ public:
 private:
   void CheckRow(int Row, const char* Where) const;
   const TBrikObjEx& SampleOf(int Line, const char* Where) const;
-  int FirstSampleRowWithMutant(int Col, int& Row) const;
 
   std::vector<TBrikObjEx*> FRows;  // not owned
   std::vector<std::string> FHeader;

@@ -215,9 +215,9 @@ void TContigGrid::ReloadReference() {
 
 // ---------------------------------------------------------------- the current cell
 
-bool TContigGrid::SelectCell(int aCol, int aRow) const {
-  if (aRow == FModel.RulerLine) return false;
-  return FModel.GetBrk(aRow) != nullptr && aCol >= 0 && aCol < ColCount();
+bool TContigGrid::SelectCell(int aCol, int aRow) {
+  if (aRow == FModel.RulerLine || !FModel.GetBrk(aRow) || aCol < 0 || aCol >= ColCount()) return false;
+  return !OnSelectCell || OnSelectCell(this, aCol, aRow);
 }
 
 bool TContigGrid::MoveTo(int aCol, int aRow) {
@@ -357,20 +357,14 @@ int TContigGrid::Search(const std::string& SearchStr, int SearchOnRow, int GridO
 
 // ---------------------------------------------------------------- navigation
 
-int TContigGrid::FindNextMut() {
-  VASSERT_MSG(FCurCol >= 1 && FCurCol < ColCount(), "TContigGrid.FindNextMut. CursorPos: " + std::to_string(FCurCol));
-  int row = -1;
-  const int c = FModel.NextMutant(FCurCol, row);
-  if (c < 0) return -1;
-  MoveTo(c, row);
-  CenterGridOnCursor();
-  return c;
-}
+int TContigGrid::FindNextMut() { return GoToMutant(true); }
+int TContigGrid::FindPrevMut() { return GoToMutant(false); }
 
-int TContigGrid::FindPrevMut() {
-  VASSERT_MSG(FCurCol >= 1 && FCurCol < ColCount(), "TContigGrid.FindPrevMut. CursorPos: " + std::to_string(FCurCol));
+int TContigGrid::GoToMutant(bool Forward) {
+  VASSERT_MSG(FCurCol >= 1 && FCurCol < ColCount(), std::string(Forward ? "TContigGrid.FindNextMut" : "TContigGrid.FindPrevMut") +
+                                                         ". CursorPos: " + std::to_string(FCurCol));
   int row = -1;
-  const int c = FModel.PrevMutant(FCurCol, row);
+  const int c = Forward ? FModel.NextMutant(FCurCol, row) : FModel.PrevMutant(FCurCol, row);
   if (c < 0) return -1;
   MoveTo(c, row);
   CenterGridOnCursor();
@@ -566,6 +560,13 @@ void TContigGrid::scrollContentsBy(int dx, int dy) {
   }
   // The cursor column's frame spans every row: redraw it where it moved to.
   if (dy != 0) InvalidateCells(FCurCol, FCurCol, -1);
+  if (OnTopLeftChanged) {
+    try {
+      OnTopLeftChanged(this);
+    } catch (const std::exception& e) {
+      ReportFailure("scroll", e);
+    }
+  }
   if (dx != 0 && LMB) {
     try {
       SelectTo(ClampCol(FLeftCol > LeftColPrev ? FLeftCol + VisibleColCount() - 1 : FLeftCol));

@@ -16,6 +16,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,7 @@ using TCursorEvent = std::function<void(TContigGrid* Sender, int OldPos, int Cur
 using TCopyEvent = std::function<void(TContigGrid* Sender)>;
 using TGridNotifyEvent = std::function<void(TContigGrid* Sender)>;
 using TScrollNotific = std::function<void(const RScrollMsg& Msg)>;
+using TSelectCellEvent = std::function<bool(TContigGrid* Sender, int Col, int Row)>;
 
 class TContigGrid : public QAbstractScrollArea {
   Q_OBJECT
@@ -195,6 +197,10 @@ public:
   TScrollNotific OnScrollV;
   TScrollNotific OnScrollH;
   TGridNotifyEvent OnSelChanged;
+  // The plain grid's own events: a move of the current cell may be refused (false); the left
+  // column or top row changed.
+  TSelectCellEvent OnSelectCell;
+  TGridNotifyEvent OnTopLeftChanged;
 
   // ---- public state
   uint32_t ColorErrorB = 0xAAAAF2;  // ruler cells over an unsolved contig mismatch
@@ -217,9 +223,10 @@ private:
   // The grid's move of the current cell: refused for the ruler and rows without sample; the
   // moved-to cell is scrolled into view, then the selection, viewers and events follow.
   bool MoveTo(int aCol, int aRow);
-  bool SelectCell(int aCol, int aRow) const;
+  bool SelectCell(int aCol, int aRow);
   void CellMoved(int OldCol, int OldRow);
   void SyncViewerCursors(int c);
+  int GoToMutant(bool Forward);
   void ScrollInView(int aCol, int aRow);
   // Repaints columns FromCol .. ToCol in view, on one row or (aRow -1) through every row.
   void InvalidateCells(int FromCol, int ToCol, int aRow);

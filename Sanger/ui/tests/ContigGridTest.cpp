@@ -251,11 +251,22 @@ TEST_F(ContigGridTest, ScrollingMovesTheCursorOrOnlyTheViewers) {
   const int mid = g.MiddleColumn();
   EXPECT_EQ(s->Viewer(other)->CursPos(), mid - g.LineStart(other) + 1) << "the viewers follow the middle column";
 
+  int topLeft = 0;
+  g.OnTopLeftChanged = [&](TContigGrid*) { ++topLeft; };
   g.SetCenterCursor(true);
   g.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(scrolls, 2);
+  EXPECT_EQ(topLeft, 1);
   EXPECT_EQ(g.CursorPos(), g.MiddleColumn());
   EXPECT_EQ(s->Viewer(other)->CursPos(), g.MiddleColumn() - g.LineStart(other) + 1);
+
+  // A handler of the plain grid's cell event may refuse a move.
+  g.OnSelectCell = [](TContigGrid*, int Col, int) { return Col % 2 == 0; };
+  const int even = g.CursorPos() + (g.CursorPos() % 2 == 0 ? 2 : 1);
+  g.SetCursorPos(even + 1);
+  EXPECT_NE(g.CursorPos(), even + 1);
+  g.SetCursorPos(even);
+  EXPECT_EQ(g.CursorPos(), even);
 }
 
 TEST_F(ContigGridTest, MutationAndMismatchNavigation) {
@@ -574,6 +585,17 @@ TEST_F(ContigGridTest, SingleViewerShowsOneSampleAndFindsWeakBases) {
   EXPECT_EQ(g.Row(), 0);
   EXPECT_EQ(g.CursorPos(), g.VisibleColCount() / 2);
   EXPECT_EQ(g.LineToAsmLine(1), 1);
+  {
+    // A grid too narrow for a single column still opens on column 1.
+    TContigGrid narrow;
+    narrow.resize(40, 30);
+    narrow.show();
+    narrow.SetIsSingleViewer(true);
+    narrow.SetRowCount(2);
+    narrow.AssignBrk(&b, 0);
+    EXPECT_NO_THROW(narrow.SimulateClick());
+    EXPECT_EQ(narrow.CursorPos(), 1);
+  }
 
   // Errors of the single viewer are the weak bases inside the good region.
   std::vector<int> weak;
