@@ -83,31 +83,42 @@ public:
   }
 };
 
-std::unique_ptr<traceview::TMainForm> ShownForm() {
+std::unique_ptr<traceview::TMainForm> NewForm() {
   auto form = std::make_unique<traceview::TMainForm>();
   form->resize(1280, 900);
-  form->show();
-  QApplication::processEvents();
+  return form;
+}
+
+// The application and the folder; false (the benchmark skipped) without the shared reads.
+bool Ready(benchmark::State& state) {
+  App();
+  if (!Folder().empty()) return true;
+  state.SkipWithError("shared test data absent: abif/contigs");
+  return false;
+}
+
+// A window with the whole folder loaded.
+std::unique_ptr<traceview::TMainForm> LoadedForm() {
+  auto form = NewForm();
+  form->LateInitialize(QString::fromStdString(Folder()));
+  while (form->Loading()) QApplication::processEvents();
   return form;
 }
 
 void BM_TraceviewOpenFolder(benchmark::State& state) {
-  App();
-  if (Folder().empty()) {
-    state.SkipWithError("shared test data absent: abif/contigs");
-    return;
-  }
+  if (!Ready(state)) return;
   double firstPaint = 0, allLoaded = 0;
   int viewers = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto form = ShownForm();
+    auto form = NewForm();
     TFirstPaint probe;
     qApp->installEventFilter(&probe);
     state.ResumeTiming();
     QElapsedTimer t;
     t.start();
-    form->NavigateTo(QString::fromStdString(Folder()));
+    // The program's start: window shown, then the folder of the command line.
+    form->LateInitialize(QString::fromStdString(Folder()));
     while (!probe.Painted) QApplication::processEvents();
     firstPaint = static_cast<double>(t.nsecsElapsed()) / 1e6;
     while (form->Loading()) QApplication::processEvents();
@@ -128,14 +139,8 @@ BENCHMARK(BM_TraceviewOpenFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One step of the shared scroll bar with every viewer following, painted.
 void BM_TraceviewScrollAll(benchmark::State& state) {
-  App();
-  if (Folder().empty()) {
-    state.SkipWithError("shared test data absent: abif/contigs");
-    return;
-  }
-  auto form = ShownForm();
-  form->NavigateTo(QString::fromStdString(Folder()));
-  while (form->Loading()) QApplication::processEvents();
+  if (!Ready(state)) return;
+  auto form = LoadedForm();
   int pos = 1;
   for (auto _ : state) {
     pos = pos % 600 + 7;
@@ -148,14 +153,8 @@ BENCHMARK(BM_TraceviewScrollAll)->Unit(benchmark::kMillisecond);
 
 // Scrolling down through the stack a page at a time, painted.
 void BM_TraceviewScrollStack(benchmark::State& state) {
-  App();
-  if (Folder().empty()) {
-    state.SkipWithError("shared test data absent: abif/contigs");
-    return;
-  }
-  auto form = ShownForm();
-  form->NavigateTo(QString::fromStdString(Folder()));
-  while (form->Loading()) QApplication::processEvents();
+  if (!Ready(state)) return;
+  auto form = LoadedForm();
   QScrollBar* bar = form->CromSuport->verticalScrollBar();
   for (auto _ : state) {
     bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());

@@ -800,11 +800,11 @@ bool TMainForm::LoadChroma(const QString& FileName) {
   v->SetInfoLinePos(trkBasesAt->value());
   v->OnChromaMseDwn = [this](TChromaDisplay* Sender) { OnChromaMouseDown(Sender); };
   v->OnActivate = [this](TChromaDisplay* Sender) { ChromaActivate(Sender); };
-  v->SetTraceColorA(Look.TraceA);
-  v->SetTraceColorC(Look.TraceC);
-  v->SetTraceColorG(Look.TraceG);
-  v->SetTraceColorT(Look.TraceT);
-  v->SetTraceColorN(Look.TraceN);
+  v->SetTraceColorA(Look.Traces.A);
+  v->SetTraceColorC(Look.Traces.C);
+  v->SetTraceColorG(Look.Traces.G);
+  v->SetTraceColorT(Look.Traces.T);
+  v->SetTraceColorN(Look.Traces.N);
   v->SetColorPasiveBkg(Look.PasiveBkg);
   v->SetColorActiveBkg(Look.ActiveBkg);
   v->SetColorBadEnds(Look.BadEnds);

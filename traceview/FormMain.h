@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "ChromaGeometry.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -52,11 +54,7 @@ inline constexpr const char* kSupportPage = "https://vantordesign.example/contac
 
 // What new viewers look like (colours $00BBGGRR).
 struct RViewerLook {
-  uint32_t TraceA = 0x00C000;
-  uint32_t TraceC = 0xFF0000;
-  uint32_t TraceG = 0x000000;
-  uint32_t TraceT = 0x0000FF;
-  uint32_t TraceN = 0x6C6C6C;
+  RChromaColors Traces{.N = 0x6C6C6C};
   uint32_t PasiveBkg = 0xFEF8F3;
   uint32_t ActiveBkg = 0xE4CBE3;
   uint32_t BadEnds = 0x9D9D9D;
