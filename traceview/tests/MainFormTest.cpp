@@ -441,7 +441,7 @@ TEST_F(MainForm, LoadingAnotherFolderOrClosingCancelsTheLoad) {
   if (reads.size() != 16) GTEST_SKIP() << "shared test data absent: " << kContigs;
   const std::string big = Work("big");
   const std::string small = Work("small");
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < 160; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "r%03d.ab1", i);
     CopyRead(reads[static_cast<size_t>(i) % 16], fs::path(big) / name);
@@ -451,10 +451,10 @@ TEST_F(MainForm, LoadingAnotherFolderOrClosingCancelsTheLoad) {
   ASSERT_EQ(f.CromSuport->NrOfDisplays(), 1);
 
   ASSERT_TRUE(f.NavigateTo(QString::fromStdString(big)));
-  ASSERT_TRUE(f.Loading()) << "64 reads load in more than one slice";
+  ASSERT_TRUE(f.Loading()) << "160 reads load in more than one slice";
   const int early = f.CromSuport->NrOfDisplays();
   EXPECT_GE(early, 1);
-  EXPECT_LT(early, 64);
+  EXPECT_LT(early, 160);
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Traceview v1.0.0 - Loading folder..."));
   // The window answers meanwhile: a click on a loaded file activates its viewer.
   QCoreApplication::processEvents();
