@@ -160,35 +160,32 @@ void TSampleCommands::ConvertAll() {
 
 // ---------------------------------------------------------------- copying and properties
 
-void TSampleCommands::CopyBases() {
+TBrikImport* TSampleCommands::ActiveSample() const {
   TChromaDisplay* active = FForm->CromSuport->ActiveChroma();
-  if (!active || !active->Brk()) return;
-  const std::string bases = BasesToCopy(*active->Brk(), FForm->chkTaieCapete->isChecked());
-  vantor::ClipboardSetText(QString::fromStdString(bases), 10);
-  FForm->Out2Status(QStringLiteral("Bases have been copied to clipboard."));
+  return active ? dynamic_cast<TBrikImport*>(active->Brk()) : nullptr;
+}
+
+void TSampleCommands::CopyText(const std::string& Text, const char* Status) {
+  vantor::ClipboardSetText(QString::fromStdString(Text), 10);
+  FForm->Out2Status(QString::fromLatin1(Status));
   Bip();
+}
+
+void TSampleCommands::CopyBases() {
+  if (TBrikImport* brk = ActiveSample())
+    CopyText(BasesToCopy(*brk, FForm->chkTaieCapete->isChecked()), "Bases have been copied to clipboard.");
 }
 
 void TSampleCommands::CopyProperties() {
-  TChromaDisplay* active = FForm->CromSuport->ActiveChroma();
-  auto* brk = active ? dynamic_cast<TBrikImport*>(active->Brk()) : nullptr;
-  if (!brk) {
+  if (TBrikImport* brk = ActiveSample())
+    CopyText(brk->PropertiesWithName(), "Properties have been copied to clipboard.");
+  else
     ShowErrorBox("No chromatogram is active. Please select the chromatogram that has to be converted.");
-    return;
-  }
-  vantor::ClipboardSetText(QString::fromStdString(brk->PropertiesWithName()), 10);
-  FForm->Out2Status(QStringLiteral("Properties have been copied to clipboard."));
-  Bip();
 }
 
 void TSampleCommands::ShowSampleProperties() {
-  TChromaDisplay* active = FForm->CromSuport->ActiveChroma();
-  auto* brk = active ? dynamic_cast<TBrikImport*>(active->Brk()) : nullptr;
-  if (!brk) {
-    ShowErrorBox("No chromatogram is active!");
-    return;
-  }
-  vantor::ShowUserMessage(vantor::TMsgKind::mkInfo, brk->PropertiesWithName());
+  if (TBrikImport* brk = ActiveSample()) vantor::ShowUserMessage(vantor::TMsgKind::mkInfo, brk->PropertiesWithName());
+  else ShowErrorBox("No chromatogram is active!");
 }
 
 // ---------------------------------------------------------------- the assembler

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class TBrikImport;
 class TChromaDisplay;
 
 namespace traceview {
@@ -38,6 +39,10 @@ private:
   void ApplyTrimEngine(TChromaDisplay* Viewer);
   // Converts one viewer's sample; false with the reason in Error when nothing was written.
   bool ConvertBrk(TChromaDisplay* Viewer, std::string& Error);
+  // The active viewer's sample; nullptr when none is active.
+  TBrikImport* ActiveSample() const;
+  // Text to the clipboard, Status in the status bar, a short beep.
+  void CopyText(const std::string& Text, const char* Status);
   // The files the loaded samples were read from: no conversion may write over them.
   std::vector<std::string> LoadedSources() const;
 
