@@ -34,11 +34,18 @@
 #include <exception>
 
 #include "ChromaSupport.h"
+#include "AboutBox.h"
 #include "ChromaViewer.h"
 #include "FileProperties.h"
+#include "FormSeqView.h"
 #include "ImporterUnivRec.h"
+#include "SampleCommands.h"
+#include "SettingsPage.h"
+#include "SmplBrkEx.h"
 #include "InternetLabel.h"
 #include "TraceShell.h"
+#include "TraceviewSettings.h"
+#include "TrayAndHints.h"
 #include "VantorColors.h"
 #include "VantorDNA.h"
 #include "VantorDirectoryListBox.h"
@@ -170,6 +177,19 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   // The exit work also runs when the session ends under the running program.
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveBeforeExit(); });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { SaveBeforeExit(); });
+
+  SettingsPage = new TSettingsPage(this);
+  SampleCommands = new TSampleCommands(this, SettingsPage);
+  connect(actAbout, &QAction::triggered, this, [this] {
+    TAboutBox box(this);
+    box.exec();
+  });
+  connect(actExit, &QAction::triggered, SettingsPage->Tray(), &TTrayMinimizer::RemoveIcon);
+  connect(this, &TMainForm::SequenceFileOpened, this, [this](const QString& FileName) {
+    auto* w = new TFrmSeqView(this);
+    if (w->LoadFile(FileName)) w->show();
+    else w->deleteLater();
+  });
 
   SetCaption();
   FSaved = false;
@@ -513,7 +533,7 @@ void TMainForm::LateInitialize(const QString& FirstArg) {
         "  - deletes samples from disk.CRLFCRLF"
         "Hint: double click a chromatogram to view its details.",
         "Welcome to Traceview");
-    FCorvoPath = Q(AppFolder()) + QStringLiteral("Seqforge.exe");
+    SettingsPage->edtCorvoPath->setText(Q(AppFolder()) + QStringLiteral("Seqforge.exe"));
   }
 
   FCursorBmp = std::make_unique<QImage>();
@@ -537,78 +557,88 @@ void TMainForm::LateInitialize(const QString& FirstArg) {
 // ---------------------------------------------------------------- settings
 
 void TMainForm::LoadINIFile() {
+  RTraceviewSettings st;
+  SettingsPage->CollectSettings(st);  // colours missing from the file keep the swatches'
   try {
     TVantorIniFile ini = CreateEx(kAppName, true);
     const QRect screen = vantor::GetWorkArea();
-    FStartMaximized = ini.ReadBool("WindowState", "Maximized", false);
-    if (!FStartMaximized) {
-      const int w = ini.ReadInteger("WindowState", "Width", screen.width() > 0 ? screen.width() : 1024);
-      const int h = ini.ReadInteger("WindowState", "Height", 700);
-      move(ini.ReadInteger("WindowState", "Left", 1), ini.ReadInteger("WindowState", "Top", 50));
-      resize(std::max(w, minimumWidth()), std::max(h, minimumHeight()));
-    }
-    FFolderListWidth = ini.ReadInteger("WindowState", "pnlLeft", 200);
-    FExplorerWidth = ini.ReadInteger("WindowState", "ExplorerSupport", 508);
-
-    FCurrentFolder = Q(ini.ReadString("User", "Last Folder", ""));
-    trkBasesAt->setValue(ini.ReadInteger("Settings", "trkBasesAt", 30));
-    {
-      const QSignalBlocker b1(mnuShowSystem), b2(mnuShowReadonly), b3(mnuShowHidden);
-      mnuShowSystem->setChecked(ini.ReadBool("Settings", "mnuShowSystem", true));
-      mnuShowReadonly->setChecked(ini.ReadBool("Settings", "mnuShowReadonly", true));
-      mnuShowHidden->setChecked(ini.ReadBool("Settings", "mnuShowHidden", true));
-    }
-    ApplyFileTypes();
-    actViewSettings->setChecked(ini.ReadBool("Settings", "mnuViewSettings", true));
-    spnGoodBasesNr->setValue(ini.ReadInteger("QVs", "spnGoodBasesNr", 75));
-    spnWindLength->setValue(ini.ReadInteger("QVs", "spnWindLength", 18));
-    snpGoodQVTresh->setValue(ini.ReadInteger("QVs", "snpGoodQVTresh", 25));
-    Ads->setVisible(ini.ReadBool("QVs", "Recl", true));
-    spnCromaHght->setValue(ini.ReadInteger("Croma", "spnCromaHeight", 110));
-    CromSuport->SetDefViewerHeight(spnCromaHght->value());
-    chkScrollAll->setChecked(ini.ReadBool("Settings", "chkScrollAll", true));
+    LoadTraceviewSettings(ini, st, screen.width() > 0 ? screen.width() : 1024);
   } catch (const std::exception& e) {
     // Unreadable settings leave the defaults.
     Out2Status(Q(e.what()));
   }
+  FStartMaximized = st.Maximized;
+  if (!FStartMaximized) {
+    move(st.Left, st.Top);
+    resize(std::max(st.Width, minimumWidth()), std::max(st.Height, minimumHeight()));
+  }
+  FFolderListWidth = st.pnlLeft;
+  FExplorerWidth = st.ExplorerSupport;
+  FCurrentFolder = Q(st.LastFolder);
+  radFasta->setChecked(st.radFasta);
+  radSCF->setChecked(!st.radFasta);
+  // The page's handlers run as the values arrive: hint pause, opacity, dots, hint mode, the
+  // start-up entry, colours, quality bars.
+  SettingsPage->ApplySettings(st);
+  trkBasesAt->setValue(st.trkBasesAt);
+  {
+    const QSignalBlocker b1(mnuShowSystem), b2(mnuShowReadonly), b3(mnuShowHidden);
+    mnuShowSystem->setChecked(st.mnuShowSystem);
+    mnuShowReadonly->setChecked(st.mnuShowReadonly);
+    mnuShowHidden->setChecked(st.mnuShowHidden);
+  }
+  ApplyFileTypes();
+  actViewSettings->setChecked(st.mnuViewSettings);
+  spnGoodBasesNr->setValue(st.spnGoodBasesNr);
+  spnWindLength->setValue(st.spnWindLength);
+  snpGoodQVTresh->setValue(st.snpGoodQVTresh);
+  spnCromaHght->setValue(st.spnCromaHeight);
+  CromSuport->SetDefViewerHeight(spnCromaHght->value());
+  chkScrollAll->setChecked(st.chkScrollAll);
+  chkTaieCapete->setChecked(st.chkTaieCapete);
+  Ads->setVisible(st.Recl);
   chkScrollAllClick();
 }
 
 void TMainForm::SaveINIFile() {
   try {
-    TVantorIniFile ini = CreateEx(kAppName, true);
-    const bool maximized = isMaximized();
-    ini.WriteBool("WindowState", "Maximized", maximized);
-    if (!maximized) {
-      ini.WriteInteger("WindowState", "Left", x());
-      ini.WriteInteger("WindowState", "Top", y());
-      ini.WriteInteger("WindowState", "Width", width());
-      ini.WriteInteger("WindowState", "Height", height());
-    }
+    RTraceviewSettings st;
+    st.Maximized = isMaximized();
+    st.Left = x();
+    st.Top = y();
+    st.Width = width();
+    st.Height = height();
     // A hidden panel keeps the width it had.
     if (pnlExplorer->isVisible()) {
       FExplorerWidth = splitExplorer->sizes().value(0, FExplorerWidth);
       FFolderListWidth = splitFolders->sizes().value(0, FFolderListWidth);
     }
-    ini.WriteInteger("WindowState", "pnlLeft", FFolderListWidth);
-    ini.WriteInteger("WindowState", "ExplorerSupport", FExplorerWidth);
-    ini.WriteString("User", "Last Folder", S(FCurrentFolder));
-    ini.WriteInteger("Settings", "trkBasesAt", trkBasesAt->value());
-    ini.WriteBool("Settings", "chkScrollAll", chkScrollAll->isChecked());
-    ini.WriteBool("Settings", "mnuShowSystem", mnuShowSystem->isChecked());
-    ini.WriteBool("Settings", "mnuShowReadonly", mnuShowReadonly->isChecked());
-    ini.WriteBool("Settings", "mnuShowHidden", mnuShowHidden->isChecked());
-    ini.WriteBool("Settings", "mnuViewSettings", actViewSettings->isChecked());
-    ini.WriteInteger("QVs", "spnGoodBasesNr", spnGoodBasesNr->value());
-    ini.WriteInteger("QVs", "spnWindLength", spnWindLength->value());
-    ini.WriteInteger("QVs", "snpGoodQVTresh", snpGoodQVTresh->value());
-    ini.WriteBool("QVs", "Recl", !Ads->isHidden());
-    ini.WriteInteger("Croma", "spnCromaHeight", spnCromaHght->value());
+    st.pnlLeft = FFolderListWidth;
+    st.ExplorerSupport = FExplorerWidth;
+    st.LastFolder = S(FCurrentFolder);
+    st.radFasta = radFasta->isChecked();
+    SettingsPage->CollectSettings(st);
+    st.trkBasesAt = trkBasesAt->value();
+    st.chkScrollAll = chkScrollAll->isChecked();
+    st.mnuShowSystem = mnuShowSystem->isChecked();
+    st.mnuShowReadonly = mnuShowReadonly->isChecked();
+    st.mnuShowHidden = mnuShowHidden->isChecked();
+    st.mnuViewSettings = actViewSettings->isChecked();
+    st.spnGoodBasesNr = spnGoodBasesNr->value();
+    st.spnWindLength = spnWindLength->value();
+    st.snpGoodQVTresh = snpGoodQVTresh->value();
+    st.Recl = !Ads->isHidden();
+    st.spnCromaHeight = spnCromaHght->value();
+    st.chkTaieCapete = chkTaieCapete->isChecked();
+    TVantorIniFile ini = CreateEx(kAppName, true);
+    SaveTraceviewSettings(ini, st, NowAsDays());
     if (ini.WriteFailed()) qDebug("Cannot save INI file to disk. File name: %s", kAppName);
   } catch (const std::exception&) {
     qDebug("Cannot save INI file to disk. File name: %s", kAppName);
   }
 }
+
+QString TMainForm::CorvoPath() const { return SettingsPage->edtCorvoPath->text(); }
 
 void TMainForm::SaveBeforeExit() {
   if (FSaved) return;

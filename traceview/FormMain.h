@@ -45,6 +45,9 @@ class TVantorFileList;
 
 namespace traceview {
 
+class TSampleCommands;
+class TSettingsPage;
+
 // The program's name: its settings file, desktop shortcut and caption.
 inline constexpr const char* kAppName = "Traceview";
 // The maker's pages.
@@ -110,7 +113,7 @@ public:
   bool Saved() const { return FSaved; }
   bool FirstRun() const { return FFirstRun; }
   // The program started by "Open this sample in DNA Corvo".
-  QString CorvoPath() const { return FCorvoPath; }
+  QString CorvoPath() const;
   // The program's demo folder, opened when no other folder is known.
   QString SamplesFolder() const { return FSamplesFolder; }
   void SetSamplesFolder(const QString& Value) { FSamplesFolder = Value; }
@@ -167,6 +170,9 @@ public:
   TChromaSupport* CromSuport = nullptr;
   QScrollBar* scrlBasPos = nullptr;
   QMenu* popChroma = nullptr;
+  // The "Settings" page and the sample commands of the settings panel and the Sample menu.
+  TSettingsPage* SettingsPage = nullptr;
+  TSampleCommands* SampleCommands = nullptr;
 
   // --- menu commands ---
   QAction* actPropFile = nullptr;
@@ -219,7 +225,6 @@ private:
   TChromaDisplay* ViewerOfFile(const QString& FullName) const;
 
   QString FCurrentFolder;
-  QString FCorvoPath;
   QString FSamplesFolder;
   std::vector<std::string> FMounts;
   bool FSaved = false;

@@ -282,6 +282,9 @@ TEST_F(MainForm, ViewerClicksOnFilesGoneFromDisk) {
   TChromaDisplay* a = f.CromSuport->GetChroma(0);
   Press(a->Display, QPoint(a->Display->width() / 2, 20), QEvent::MouseButtonDblClick);
   EXPECT_EQ(props.count(), 1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("FILE: \r\n  a.ab1", 0), 0u) << shown[0];
+  shown.clear();
 
   fs::remove(work + "b.ab1");
   ClickViewer(f.CromSuport->GetChroma(1));
