@@ -59,16 +59,9 @@ int TUniversalImporter::AppendSequenceFile(const std::string& sFileName, bool Cl
   const bool ok = !FileIsInUse(sFileName) && multi.LoadFromFile(sFileName, CleanSeq);
   Log.Append(multi.Log, 0);
   if (!ok) return -1;
-  if (BuildBriks == btAll) {
-    for (const auto& rec : multi.List) {
-      auto brk = std::make_unique<TBrikObjEx>();
-      brk->SetRecomputeQVs(RecomputeQVs);
-      if (brk->AssignSecv(*rec)) FBriks.push_back(std::move(brk));
-    }
-  } else {
-    FRecords.reserve(FRecords.size() + multi.List.size());
-    for (const auto& rec : multi.List) AddRecord(rec->Bases(), rec->Comment());
-  }
+  std::vector<TBasicSample*> recs;
+  for (const auto& rec : multi.List) recs.push_back(rec.get());
+  AddLoaded(recs, false);
   return 1;
 }
 
@@ -92,17 +85,24 @@ int TUniversalImporter::AppendGenBank(const std::string& sFileName) {
   const bool ok = multi.LoadFromFile(sFileName);
   Log.Append(multi.Log, 0);
   if (!ok) return -1;
-  if (BuildBriks == btAll) {
-    for (const auto& rec : multi.List) {
-      auto brk = std::make_unique<TBrikObjEx>();
-      brk->SetRecomputeQVs(RecomputeQVs);
-      if (brk->AssignGBK(*rec)) FBriks.push_back(std::move(brk));
-    }
-  } else {
-    FRecords.reserve(FRecords.size() + multi.List.size());
-    for (const auto& rec : multi.List) AddRecord(rec->Fields.ORIGIN, rec->Comment());
-  }
+  std::vector<TBasicSample*> recs;
+  for (const auto& rec : multi.List) recs.push_back(rec.get());
+  AddLoaded(recs, true);
   return 1;
+}
+
+void TUniversalImporter::AddLoaded(const std::vector<TBasicSample*>& Recs, bool GenBank) {
+  if (BuildBriks != btAll) {
+    FRecords.reserve(FRecords.size() + Recs.size());
+    for (TBasicSample* rec : Recs) AddRecord(rec->Bases(), rec->Comment());
+    return;
+  }
+  for (TBasicSample* rec : Recs) {
+    auto brk = std::make_unique<TBrikObjEx>();
+    brk->SetRecomputeQVs(RecomputeQVs);
+    const bool ok = GenBank ? brk->AssignGBK(static_cast<TGbkObj&>(*rec)) : brk->AssignSecv(static_cast<TFastaObj&>(*rec));
+    if (ok) FBriks.push_back(std::move(brk));
+  }
 }
 
 void TUniversalImporter::AddRecord(const std::string& Bases, const std::string& Comment) {

@@ -87,6 +87,8 @@ private:
   int AppendSequenceFile(const std::string& sFileName, bool CleanSeq);
   int AppendChromatogram(const std::string& sFileName);
   int AppendGenBank(const std::string& sFileName);
+  // The records of a loaded FASTA or GenBank file: samples with btAll, plain records otherwise.
+  void AddLoaded(const std::vector<TBasicSample*>& Recs, bool GenBank);
   bool TooManyRecords(int Found);
 
   std::string FFileName;

@@ -246,18 +246,18 @@ bool TBrikImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
   }
 }
 
-bool TBrikImport::AssignSecv(TFastaObj& SECV) {
+bool TBrikImport::AssignPlain(TBasicSample& Source, const char* Failure) {
   Clear();
-  Log.Append(SECV.Log, 0);
+  Log.Append(Source.Log, 0);
   try {
-    const std::string bases = SECV.Bases();
+    const std::string bases = Source.Bases();
     if (bases.size() <= 1) {
       Log.AddError(EmptySampleMsg);
       return false;
     }
-    SetFileNameParent(SECV.FileNameParent());
-    SetComment(SECV.Comment());
-    IsPart = SECV.IsPart;
+    SetFileNameParent(Source.FileNameParent());
+    SetComment(Source.Comment());
+    IsPart = Source.IsPart;
     SetNoOfBases(static_cast<int>(bases.size()));
     CellResetAll();
     SetNoOfSamples(0);
@@ -266,35 +266,14 @@ bool TBrikImport::AssignSecv(TFastaObj& SECV) {
     PostImport();
     return true;
   } catch (const std::exception&) {
-    Log.AddError("Error while trying to read the sample.");
+    Log.AddError(Failure);
     return false;
   }
 }
 
-bool TBrikImport::AssignGBK(TGbkObj& Gbk) {
-  Clear();
-  Log.Append(Gbk.Log, 0);
-  try {
-    const std::string bases = Gbk.Bases();
-    if (bases.size() <= 1) {
-      Log.AddError(EmptySampleMsg);
-      return false;
-    }
-    SetFileNameParent(Gbk.FileNameParent());
-    SetComment(Gbk.Comment());
-    IsPart = Gbk.IsPart;
-    SetNoOfBases(static_cast<int>(bases.size()));
-    CellResetAll();
-    SetNoOfSamples(0);
-    FQVExist = false;
-    SetBases(bases);
-    PostImport();
-    return true;
-  } catch (const std::exception&) {
-    Log.AddError("Invalid GBK file. Please report this error to us.");
-    return false;
-  }
-}
+bool TBrikImport::AssignSecv(TFastaObj& SECV) { return AssignPlain(SECV, "Error while trying to read the sample."); }
+
+bool TBrikImport::AssignGBK(TGbkObj& Gbk) { return AssignPlain(Gbk, "Invalid GBK file. Please report this error to us."); }
 
 bool TBrikImport::BuildFromScratch(const std::string& sBases, const std::string& sFullName,
                                    const std::string& sComments, const std::string& sMetaData) {

@@ -82,6 +82,8 @@ protected:
 
 private:
   void ResetImport();
+  // A FASTA/SEQ/TXT or GenBank record: bases only, no chromatogram.
+  bool AssignPlain(TBasicSample& Source, const char* Failure);
   bool WriteScf(const std::string& FileName, bool Clean);
   bool WriteSecv(const std::string& NewName, bool Clean, int& BasesLeft);
   // The source's name with extension Ext; the source itself when only the letter case differs.

@@ -1,45 +1,14 @@
 // Pairwise alignment speed in matrix cells a second, and the heap it takes a cell.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 
 #include "Alignments.h"
+#include "BenchHeap.h"
 
-namespace {
-
-std::atomic<size_t> gLive{0}, gPeak{0};
-
-void Count(void* p) {
-  if (!p) return;
-  const size_t now = gLive += malloc_usable_size(p);
-  size_t peak = gPeak.load();
-  while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
-  }
-}
-
-}  // namespace
-
-// Counting replacements of the global allocator, so the peak heap of a call can be reported.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-  void* p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  Count(p);
-  return p;
-}
-void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept {
-  if (p) gLive -= malloc_usable_size(p);
-  std::free(p);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+using benchheap::gLive;
+using benchheap::gPeak;
 
 namespace {
 

@@ -12,6 +12,7 @@ struct TAsmHooks {
   std::function<void()> ProcessMessages;
   std::function<bool()> EscapeHeld;
   std::function<void()> AlertBeep;
+  std::function<void()> FailBeep;  // the sound of a task that failed or was aborted
 
   void ShowProgress(const std::string& Text) const {
     if (Progress) Progress(Text);
@@ -22,5 +23,8 @@ struct TAsmHooks {
   bool IsEscapeHeld() const { return EscapeHeld && EscapeHeld(); }
   void Beep() const {
     if (AlertBeep) AlertBeep();
+  }
+  void BeepFail() const {
+    if (FailBeep) FailBeep();
   }
 };

@@ -1,0 +1,480 @@
+#include "AsmJobDisk.h"
+
+#include <array>
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+#include "AtomicFile.h"
+#include "VantorAssert.h"
+#include "Win1252.h"
+#include "cIO.h"
+#include "cStreamMem.h"
+
+namespace {
+
+using namespace projfile;
+
+// The 16 characters of a version field: the version and blanks.
+std::string Padded16(const char* Text) {
+  std::string s(Text);
+  s.resize(16, ' ');
+  return s;
+}
+
+// Texts are stored 8-bit (Windows-1252) as the file format has them. Text with characters the
+// code page lacks, or whose 8-bit form would read back as different UTF-8, stays UTF-8, which
+// the reader recognises; so every text we write comes back as it was.
+std::string ToAnsi(const std::string& Utf8) {
+  bool lossless = true;
+  std::string a = vantor::Utf8ToWin1252(Utf8, &lossless);
+  if (!lossless || (a != Utf8 && vantor::IsValidUtf8(a))) return Utf8;
+  return a;
+}
+
+std::string NameOnly(const std::string& Path) { return std::filesystem::path(Path).filename().string(); }
+
+bool SameFile(const std::string& A, const std::string& B) {
+  namespace fs = std::filesystem;
+  const auto canonical = [](const std::string& p) {
+    std::error_code ec;
+    const fs::path c = fs::weakly_canonical(fs::path(p), ec);
+    return ec ? fs::path(p).lexically_normal().string() : c.string();
+  };
+  return A == B || canonical(A) == canonical(B);
+}
+
+// A contig prefix or extension becomes part of a file name beside the project: it may not lead
+// into another folder.
+bool SafeNamePart(const std::string& s) {
+  return s.find('/') == std::string::npos && s.find('\\') == std::string::npos && s.find("..") == std::string::npos;
+}
+
+// A short string (length byte + 16 characters) at Pos holds exactly Text.
+bool ShortStringIs(const std::string& Bytes, size_t Pos, const std::string& Text) {
+  return Bytes.size() >= Pos + 17 && static_cast<uint8_t>(Bytes[Pos]) == 16 && Bytes.compare(Pos + 1, 16, Text) == 0;
+}
+
+void WriteEdits(TVantorMemStream& S, const TEditMatrix& Mx) {
+  for (const REdit& e : Mx) {
+    S.WriteByte(static_cast<uint8_t>(e.EdtBase));
+    S.WriteByte(static_cast<uint8_t>(e.OrigBase));
+    S.WriteByte(e.Mismatch);
+  }
+}
+
+// Counted text, taken as UTF-8 when it is valid UTF-8, else as Windows-1252.
+std::string ReadText(TVantorMemStream& S) { return vantor::AnyToUtf8(S.ReadStringA()); }
+
+// A damaged file found by our own checks.
+struct ECorrupt {
+  std::string Why;
+};
+
+}  // namespace
+
+// Everything a project holds before its line records.
+struct TAsmJobPersist::RProject {
+  int32_t Lines = 0, InitialFiles = 0, TotalMismatches = 0, QVTreshold = 25;
+  bool LowQualityInput = false, AutoSaveContig = false, ShowVectors = true;
+  uint8_t InvalidFileOp = opNothing, BatchType = baManual, AlignmentMode = alAssembly;
+  std::array<uint32_t, 14> Colors{};
+  int32_t RulerOffset = 0, EditCounter = 0;
+  REngTrim EngTrim{};
+  REngScor EngScor{};
+  REngAsm EngAsm{};
+  REngSNP EngSNP{};
+  bool FixHomopolymers = true, TrusFastaFiles = false, RecomputeQVs = false;
+  int32_t MaximImport = 200;
+  TEditMatrix EditMx;
+  std::string UnAssem, Invalid, ContigPrefix, ContigExt, Reference, MetaData, LogData;
+  bool HasMetaData = false;
+};
+
+TAsmJobPersist::TAsmJobPersist() {
+  AutoSaveProj = false;
+  AutoSaveContig = false;
+  FSavedBrks = 0;
+}
+
+void TAsmJobPersist::Reset() {
+  TAsmJobAbst::Reset();
+  FSavedBrks = 0;
+}
+
+// ---------------------------------------------------------------- saving
+
+bool TAsmJobPersist::SaveToFile(const std::string& FileName) {
+  VASSERT_MSG(!FileName.empty(), "TAsmJobPersist.SaveToFile - no file name");
+  if (!CanWriteToMsg(FileName)) return false;
+  VASSERT_MSG(static_cast<int>(EditMx.size()) == FEditCounter + 1,
+              "Edit matrix of " + std::to_string(EditMx.size()) + " entries for " + std::to_string(FEditCounter) + " edits");
+
+  TVantorMemStream S;
+  S.WriteCharacters(Magic);
+  S.WriteCharacters(Padded16(Version));
+  S.WritePadding(1024);
+  S.WriteInteger(Count());
+  S.WriteInteger(InitialFiles);
+  S.WriteInteger(TotalMismatches);
+  S.WriteInteger(QVTreshold());
+  S.WriteBoolean(LowQualityInput);
+  S.WriteByte(InvalidFileOp);
+  S.WriteBoolean(AutoSaveContig);
+  S.WriteBoolean(ShowVectors);
+  S.WritePadding(2);
+  for (uint32_t c : {RainbowTextClr, BaseColorC, BaseColorG, BaseColorA, BaseColorT, BaseColorN, BaseColorGap, FontColor,
+                     ColorBkg, ColorVector, ColorESolvedB, ColorEErrorB, ColorBookmarkT, ColorBookmarkB})
+    S.WriteCardinal(c);
+  S.WriteInteger(FRulerOffset);
+  S.WriteInteger(FEditCounter);
+  for (int32_t v : {EngTrim.GoodBasesNr, EngTrim.WindLength, EngTrim.GoodQVTresh, EngScor.Match, EngScor.NonMatch,
+                    EngScor.GapOpen, EngAsm.WordSize, EngAsm.IdentProc, EngAsm.MinOverlap, EngSNP.ScanDistance,
+                    EngSNP.AreaRatio, EngSNP.OverlapArea})
+    S.WriteInteger(v);
+  S.WriteByte(BatchType);
+  S.WriteByte(AlignmentMode);
+  S.WriteByte(0);
+  S.WriteBoolean(FixHomopolymers);
+  S.WriteInteger(MaximImport);
+  S.WriteBoolean(TrusFastaFiles);
+  S.WriteBoolean(RecomputeQVs);
+  S.WritePadding(1024);
+  VASSERT(S.Position() == HeaderSize);
+
+  S.WriteStringA("\r\n#EditMX");
+  if (FEditCounter > 0) WriteEdits(S, EditMx);
+  S.WriteStringA("\r\n#Invalid");
+  S.WriteStringA(ToAnsi(SmplUnAssem.Text()));
+  S.WriteStringA(ToAnsi(SmplInvalid.Text()));
+  S.WriteStringA("\r\n#Contig");
+  S.WriteStringA(ToAnsi(ContigPrefix));
+  S.WriteStringA(ToAnsi(ContigExt));
+  S.WriteStringA("\r\n#Reference");
+  S.WriteStringA(ToAnsi(FReferenceName));
+  S.WriteStringA("\r\n#Log");
+  S.WriteStringA(ToAnsi(Log.Data()));
+  S.WriteCheckPoint();
+
+  // Each record goes straight after a place for its size, filled in once the record is written.
+  for (int l = 0; l < Count(); ++l) {
+    const int64_t sizeAt = S.Position();
+    S.WriteInteger(0);
+    getBrk(l)->WriteToStream(S);
+    const int64_t size = S.Position() - sizeAt - 4;
+    VASSERT_MSG(size > 0, "Brik stream size is zero!");
+    VASSERT_MSG(size <= INT32_MAX, "TAsmJobPersist.SaveToFile - line record too large");
+    S.SetPosition(sizeAt);
+    S.WriteInteger(static_cast<int32_t>(size));
+    S.SetPosition(S.Size());
+  }
+
+  std::string why;
+  if (!S.SaveToFile(FileName, &why)) {
+    Log.AddError("  Cannot save project " + FileName + ": " + why);
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- loading
+
+bool TAsmJobPersist::LoadFromFile(const std::string& FileName) {
+  Reset();
+  if (!FileExistsMsg(FileName)) return false;
+  std::string bytes, why;
+  if (!vantor::ReadFileBytes(FileName, bytes, &why)) {
+    ProjName = FileName;
+    Log.AddError("  Error loading " + FileName + ".  " + why);
+    return false;
+  }
+  return LoadFromBytes(std::move(bytes), FileName);
+}
+
+bool TAsmJobPersist::LoadFromBytes(std::string Bytes, const std::string& FileName) {
+  Reset();
+  ProjName = FileName;
+  Log.AddVerb("  Loading project: " + NameOnly(FileName) + "\r\n\r\n");
+  TVantorMemStream S;
+  S.PushData(std::move(Bytes));
+  const std::string& b = S.Memory();
+  try {
+    if (ShortStringIs(b, 4, Magic) && ShortStringIs(b, 21, Padded16(Version321))) return ReadVersion3(S, FileName);
+    if (b.size() >= 32 && b.compare(0, 16, Magic) == 0 && b.compare(16, 16, Padded16(Version)) == 0)
+      return ReadVersion4(S, FileName);
+    Log.AddError("  " + FileName + " is not a valid project file!");
+    return false;
+  } catch (const ECorrupt& e) {
+    Corrupted(FileName, e.Why);
+  } catch (const std::exception& e) {
+    Log.AddError("  Error loading " + FileName + ".  " + e.what());
+  }
+  return false;
+}
+
+void TAsmJobPersist::Corrupted(const std::string& FileName, const std::string& Why) {
+  Log.AddError("  " + FileName + " is corrupted!");
+  if (!Why.empty()) Log.AddVerb("    " + Why);
+}
+
+bool TAsmJobPersist::ReadVersion4(TVantorMemStream& S, const std::string& FileName) {
+  // Everything up to the first section marker's count has a fixed size.
+  if (S.Size() <= 1032 || S.Size() < HeaderSize + 4) {
+    Log.AddError("  " + FileName + " is not a valid project file! Size doesn't match");
+    return false;
+  }
+  S.SetPosition(1056);
+  RProject p;
+  p.Lines = S.ReadInteger();
+  p.InitialFiles = S.ReadInteger();
+  p.TotalMismatches = S.ReadInteger();
+  p.QVTreshold = S.ReadInteger();
+  p.LowQualityInput = S.ReadBoolean();
+  p.InvalidFileOp = S.ReadByte();
+  p.AutoSaveContig = S.ReadBoolean();
+  p.ShowVectors = S.ReadBoolean();
+  S.ReadPadding(2);
+  for (uint32_t& c : p.Colors) c = S.ReadCardinal();
+  p.RulerOffset = S.ReadInteger();
+  p.EditCounter = S.ReadInteger();
+  for (int32_t* v : {&p.EngTrim.GoodBasesNr, &p.EngTrim.WindLength, &p.EngTrim.GoodQVTresh, &p.EngScor.Match,
+                     &p.EngScor.NonMatch, &p.EngScor.GapOpen, &p.EngAsm.WordSize, &p.EngAsm.IdentProc,
+                     &p.EngAsm.MinOverlap, &p.EngSNP.ScanDistance, &p.EngSNP.AreaRatio, &p.EngSNP.OverlapArea})
+    *v = S.ReadInteger();
+  p.BatchType = S.ReadByte();
+  p.AlignmentMode = S.ReadByte();
+  S.ReadPadding(1);
+  p.FixHomopolymers = S.ReadBoolean();
+  p.MaximImport = S.ReadInteger();
+  if (p.MaximImport <= 0) p.MaximImport = 200;
+  p.TrusFastaFiles = S.ReadBoolean();
+  p.RecomputeQVs = S.ReadBoolean();
+  S.SetPosition(HeaderSize);
+
+  if (p.InvalidFileOp > opMove) throw ECorrupt{"invalid-files operation " + std::to_string(p.InvalidFileOp)};
+  if (p.BatchType > baBatchPtrn) throw ECorrupt{"batch type " + std::to_string(p.BatchType)};
+  if (p.AlignmentMode > alMutDiff5) throw ECorrupt{"alignment mode " + std::to_string(p.AlignmentMode)};
+
+  S.ReadStringA();  // "\r\n#EditMX"
+  if (p.EditCounter < 0) throw ECorrupt{"edit counter " + std::to_string(p.EditCounter)};
+  if (p.EditCounter > 0) {
+    if ((int64_t{p.EditCounter} + 1) * 3 > S.Size() - S.Position())
+      throw ECorrupt{"edit matrix of " + std::to_string(p.EditCounter) + " edits runs past the end"};
+    p.EditMx.resize(static_cast<size_t>(p.EditCounter) + 1);
+    for (REdit& e : p.EditMx) {
+      e.EdtBase = static_cast<char>(S.ReadByte());
+      e.OrigBase = static_cast<char>(S.ReadByte());
+      e.Mismatch = static_cast<TMismStat>(S.ReadByte());
+    }
+  } else {
+    p.EditMx.assign(1, REdit{});
+  }
+  S.ReadStringA();  // "\r\n#Invalid"
+  p.UnAssem = ReadText(S);
+  p.Invalid = ReadText(S);
+  S.ReadStringA();  // "\r\n#Contig"
+  p.ContigPrefix = ReadText(S);
+  p.ContigExt = ReadText(S);
+  S.ReadStringA();  // "\r\n#Reference"
+  p.Reference = ReadText(S);
+  S.ReadStringA();  // "\r\n#Log"
+  p.LogData = ReadText(S);
+  if (!S.ReadCheckPoint()) {
+    Log.AddError("  " + FileName + " is corrupted!");
+    return false;
+  }
+  TakeProject(p);
+  InvalidFileOp = static_cast<TInvalidFileOp>(p.InvalidFileOp);
+  BatchType = static_cast<TBatchType>(p.BatchType);
+  AlignmentMode = static_cast<TAlignmentMode>(p.AlignmentMode);
+  LowQualityInput = p.LowQualityInput;
+  FixHomopolymers = p.FixHomopolymers;
+  MaximImport = p.MaximImport;
+  TrusFastaFiles = p.TrusFastaFiles;
+  RecomputeQVs = p.RecomputeQVs;
+  EngSNP = p.EngSNP;
+  ViewerType = viContigAsm;
+  return ReadLines(S, p.Lines, FileName);
+}
+
+bool TAsmJobPersist::ReadVersion3(TVantorMemStream& S, const std::string& FileName) {
+  if (S.Size() <= 1062 || S.Size() < HeaderSizeV3) {
+    Log.AddError("  " + FileName + " is not a valid project file! Size doesn't match.");
+    return false;
+  }
+  S.SetPosition(38);
+  const int32_t entries = S.ReadInteger();
+
+  RProject p;
+  S.SetPosition(SettingsV3);
+  p.Lines = S.ReadInteger();
+  p.InitialFiles = S.ReadInteger();
+  p.TotalMismatches = S.ReadInteger();
+  p.QVTreshold = S.ReadInteger();
+  S.ReadPadding(1);
+  p.BatchType = S.ReadByte() != 0 ? baBatchPtrn : baManual;
+  p.InvalidFileOp = S.ReadByte() != 0 ? opCopy : opNothing;
+  p.AutoSaveContig = S.ReadBoolean();
+  for (int32_t* v : {&p.EngTrim.GoodBasesNr, &p.EngTrim.WindLength, &p.EngTrim.GoodQVTresh, &p.EngScor.Match,
+                     &p.EngScor.NonMatch, &p.EngScor.GapOpen, &p.EngAsm.WordSize, &p.EngAsm.IdentProc,
+                     &p.EngAsm.MinOverlap})
+    *v = S.ReadInteger();
+  p.EditCounter = S.ReadInteger();
+  S.ReadPadding(1);
+  p.ShowVectors = S.ReadBoolean();
+  S.ReadPadding(2);
+  for (uint32_t& c : p.Colors) c = S.ReadCardinal();
+  S.ReadPadding(3);
+  p.RulerOffset = S.ReadInteger();
+  S.SetPosition(HeaderSizeV3);
+
+  // The matrix holds the edits and the unused entry 0: entries = counter + 1, or none at all
+  // for a project without edits.
+  if (p.EditCounter < 0 || entries < 0 || (entries > 0 && entries != p.EditCounter + 1) ||
+      (entries == 0 && p.EditCounter != 0))
+    throw ECorrupt{std::to_string(entries) + " edit matrix entries for " + std::to_string(p.EditCounter) + " edits"};
+  if (int64_t{entries} * 3 > S.Size() - S.Position()) throw ECorrupt{"edit matrix runs past the end"};
+  p.EditMx.assign(1, REdit{});
+  if (entries > 0) {
+    p.EditMx.resize(static_cast<size_t>(entries));
+    for (REdit& e : p.EditMx) {
+      e.EdtBase = static_cast<char>(S.ReadByte());
+      e.OrigBase = static_cast<char>(S.ReadByte());
+      e.Mismatch = static_cast<TMismStat>(S.ReadByte());
+    }
+  }
+  p.UnAssem = ReadText(S);
+  p.Invalid = ReadText(S);
+  S.ReadStringA();
+  S.ReadStringA();
+  p.ContigPrefix = ReadText(S);
+  p.ContigExt = ReadText(S);
+  p.Reference = ReadText(S);
+  p.MetaData = ReadText(S);
+  p.HasMetaData = true;
+  p.LogData = ReadText(S);
+  S.ReadStringA();
+  if (!S.ReadCheckPoint()) {
+    Log.AddError("  This project file is corrupted!");
+    return false;
+  }
+  TakeProject(p);
+  InvalidFileOp = static_cast<TInvalidFileOp>(p.InvalidFileOp);
+  BatchType = static_cast<TBatchType>(p.BatchType);
+  if (!ReadLines(S, p.Lines, FileName)) return false;
+
+  // What version 3 does not hold.
+  LowQualityInput = false;
+  AlignmentMode = alAssembly;
+  ViewerType = viContigAsm;
+  FixHomopolymers = true;
+  MaximImport = 200;
+  TrusFastaFiles = false;
+  RecomputeQVs = false;
+  InitEngSNP(EngSNP);
+  return true;
+}
+
+void TAsmJobPersist::TakeProject(RProject& p) {
+  for (size_t i = 0; i < p.EditMx.size(); ++i)
+    if (p.EditMx[i].Mismatch > msMisSolved)
+      throw ECorrupt{"edit " + std::to_string(i) + " has the status " + std::to_string(p.EditMx[i].Mismatch)};
+  if (!SafeNamePart(p.ContigPrefix) || !SafeNamePart(p.ContigExt))
+    throw ECorrupt{"contig naming \"" + p.ContigPrefix + "\" / \"" + p.ContigExt + "\" leads out of the project folder"};
+  if (p.Lines < 0) throw ECorrupt{"line count " + std::to_string(p.Lines)};
+
+  InitialFiles = p.InitialFiles;
+  TotalMismatches = p.TotalMismatches;
+  SetQVTreshold(p.QVTreshold);
+  AutoSaveContig = p.AutoSaveContig;
+  ShowVectors = p.ShowVectors;
+  uint32_t* colors[14] = {&RainbowTextClr, &BaseColorC, &BaseColorG,    &BaseColorA,    &BaseColorT,
+                          &BaseColorN,     &BaseColorGap, &FontColor,   &ColorBkg,      &ColorVector,
+                          &ColorESolvedB,  &ColorEErrorB, &ColorBookmarkT, &ColorBookmarkB};
+  for (size_t k = 0; k < 14; ++k) *colors[k] = p.Colors[k];
+  FRulerOffset = p.RulerOffset;
+  FEditCounter = p.EditCounter;
+  EditMx = std::move(p.EditMx);
+  EngTrim = p.EngTrim;
+  EngScor = p.EngScor;
+  EngAsm = p.EngAsm;
+  SmplUnAssem.SetText(p.UnAssem);
+  SmplInvalid.SetText(p.Invalid);
+  ContigPrefix = p.ContigPrefix;
+  ContigExt = p.ContigExt;
+  FReferenceName = p.Reference;
+  if (p.HasMetaData) MetaData = p.MetaData;
+  Log.SetData(p.LogData);
+}
+
+bool TAsmJobPersist::ReadLines(TVantorMemStream& S, int Lines, const std::string& FileName) {
+  if (int64_t{Lines} * (4 + MinLineRecord) > S.Size() - S.Position()) {
+    Corrupted(FileName, std::to_string(Lines) + " lines cannot fit in the " + std::to_string(S.Size() - S.Position()) +
+                            " bytes left");
+    return false;
+  }
+  for (int l = 0; l < Lines; ++l) {
+    if (S.Size() - S.Position() < 4) {
+      Corrupted(FileName, "line " + std::to_string(l) + " is missing");
+      return false;
+    }
+    const int32_t recordSize = S.ReadInteger();
+    if (recordSize < MinLineRecord || recordSize > S.Size() - S.Position()) {
+      Corrupted(FileName, "line " + std::to_string(l) + " has a record of " + std::to_string(recordSize) + " bytes");
+      return false;
+    }
+    TVantorMemStream record;
+    record.PushData(S.Memory().substr(static_cast<size_t>(S.Position()), static_cast<size_t>(recordSize)));
+    record.SetPosition(0);
+    S.SetPosition(S.Position() + recordSize);
+
+    auto s = std::make_unique<TBrikObjEx>();
+    const int result = s->ReadFromStream(record);
+    if (result != brkex::rrOk) {
+      Log.Append(s->Log, 0);
+      static const char* const Why[] = {"", "too short", "no sample container", "unknown container version", "damaged"};
+      Corrupted(FileName, "line " + std::to_string(l) + " cannot be read: " +
+                              (result >= 1 && result <= 4 ? Why[result] : std::to_string(result)));
+      return false;
+    }
+    // The job relies on these: the reference on the first line, the contig on the last, bases
+    // on every line, every column inside the matrix, every cell's edit inside the edit matrix,
+    // every status and mutation a known one. A matrix has no more columns than the file has
+    // cells, which keeps the columns far from the integer limits.
+    const int64_t maxCols = S.Size() / brkex::CellSizeV3;
+    const int64_t offset = s->AsmOffset();
+    std::string why;
+    if (s->IsReference && l != 0) why = "a reference on line " + std::to_string(l);
+    else if (s->IsContig && l != Lines - 1) why = "a contig on line " + std::to_string(l);
+    else if (s->NoOfBases() < 1) why = "line " + std::to_string(l) + " has no bases";
+    else if (offset < -maxCols || offset + s->NoOfBases() > maxCols)
+      why = "line " + std::to_string(l) + " lies outside the matrix (offset " + std::to_string(offset) + ")";
+    for (int i = 1; i <= s->NoOfBases() && why.empty(); ++i) {
+      const RCell c = s->Cell(i);
+      if (c.EditPtr < 0 || c.EditPtr > FEditCounter)
+        why = "cell " + std::to_string(i) + " of line " + std::to_string(l) + " points to edit " + std::to_string(c.EditPtr);
+      else if (c.MismStatus > msMisSolved || c.CtgMutation > mtIndel)
+        why = "cell " + std::to_string(i) + " of line " + std::to_string(l) + " has an unknown status";
+    }
+    if (!why.empty()) {
+      Corrupted(FileName, why);
+      return false;
+    }
+    s->Vectors.Detector = VectorDetector;
+    s->DetectVectors();
+    Add(std::move(s));
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- questions
+
+bool TAsmJobPersist::CheckDuplicateSample(const std::string& SampleName) const {
+  for (int l = 0; l < Count(); ++l)
+    if (SameFile(getBrk(l)->FileNameParent(), SampleName)) return true;
+  return false;
+}
+
+bool TAsmJobPersist::CheckSampleIsContig(const std::string& SampleName) const {
+  return SameFile(Contig()->FileNameParent(), SampleName);
+}
