@@ -63,6 +63,15 @@ void WriteEdits(TVantorMemStream& S, const TEditMatrix& Mx) {
   }
 }
 
+void ReadEdits(TVantorMemStream& S, int Entries, TEditMatrix& Mx) {
+  Mx.resize(static_cast<size_t>(Entries));
+  for (REdit& e : Mx) {
+    e.EdtBase = static_cast<char>(S.ReadByte());
+    e.OrigBase = static_cast<char>(S.ReadByte());
+    e.Mismatch = static_cast<TMismStat>(S.ReadByte());
+  }
+}
+
 // Counted text, taken as UTF-8 when it is valid UTF-8, else as Windows-1252.
 std::string ReadText(TVantorMemStream& S) { return vantor::AnyToUtf8(S.ReadStringA()); }
 
@@ -89,6 +98,13 @@ struct TAsmJobPersist::RProject {
   TEditMatrix EditMx;
   std::string UnAssem, Invalid, ContigPrefix, ContigExt, Reference, MetaData, LogData;
   bool HasMetaData = false;
+
+  // The engine parameters in their stored order (version 3 stores the first nine).
+  std::array<int32_t*, 12> EngFields() {
+    return {&EngTrim.GoodBasesNr, &EngTrim.WindLength, &EngTrim.GoodQVTresh, &EngScor.Match,
+            &EngScor.NonMatch,    &EngScor.GapOpen,    &EngAsm.WordSize,     &EngAsm.IdentProc,
+            &EngAsm.MinOverlap,   &EngSNP.ScanDistance, &EngSNP.AreaRatio,   &EngSNP.OverlapArea};
+  }
 };
 
 TAsmJobPersist::TAsmJobPersist() {
@@ -237,10 +253,7 @@ bool TAsmJobPersist::ReadVersion4(TVantorMemStream& S, const std::string& FileNa
   for (uint32_t& c : p.Colors) c = S.ReadCardinal();
   p.RulerOffset = S.ReadInteger();
   p.EditCounter = S.ReadInteger();
-  for (int32_t* v : {&p.EngTrim.GoodBasesNr, &p.EngTrim.WindLength, &p.EngTrim.GoodQVTresh, &p.EngScor.Match,
-                     &p.EngScor.NonMatch, &p.EngScor.GapOpen, &p.EngAsm.WordSize, &p.EngAsm.IdentProc,
-                     &p.EngAsm.MinOverlap, &p.EngSNP.ScanDistance, &p.EngSNP.AreaRatio, &p.EngSNP.OverlapArea})
-    *v = S.ReadInteger();
+  for (int32_t* v : p.EngFields()) *v = S.ReadInteger();
   p.BatchType = S.ReadByte();
   p.AlignmentMode = S.ReadByte();
   S.ReadPadding(1);
@@ -260,12 +273,7 @@ bool TAsmJobPersist::ReadVersion4(TVantorMemStream& S, const std::string& FileNa
   if (p.EditCounter > 0) {
     if ((int64_t{p.EditCounter} + 1) * 3 > S.Size() - S.Position())
       throw ECorrupt{"edit matrix of " + std::to_string(p.EditCounter) + " edits runs past the end"};
-    p.EditMx.resize(static_cast<size_t>(p.EditCounter) + 1);
-    for (REdit& e : p.EditMx) {
-      e.EdtBase = static_cast<char>(S.ReadByte());
-      e.OrigBase = static_cast<char>(S.ReadByte());
-      e.Mismatch = static_cast<TMismStat>(S.ReadByte());
-    }
+    ReadEdits(S, p.EditCounter + 1, p.EditMx);
   } else {
     p.EditMx.assign(1, REdit{});
   }
@@ -315,10 +323,8 @@ bool TAsmJobPersist::ReadVersion3(TVantorMemStream& S, const std::string& FileNa
   p.BatchType = S.ReadByte() != 0 ? baBatchPtrn : baManual;
   p.InvalidFileOp = S.ReadByte() != 0 ? opCopy : opNothing;
   p.AutoSaveContig = S.ReadBoolean();
-  for (int32_t* v : {&p.EngTrim.GoodBasesNr, &p.EngTrim.WindLength, &p.EngTrim.GoodQVTresh, &p.EngScor.Match,
-                     &p.EngScor.NonMatch, &p.EngScor.GapOpen, &p.EngAsm.WordSize, &p.EngAsm.IdentProc,
-                     &p.EngAsm.MinOverlap})
-    *v = S.ReadInteger();
+  const auto eng = p.EngFields();
+  for (size_t k = 0; k < 9; ++k) *eng[k] = S.ReadInteger();
   p.EditCounter = S.ReadInteger();
   S.ReadPadding(1);
   p.ShowVectors = S.ReadBoolean();
@@ -335,14 +341,7 @@ bool TAsmJobPersist::ReadVersion3(TVantorMemStream& S, const std::string& FileNa
     throw ECorrupt{std::to_string(entries) + " edit matrix entries for " + std::to_string(p.EditCounter) + " edits"};
   if (int64_t{entries} * 3 > S.Size() - S.Position()) throw ECorrupt{"edit matrix runs past the end"};
   p.EditMx.assign(1, REdit{});
-  if (entries > 0) {
-    p.EditMx.resize(static_cast<size_t>(entries));
-    for (REdit& e : p.EditMx) {
-      e.EdtBase = static_cast<char>(S.ReadByte());
-      e.OrigBase = static_cast<char>(S.ReadByte());
-      e.Mismatch = static_cast<TMismStat>(S.ReadByte());
-    }
-  }
+  if (entries > 0) ReadEdits(S, entries, p.EditMx);
   p.UnAssem = ReadText(S);
   p.Invalid = ReadText(S);
   S.ReadStringA();
