@@ -32,6 +32,12 @@ void TVantorFileList::SetMask(const QString& Value) {
   ReadFileNames();
 }
 
+void TVantorFileList::SetFileType(int Value) {
+  if (Value == FFileType) return;
+  FFileType = Value;
+  ReadFileNames();
+}
+
 void TVantorFileList::SetMultiSelect(bool Value) {
   setSelectionMode(Value ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
@@ -47,10 +53,11 @@ void TVantorFileList::ReadFileNames() {
   clear();
   if (!FDirectory.isEmpty()) {
     QDir dir(FDirectory);
-    dir.setFilter(QDir::Files);
+    dir.setFilter((FFileType & ftHidden) ? QDir::Files | QDir::Hidden : QDir::Files);
     dir.setNameFilters(FMask.split(';', Qt::SkipEmptyParts));
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    addItems(dir.entryList());
+    for (const QFileInfo& fi : dir.entryInfoList())
+      if ((FFileType & ftReadOnly) || fi.isWritable()) addItem(fi.fileName());
   }
   int row = -1;
   if (!keep.isEmpty())

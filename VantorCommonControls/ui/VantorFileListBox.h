@@ -12,6 +12,10 @@ using TOnSelChanged = std::function<void(TVantorFileList* Sender, int CurrentIte
 using TOnDeleteFile = std::function<void(TVantorFileList* Sender, const QString& FileName)>;
 using TFileListNotify = std::function<void(TVantorFileList* Sender)>;
 
+// Kinds of files listed besides plain ones. Hidden files are dot files, read-only files those
+// the user cannot write; Linux has no system attribute, so ftSystem hides nothing.
+enum TFileTypeBit : uint8_t { ftReadOnly = 1, ftHidden = 2, ftSystem = 4 };
+
 class TVantorFileList : public QListWidget {
   Q_OBJECT
 public:
@@ -23,6 +27,9 @@ public:
   // File masks separated by ';' ("*.ab1;*.scf"), letter case ignored.
   QString Mask() const { return FMask; }
   void SetMask(const QString& Value);
+  // TFileTypeBit values or'ed; a change re-reads the folder.
+  int FileType() const { return FFileType; }
+  void SetFileType(int Value);
   bool MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
   void SetMultiSelect(bool Value);
   // Full path of the current file; empty when none.
@@ -68,6 +75,7 @@ private:
 
   QString FDirectory;
   QString FMask = QStringLiteral("*");
+  int FFileType = ftReadOnly | ftSystem;
   bool FDeleteFile = true;
   bool FDelConfirm = true;
   int FLastSel = -1;       // current item when OnChange was last raised
