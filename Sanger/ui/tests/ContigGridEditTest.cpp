@@ -68,17 +68,7 @@ struct TScene {
     Grid = std::make_unique<TContigGridEdit>();
     Grid->resize(900, 200);
     Grid->show();
-    Grid->SetAsmJob(std::move(job));
-    for (int l = 0; l < Job->InputLines(); ++l) Stack->CreateNewViewer(Job->getBrk(l));
-    Stack->show();
-    Grid->SetChromaSupport(Stack.get());
-    Grid->ResetGrid();
-    Grid->SetRowCount(Job->InputLines() + 2);
-    for (int l = 0; l < Job->InputLines(); ++l) Grid->AssignBrk(Job->getBrk(l), l);
-    Grid->AssignBrk(Job->Contig(), Grid->RowCount() - 1);
-    Grid->PutRulerLine();
-    Grid->SimulateClick();
-    Grid->AdjustHeight();
+    contigjobs::BindToGrid(*Grid, Stack.get(), std::move(job));
     Grid->OnBaseEdited = [this](int c, int r, char o, char n) { Edited.emplace_back(c, r, o, n); };
     QApplication::processEvents();
     return true;

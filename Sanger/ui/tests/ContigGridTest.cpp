@@ -2,6 +2,7 @@
 // data: what the cells show, cursor moves driving the linked viewers, navigation, search and
 // jumps, keys and mouse as a user gives them, and a screenshot in the build folder.
 #include "ContigGrid.h"
+#include "ContigJobs.h"
 
 #include <gtest/gtest.h>
 
@@ -72,20 +73,7 @@ struct GridScene {
     Grid = std::make_unique<TContigGrid>();
     Grid->resize(900, 200);
     Grid->show();
-    Job = AsmJob.get();
-    Grid->SetAsmJob(std::move(AsmJob));
-    if (WithViewers) {
-      for (int l = 0; l < Job->InputLines(); ++l) Stack->CreateNewViewer(Job->getBrk(l));
-      Stack->show();
-      Grid->SetChromaSupport(Stack.get());
-    }
-    Grid->ResetGrid();
-    Grid->SetRowCount(Job->InputLines() + 2);
-    for (int l = 0; l < Job->InputLines(); ++l) Grid->AssignBrk(Job->getBrk(l), l);
-    Grid->AssignBrk(Job->Contig(), Grid->RowCount() - 1);
-    Grid->PutRulerLine();
-    Grid->SimulateClick();
-    Grid->AdjustHeight();
+    Job = contigjobs::BindToGrid(*Grid, WithViewers ? Stack.get() : nullptr, std::move(AsmJob));
     QApplication::processEvents();
   }
   ~GridScene() {

@@ -4,7 +4,11 @@
 #include <memory>
 #include <string>
 
+#include <QApplication>
+
 #include "AsmJobEx.h"
+#include "ChromaSupport.h"
+#include "ContigGrid.h"
 #include "TestData.h"
 #include "cIO.h"
 
@@ -36,6 +40,27 @@ inline std::unique_ptr<TAsmJob> AssemblePair(const std::string& Specimen, const 
     Why = "assembly failed: " + job->Log.Text();
     return nullptr;
   }
+  return job;
+}
+
+
+// Binds a job to a grid the way the contig window does: rows filled, ruler placed, the first
+// click simulated; with a stack, a viewer per input line linked to the grid.
+inline TAsmJob* BindToGrid(TContigGrid& Grid, TChromaSupport* Stack, std::unique_ptr<TAsmJob> AsmJob) {
+  TAsmJob* job = AsmJob.get();
+  Grid.SetAsmJob(std::move(AsmJob));
+  if (Stack) {
+    for (int l = 0; l < job->InputLines(); ++l) Stack->CreateNewViewer(job->getBrk(l));
+    Stack->show();
+    Grid.SetChromaSupport(Stack);
+  }
+  Grid.ResetGrid();
+  Grid.SetRowCount(job->InputLines() + 2);
+  for (int l = 0; l < job->InputLines(); ++l) Grid.AssignBrk(job->getBrk(l), l);
+  Grid.AssignBrk(job->Contig(), Grid.RowCount() - 1);
+  Grid.PutRulerLine();
+  Grid.SimulateClick();
+  Grid.AdjustHeight();
   return job;
 }
 
