@@ -1,0 +1,332 @@
+#include "Startup.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTextEdit>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "ChromaViewer.h"
+#include "FormAgreement.h"
+#include "FormUpdater.h"
+#include "FrmCorvo.h"
+#include "FrmManager.h"
+#include "FrmSettings.h"
+#include "FrmTasks.h"
+#include "Mru.h"
+#include "Routines.h"
+#include "SingleInstance.h"
+#include "StartupGlue.h"
+#include "VantorAdmin.h"
+#include "VantorAssoc.h"
+#include "VantorDirectoryListBox.h"
+#include "VantorFileListBox.h"
+#include "VantorHardID.h"
+#include "VantorMsgDispatcher.h"
+#include "VantorRichLog.h"
+#include "VantorShell.h"
+#include "VantorTPUQt.h"
+#include "VantorVectorList.h"
+#include "VantorWinUtils.h"
+#include "cINIFile.h"
+#include "cIO.h"
+#include "cPlatforms.h"
+
+namespace seqforge {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The Project Manager's frame: its MDI sub-window, or the window itself.
+QWidget* ManagerFrame() {
+  if (!FrmManager) return nullptr;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(FrmManager->parentWidget())) return sub;
+  return FrmManager;
+}
+
+class THintStyle : public QProxyStyle {
+public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                QStyleHintReturn* Return) const override {
+    if (Hint == SH_ToolTip_WakeUpDelay) return 900;
+    if (Hint == SH_ToolTip_FallAsleepDelay) return 350;
+    return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+  }
+};
+
+void MoveFolderList(const std::string& Folder) {
+  if (auto* dir = qobject_cast<vantor::TVantorDirListBox*>(glue::ManagerControl("Directory")))
+    dir->SetDirectory(Q(Folder));
+}
+
+void LogToManagerLevel(bool Error, const std::string& Text) {
+  if (!FrmManager || !FrmManager->Log) return;
+  if (Error) FrmManager->Log->AddError(Text);
+  else FrmManager->Log->AddInfo(Text);
+}
+
+const char* const kFirstAssociationQuestion =
+    "Do you want to associate the sequence files (SEQ, FASTA, ABI) with this program?\r\nIf you answer YES "
+    "(recommended), then every time you double-click a sequence file, ";
+const char* const kScfAssociationQuestion =
+    "Do you want to associate this program also with SCF chromatogram files?\r\nNote: Due to a limitation in Windows "
+    "XP, this will move the 'Show Desktop' icon from the left side to the right side of your task bar.\r\n\r\nThe "
+    "recommended answer is: 'YES'.";
+
+void FirstRunActions() {
+  PlaySoundFile(AppSysFolder() + "Sounds/FirstRun.wav");
+  vantor::RegisterUninstaller(AppName);
+  vantor::WriteAppDataPathKey(AppName);
+  vantor::WriteInstallPathKey(AppName);
+  ShowAgreement();
+  const std::string font = AppSysFolder() + "FixedFont.Fon";
+  if (vantor::AppHasAdminRights() && FileExists(font)) vantor::InstallFont(font);
+  vantor::CreateAppShortcut("DNA Corvo Assembler", /*OnDesktop=*/true);
+  if (vantor::AppHasAdminRights() &&
+      vantor::ConfirmUser(kFirstAssociationQuestion + AppName + " will automatically load that sequence.")) {
+    for (const char* mask : {"*.seq", "*.abi", "*.ab", "*.ab1", "*.fasta", "*.fas", "*.CorvoProj"})
+      glue::SetFileTypeChecked(QString::fromLatin1(mask), true);
+    for (const char* mask : {"*.scf", "*.fa", "*.fsa", "*.fst"}) glue::SetFileTypeChecked(QString::fromLatin1(mask), false);
+    // The old desktop helper of the other system is not needed here (IsVistaOrLater holds).
+    if (vantor::ConfirmUser(kScfAssociationQuestion)) glue::SetFileTypeChecked(QStringLiteral("*.scf"), true);
+    glue::AssociateCorvoWith();
+  }
+  AddRecentItem(Q(DemoSamplesFolder()));
+}
+
+void SharedBitmaps() {
+  ReleaseSharedBitmaps();  // a second main window in the same process starts afresh
+  CursorBitmap = new QImage;
+  QvBitmap = new QImage;
+  TChromaDisplay::SetCursor(CursorBitmap);
+  TChromaDisplay::SetQvBitmap(QvBitmap);
+  const QString cursor = glue::CursorFileName();
+  if (FileExists(cursor.toStdString())) CursorBitmap->load(cursor);
+  const std::string qv = AppSysFolder() + "Graphics/QV.bmp";
+  if (!FileExists(qv) || !QvBitmap->load(Q(qv))) TChromaDisplay::CreateQvBitmap();
+}
+
+}  // namespace
+
+void InitApplication() {
+  AppName = kAppName;
+  QCoreApplication::setApplicationName(QString::fromLatin1(kAppName));
+  int v[4] = {0, 0, 0, 0};
+  std::sscanf(SEQFORGE_VERSION, "%d.%d.%d.%d", &v[0], &v[1], &v[2], &v[3]);
+  vantor::SetAppFileVersion(static_cast<uint16_t>(v[0]), static_cast<uint16_t>(v[1]), static_cast<uint16_t>(v[2]),
+                            static_cast<uint16_t>(v[3]));
+}
+
+void CreateLongLivedWindows() {
+  FrmCorvo = new TFrmCorvo;
+  FrmSettings = new TFrmSettings;
+  FrmSettings->hide();
+  // The settings window alone on the screen does not keep the program running.
+  FrmSettings->setAttribute(Qt::WA_QuitOnClose, false);
+  FrmManager = new TFrmManager;
+  QMdiSubWindow* sub = FrmCorvo->AddChildWindow(FrmManager);
+  // Closing the Project Manager only minimises it; it lives for the whole run.
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  sub->hide();
+  sub->setWindowState(sub->windowState() | Qt::WindowMinimized);
+  frmTasks = new TfrmTasks(FrmCorvo);
+  frmTasks->hide();
+}
+
+void DestroyLongLivedWindows() {
+  delete frmTasks;
+  delete FrmCorvo;  // the Project Manager goes with its MDI area
+  delete FrmManager;
+  delete FrmSettings;
+  ReleaseSharedBitmaps();
+}
+
+std::string StartFolderFor(const std::string& LastFolder) {
+  // A local absolute folder stands for a drive letter; a network path ("//host") does not.
+  const bool local = !LastFolder.empty() && LastFolder[0] == '/' && LastFolder.rfind("//", 0) != 0;
+  return local && FolderExists(LastFolder) ? TrailDelimiter(LastFolder) : AppFolder();
+}
+
+void OpenCommandLineFile(const std::string& Param) {
+  if (Param.empty() || !FileExists(Param)) return;
+  const std::string folder = ExtractFolder(Param);
+  if (FolderExists(folder)) MoveFolderList(folder);
+  OpenInViewerMode(Q(Param));
+}
+
+void SetHintTimings() {
+  if (dynamic_cast<THintStyle*>(QApplication::style())) return;
+  QApplication::setStyle(new THintStyle(QStyleFactory::create(QApplication::style()->name())));
+}
+
+void DeferredStartup() {
+  TFrmCorvo* main = FrmCorvo;
+  if (!main) return;
+  // 1-5
+  QCoreApplication::processEvents();
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  AppDataFolderForce();
+  QGuiApplication::setApplicationDisplayName(Q(AppName) + QStringLiteral(" - Fully automatic sequence assembler"));
+  FirstRun = TVantorIniBase::IniFileMissing();
+  if (vantor::IsDeveloperCopy()) HomeModeMarker = " [Home mode] ";
+
+  TVantorIniFile ini = TVantorIniFile::CreateR("MainWindow");
+
+  // 6-8: settings window, main window geometry, tool bar and tutorial panel
+  glue::LoadSettingsIni();
+  if (FrmSettings) vantor::CorrectFormPosToParent(FrmSettings, main);
+  if (FirstRun)
+    main->setWindowState(main->windowState() | Qt::WindowMaximized);
+  else
+    ini.ReadCtrlPos(main);
+  vantor::CorrectFormPosToScreen(main);
+  main->actToolbar->setChecked(ini.ReadBool("MainWindow", "actToolbar", true));
+  main->actTutorials->setChecked(ini.ReadBool("MainWindow", "actTutorials", true));
+  main->Tutorial->SetMute(ini.ReadBool("MainWindow", "MuteTutorial", false));
+  main->Tutorial->SetImageList(main->TutorialImageList);
+  main->actToolbarExecute();
+  main->show();
+  main->lblUserEmail->setText(Q(ini.ReadString("MainWindow", "UserEmail", "")));
+  main->pnlUserEmail->hide();
+
+  // 9: Project Manager bounds
+  if (QWidget* frame = ManagerFrame()) {
+    const int top = ini.ReadInteger("ProjManager", "Top", 1);
+    const int left = ini.ReadInteger("ProjManager", "Left", 1);
+    int width = ini.ReadInteger("ProjManager", "Width", main->MdiArea->width() - 25);
+    const int height = ini.ReadInteger("ProjManager", "Height", 570);
+    if (FirstRun && width > 950) width = 950;
+    // A minimised child keeps these as the bounds it comes back to.
+    const bool minimized = frame->isMinimized();
+    if (minimized) frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
+    frame->setGeometry(left, top, width, height);
+    const QSize area = main->MdiArea->viewport()->size();
+    vantor::CorrectFormPos(frame, area.width(), area.height());
+    if (minimized) frame->setWindowState(frame->windowState() | Qt::WindowMinimized);
+  }
+
+  // 10-11: Sample Explorer filter, reminder counters
+  glue::SetSampleFilter(QString::fromLatin1(kSampleFilter), ini.ReadInteger("ProjManager", "FilterComboBox", 0));
+  glue::ReadMessageCounters(ini);
+
+  // 12: demo samples
+  if (FirstRun && FolderExists(AppSysFolder() + "Samples"))
+    CopyFolder(AppSysFolder() + "Samples/", DemoSamplesFolder(), /*Overwrite=*/true);
+
+  // 13: Project Manager options and the start folder
+  glue::ReadManagerOptions(ini);
+  const std::string start = StartFolderFor(ini.ReadString("ProjManager", "Last Folder", DemoSamplesFolder()));
+  MoveFolderList(start);
+  main->OpenDialog->setDirectory(Q(start));
+
+  // 14: vector list, recent folders
+  if (FrmManager) {
+    if (auto* vectors = FrmManager->findChild<TVantorVectorList*>(QStringLiteral("lstVectors"))) {
+      const QString file = Q(AppDataFolder() + "Primers.pDB");
+      if (FileExists(file.toStdString())) vectors->LoadFromFile(file);
+      else vectors->BuildSampleVectors(file);
+    }
+    if (auto* mru = FrmManager->findChild<vantor::TMostRecentFiles*>(QStringLiteral("mruFolders")))
+      mru->OnChange = [](vantor::TMostRecentFiles*) { glue::MRUListChanged(); };
+  }
+
+  // 15
+  if (!FolderExists(AppSysFolder()) && FrmManager && FrmManager->Log)
+    FrmManager->Log->AddVerb(AppName + " is running in \"portable\" mode.");
+  glue::PageControlChange();
+  glue::ShowTopLogoHandler();
+  glue::ApplySettings();
+
+  // 16: drop targets; the Project Manager's output command in the View menu
+  main->RegisterDropTargets();
+  if (QAction* output = glue::ManagerAction("actViewOutput"))
+    main->mnaView->insertAction(main->actRefreshExplorer, output);
+
+  // 17-18
+  if (FirstRun) FirstRunActions();
+  main->SetCaptionStandard();
+
+  // 19-20: shared viewer bitmaps, background logo
+  SharedBitmaps();
+  const std::string logo = AppSysFolder() + "Graphics/DNACorvoLogo.jpg";
+  QPixmap picture;
+  if (FileExists(logo) && picture.load(Q(logo))) {
+    main->ImgTiledLogo->setPixmap(picture);
+    main->ImgTiledLogo->resize(picture.size());
+    main->ImgTiledLogo->move(1, main->MdiArea->viewport()->height() - picture.height());
+    main->ImgTiledLogo->lower();
+    main->ImgTiledLogo->show();
+  }
+
+  // 21-22: home-mode menu, default button, picture buttons, hints
+  main->mnaSpecial->menuAction()->setVisible(vantor::IsDeveloperCopy());
+  main->actDebugLog->setVisible(false);
+  main->mnuShowUserStats->setVisible(false);
+  main->btnFirstContig->setDefault(FirstRun);
+  main->btnFirstContig->setAutoDefault(FirstRun);
+  for (QAbstractButton* b : {main->btnNewTask, main->btnTraceview, main->btnSettings}) b->setText(QString());
+  main->actOrderNow->setText(QStringLiteral("Instant purchase (price starts at $69)"));
+  SetHintTimings();
+
+  // 23: tasks panel
+  LogToManagerLevel(!frmTasks, frmTasks ? "Tasks window created succesfuly" : "Tasks window NOT created");
+  if (frmTasks && frmTasks->isWindow()) {
+    frmTasks->setWindowFlag(Qt::FramelessWindowHint, true);
+    frmTasks->hide();  // changing the flags re-creates the window; LoadIniFile decides whether it shows
+  }
+  if (FirstRun) glue::TasksAlwaysCenter();
+  glue::TasksLoadIniFile();
+  glue::MRUListChanged();
+
+  // 24-25: command line, preview
+  OpenCommandLineFile(FirstCmdLineParam());
+  glue::MiniChromaSeqMode();
+  if (QWidget* info = glue::ManagerControl("mmoFileInfo")) {
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(info)) plain->setPlainText(QStringLiteral("No file selected."));
+    else if (auto* rich = qobject_cast<QTextEdit*>(info)) rich->setPlainText(QStringLiteral("No file selected."));
+  }
+  if (auto* files = qobject_cast<vantor::TVantorFileList*>(glue::ManagerControl("FileList"))) files->SelectFirstItem();
+  glue::PreviewChromatogram();
+
+  // 26-28
+  CheckNewsOncePerDay();
+  if (FirstRun) glue::Switch2VideoTutorial();
+  StartingUp = false;
+  if (FileExists(AppSysFolder() + "lazy_add_all"))
+    if (QAction* addAll = glue::ManagerAction("actAddAll")) addAll->trigger();
+
+  // 29: the first tutorial messages
+  vantor::TMsgDispatcher* tutorial = main->Tutorial;
+  tutorial->SetdSoundFile(Q(AppSysFolder() + "Sounds/NewMessage.wav"));
+  for (const char* m : {"HI! THIS IS THE TUTORIAL PANEL", "To show/hide this panel press F1.",
+                        "To advance to the next message, click this panel."})
+    AddTutorialMsg(QString::fromLatin1(m));
+  tutorial->AddBlank();
+  tutorial->AddBlank();
+  for (const char* m :
+       {"Lets build our first contig:",
+        "In the 'Tasks' window, click on 'Single Contig Assembly'. This will pop-up the 'Project Manager' window...",
+        "In 'Project Manager' drag and drop some samples from 'Sample Explorer' into 'Job List' then press \"Start "
+        "sequence assembly\" button...",
+        "The 'Contig Viewer' will open automatically."})
+    AddTutorialMsg(QString::fromLatin1(m));
+  tutorial->AddBlank();
+}
+
+}  // namespace seqforge
