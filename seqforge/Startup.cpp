@@ -134,6 +134,8 @@ void InitApplication() {
 }
 
 void CreateLongLivedWindows() {
+  // Before any window exists: a change of style later re-polishes (and shows) hidden MDI children.
+  SetHintTimings();
   FrmCorvo = new TFrmCorvo;
   FrmSettings = new TFrmSettings;
   FrmSettings->hide();
@@ -143,8 +145,9 @@ void CreateLongLivedWindows() {
   QMdiSubWindow* sub = FrmCorvo->AddChildWindow(FrmManager);
   // Closing the Project Manager only minimises it; it lives for the whole run.
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
-  sub->hide();
+  // Minimised first: a change of state shows the sub-window again.
   sub->setWindowState(sub->windowState() | Qt::WindowMinimized);
+  sub->hide();
   frmTasks = new TfrmTasks(FrmCorvo);
   frmTasks->hide();
 }
@@ -191,17 +194,22 @@ void DeferredStartup() {
   // 6-8: settings window, main window geometry, tool bar and tutorial panel
   glue::LoadSettingsIni();
   if (FrmSettings) vantor::CorrectFormPosToParent(FrmSettings, main);
-  if (FirstRun)
-    main->setWindowState(main->windowState() | Qt::WindowMaximized);
-  else
-    ini.ReadCtrlPos(main);
+  // Bounds are kept on the screen before maximising: a later resize would undo the maximised state.
+  if (!FirstRun) ini.ReadCtrlPos(main);
+  const bool maximized = FirstRun || main->isMaximized();
+  main->setWindowState(main->windowState() & ~Qt::WindowMaximized);
   vantor::CorrectFormPosToScreen(main);
+  if (maximized) main->setWindowState(main->windowState() | Qt::WindowMaximized);
   main->actToolbar->setChecked(ini.ReadBool("MainWindow", "actToolbar", true));
   main->actTutorials->setChecked(ini.ReadBool("MainWindow", "actTutorials", true));
   main->Tutorial->SetMute(ini.ReadBool("MainWindow", "MuteTutorial", false));
   main->Tutorial->SetImageList(main->TutorialImageList);
   main->actToolbarExecute();
+  // Showing the MDI area shows the sub-windows it holds; the Project Manager stays hidden.
+  QWidget* managerFrame = ManagerFrame();
+  const bool managerHidden = managerFrame && managerFrame->isHidden();
   main->show();
+  if (managerHidden) managerFrame->hide();
   main->lblUserEmail->setText(Q(ini.ReadString("MainWindow", "UserEmail", "")));
   main->pnlUserEmail->hide();
 
@@ -212,13 +220,15 @@ void DeferredStartup() {
     int width = ini.ReadInteger("ProjManager", "Width", main->MdiArea->width() - 25);
     const int height = ini.ReadInteger("ProjManager", "Height", 570);
     if (FirstRun && width > 950) width = 950;
-    // A minimised child keeps these as the bounds it comes back to.
+    // A minimised child keeps these as the bounds it comes back to; a hidden one stays hidden.
     const bool minimized = frame->isMinimized();
+    const bool hidden = frame->isHidden();
     if (minimized) frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
     frame->setGeometry(left, top, width, height);
     const QSize area = main->MdiArea->viewport()->size();
     vantor::CorrectFormPos(frame, area.width(), area.height());
     if (minimized) frame->setWindowState(frame->windowState() | Qt::WindowMinimized);
+    if (hidden) frame->hide();
   }
 
   // 10-11: Sample Explorer filter, reminder counters

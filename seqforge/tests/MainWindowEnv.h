@@ -1,0 +1,179 @@
+#pragma once
+// A private world for tests of the main window and start-up: HOME, the XDG folders and the
+// runtime folder (where the single-instance socket lives) in a temporary folder; the message
+// boxes, shell starts and viewer-mode openings recorded instead of shown or run; the news
+// pointed at a closed local port unless a test serves it.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "FrmCorvo.h"
+#include "FrmManager.h"
+#include "FrmSettings.h"
+#include "FrmTasks.h"
+#include "MakerPages.h"
+#include "MiniHttpServer.h"
+#include "Mru.h"
+#include "Routines.h"
+#include "Startup.h"
+#include "TestData.h"
+#include "VantorDirectoryListBox.h"
+#include "VantorFileListBox.h"
+#include "VantorListBox.h"
+#include "cIO.h"
+
+namespace sftest {
+
+namespace fs = std::filesystem;
+
+inline bool WaitUntil(const std::function<bool()>& Done, int Ms = 20000) {
+  QElapsedTimer t;
+  t.start();
+  while (!Done() && t.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return Done();
+}
+
+struct RBox {
+  std::string Kind;  // "info", "warning", "error", or the title of a titled box
+  std::string Text;
+};
+
+class MainWindowEnv {
+public:
+  MainWindowEnv() {
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+      const char* v = std::getenv(var);
+      FSaved.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    for (const char* d : {"home", "config", "data", "run"}) fs::create_directories(Dir / d);
+    ::chmod((Dir / "run").c_str(), 0700);
+    ::setenv("HOME", (Dir / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (Dir / "data").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (Dir / "run").c_str(), 1);
+    QApplication::setQuitOnLastWindowClosed(false);
+    seqforge::InitApplication();
+    seqforge::FirstRun = false;
+    seqforge::StartingUp = true;
+    seqforge::Aborted = false;
+    seqforge::HomeModeMarker.clear();
+    seqforge::MakerPages = seqforge::kDefaultMakerPages;
+    seqforge::MakerPages.NewsFolder =
+        "http://127.0.0.1:" + std::to_string(testsupport::MiniHttpServer::ClosedPort()) + "/news/";
+    vantor::SetUserNotifier({[this](vantor::TMsgKind k, const std::string& t) {
+                               Boxes.push_back({k == vantor::TMsgKind::mkInfo      ? "info"
+                                                : k == vantor::TMsgKind::mkWarning ? "warning"
+                                                                                   : "error",
+                                                t});
+                             },
+                             [this](const std::string& q) {
+                               Asked.push_back(q);
+                               return Answer;
+                             }});
+    seqforge::TitledInfoBox = [this](const std::string& Text, const std::string& Title) {
+      Boxes.push_back({Title, Text});
+    };
+    seqforge::ShellOpener = [this](const std::string& Target) {
+      Opened.push_back(Target);
+      return true;
+    };
+    seqforge::ViewerModeOpener = [this](const QString& File) { Viewed.push_back(File.toStdString()); };
+  }
+
+  ~MainWindowEnv() {
+    seqforge::DestroyLongLivedWindows();
+    vantor::SetUserNotifier({});
+    seqforge::MakerPages = seqforge::kDefaultMakerPages;
+    seqforge::StartingUp = true;
+    seqforge::FirstRun = false;
+    for (const auto& [var, value] : FSaved) {
+      if (value) ::setenv(var, value->c_str(), 1);
+      else ::unsetenv(var);
+    }
+  }
+
+  MainWindowEnv(const MainWindowEnv&) = delete;
+  MainWindowEnv& operator=(const MainWindowEnv&) = delete;
+
+  fs::path IniPath() const { return Dir / "data" / "DNA Corvo" / "DNA Corvo.ini"; }
+  void WriteIni(const std::string& Text) const {
+    fs::create_directories(IniPath().parent_path());
+    testsupport::WriteAll(IniPath(), Text);
+  }
+  std::string Ini() const { return testsupport::ReadAll(IniPath()); }
+  // A folder inside the private world, made when missing; ends with '/'.
+  std::string Folder(const std::string& Name) const {
+    fs::create_directories(Dir / Name);
+    return (Dir / Name).string() + "/";
+  }
+  std::string File(const std::string& Name, const std::string& Bytes = "x") const {
+    fs::create_directories((Dir / Name).parent_path());
+    testsupport::WriteAll(Dir / Name, Bytes);
+    return (Dir / Name).string();
+  }
+
+  // The program body's windows, with the Project Manager's controls that the main window and
+  // start-up reach by name.
+  void CreateWindows() {
+    seqforge::CreateLongLivedWindows();
+    JobList = new vantor::TVantorListBox(FrmManager);
+    JobList->setObjectName(QStringLiteral("JobList"));
+    Directory = new vantor::TVantorDirListBox(FrmManager);
+    Directory->setObjectName(QStringLiteral("Directory"));
+    FileList = new vantor::TVantorFileList(FrmManager);
+    FileList->setObjectName(QStringLiteral("FileList"));
+    edtReference = new QLineEdit(FrmManager);
+    edtReference->setObjectName(QStringLiteral("edtReference"));
+    chkRefer = new QCheckBox(FrmManager);
+    chkRefer->setObjectName(QStringLiteral("chkRefer"));
+    FilterComboBox = new QComboBox(FrmManager);
+    FilterComboBox->setObjectName(QStringLiteral("FilterComboBox"));
+    Mru = new vantor::TMostRecentFiles(FrmManager);
+    Mru->setObjectName(QStringLiteral("mruFolders"));
+    Mru->SetRegPath(QStringLiteral("Software\\VantorDesign\\DNA Corvo\\Test MRU"));
+    Mru->Loaded();
+  }
+  // Runs the start-up the main window posted, to its end.
+  bool RunStartup() {
+    return WaitUntil([] { return !seqforge::StartingUp; });
+  }
+
+  bool Shown(const std::string& Kind, const std::string& Text) const {
+    for (const RBox& b : Boxes)
+      if (b.Kind == Kind && b.Text == Text) return true;
+    return false;
+  }
+
+  testsupport::TempDir Dir;
+  std::vector<RBox> Boxes;
+  std::vector<std::string> Asked;
+  std::vector<std::string> Opened;
+  std::vector<std::string> Viewed;
+  bool Answer = false;
+
+  vantor::TVantorListBox* JobList = nullptr;
+  vantor::TVantorDirListBox* Directory = nullptr;
+  vantor::TVantorFileList* FileList = nullptr;
+  QLineEdit* edtReference = nullptr;
+  QCheckBox* chkRefer = nullptr;
+  QComboBox* FilterComboBox = nullptr;
+  vantor::TMostRecentFiles* Mru = nullptr;
+
+private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> FSaved;
+};
+
+}  // namespace sftest
