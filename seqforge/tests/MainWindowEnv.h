@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -42,9 +43,15 @@ namespace fs = std::filesystem;
 inline bool WaitUntil(const std::function<bool()>& Done, int Ms = 20000) {
   QElapsedTimer t;
   t.start();
-  while (!Done() && t.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!Done() && t.elapsed() < Ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Outside a running loop windows closed with delete-on-close go only when asked to.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   return Done();
 }
+
+inline std::string TodayIso() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
 
 struct RBox {
   std::string Kind;  // "info", "warning", "error", or the title of a titled box

@@ -19,11 +19,10 @@
 #include "VantorRichLog.h"
 
 using sftest::MainWindowEnv;
+using sftest::TodayIso;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string TodayIso() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
 
 QWidget* ManagerFrame() { return FrmManager ? FrmManager->parentWidget() : nullptr; }
 
