@@ -153,6 +153,12 @@ public:
     Mru->SetRegPath(QStringLiteral("Software\\VantorDesign\\DNA Corvo\\Test MRU"));
     Mru->Loaded();
   }
+  // The main window alone, without its start-up (tests that drive one part of it).
+  void CreateMainWindowOnly() {
+    FrmCorvo = new TFrmCorvo;
+    QCoreApplication::removePostedEvents(FrmCorvo, QEvent::MetaCall);
+    FrmCorvo->show();
+  }
   // Runs the start-up the main window posted, to its end.
   bool RunStartup() {
     return WaitUntil([] { return !seqforge::StartingUp; });
