@@ -185,7 +185,8 @@ void DeferredStartup() {
   QCoreApplication::processEvents();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   AppDataFolderForce();
-  QGuiApplication::setApplicationDisplayName(Q(AppName) + QStringLiteral(" - Fully automatic sequence assembler"));
+  // The application title ("<AppName> - Fully automatic sequence assembler") is not set: Qt would
+  // append it to the title bar of every window and message box.
   FirstRun = TVantorIniBase::IniFileMissing();
   if (vantor::IsDeveloperCopy()) HomeModeMarker = " [Home mode] ";
 
