@@ -128,6 +128,7 @@ TEST(MainWindow, MenusCarryTheirCommandsAndKeys) {
   EXPECT_EQ(tops, (QStringList{"&File", "&Tasks", "E&xternal tools", "&View", "&Window", "&Info"}));
   // Window shortcuts work while the window has the focus.
   FrmCorvo->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FrmCorvo));
   QTest::keyClick(FrmCorvo, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_FALSE(FrmCorvo->actToolbar->isChecked());
   EXPECT_FALSE(FrmCorvo->barTop->isVisible());
