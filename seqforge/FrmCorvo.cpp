@@ -151,6 +151,51 @@ void Guarded(const char* Where, F&& Work) {
   }
 }
 
+// The tool bar's strip: its controls left to right at their own sizes, the close box at the
+// right edge. A narrow window cuts the strip at the right instead of growing to hold it, and a
+// hidden control that keeps its place (the tutorial panel) leaves its gap.
+class TToolStrip : public QWidget {
+public:
+  using QWidget::QWidget;
+  void Add(QWidget* Control) { FControls.append(Control); }
+  void SetCloser(QWidget* Control) { FCloser = Control; }
+  void Arrange() {
+    int x = kMargin;
+    for (QWidget* c : FControls) {
+      if (c->isHidden() && !c->sizePolicy().retainSizeWhenHidden()) continue;
+      const QSize size = WidthOf(c);
+      c->setGeometry(x, (height() - size.height()) / 2, size.width(), size.height());
+      x += size.width() + kSpacing;
+    }
+    if (FCloser) {
+      const QSize size = FCloser->sizeHint();
+      FCloser->setGeometry(width() - size.width() - kMargin, kMargin, size.width(), size.height());
+    }
+  }
+  QSize sizeHint() const override {
+    int w = kMargin;
+    for (QWidget* c : FControls) w += WidthOf(c).width() + kSpacing;
+    return {w + (FCloser ? FCloser->sizeHint().width() : 0), kHeight};
+  }
+  QSize minimumSizeHint() const override { return {0, kHeight}; }
+
+protected:
+  bool event(QEvent* Event) override {
+    if (Event->type() == QEvent::LayoutRequest || Event->type() == QEvent::Resize) Arrange();
+    return QWidget::event(Event);
+  }
+
+private:
+  static constexpr int kMargin = 2, kSpacing = 6, kHeight = 50;
+  static QSize WidthOf(const QWidget* C) {
+    // A control of fixed size keeps it; the others take what they ask for.
+    if (C->minimumWidth() == C->maximumWidth()) return {C->minimumWidth(), C->minimumHeight()};
+    return C->sizeHint();
+  }
+  QList<QWidget*> FControls;
+  QWidget* FCloser = nullptr;
+};
+
 }  // namespace
 
 TFrmCorvo::TFrmCorvo(QWidget* Parent) : QMainWindow(Parent) {
@@ -555,11 +600,10 @@ void TFrmCorvo::BuildToolBar() {
   barTop->toggleViewAction()->setVisible(false);
   addToolBar(Qt::TopToolBarArea, barTop);
 
-  pnlToolBar = new QWidget(barTop);
+  auto* strip = new TToolStrip(barTop);
+  pnlToolBar = strip;
   pnlToolBar->setObjectName(QStringLiteral("pnlToolBar"));
-  auto* lay = new QHBoxLayout(pnlToolBar);
-  lay->setContentsMargins(2, 2, 2, 2);
-  lay->setSpacing(6);
+  pnlToolBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   barTop->addWidget(pnlToolBar);
 
   Tutorial = new vantor::TMsgDispatcher(pnlToolBar);
@@ -571,17 +615,17 @@ void TFrmCorvo::BuildToolBar() {
   keep.setRetainSizeWhenHidden(true);
   Tutorial->setSizePolicy(keep);
   Tutorial->OnClose = [this](vantor::TMsgDispatcher*) { actTutorials->setChecked(false); };
-  lay->addWidget(Tutorial);
+  strip->Add(Tutorial);
 
-  auto button = [this, lay](const char* Name, QAction* Action) {
+  auto button = [this, strip](const char* Name, QAction* Action) {
     auto* b = new QToolButton(pnlToolBar);
     b->setObjectName(QString::fromLatin1(Name));
     b->setDefaultAction(Action);
-    lay->addWidget(b);
+    strip->Add(b);
     return b;
   };
   // Buttons that show pictures only once start-up emptied their captions.
-  auto picture = [this, lay](const char* Name, QAction* Action, QStyle::StandardPixmap Icon) {
+  auto picture = [this, strip](const char* Name, QAction* Action, QStyle::StandardPixmap Icon) {
     auto* b = new QToolButton(pnlToolBar);
     b->setObjectName(QString::fromLatin1(Name));
     b->setText(Action->text());
@@ -589,13 +633,13 @@ void TFrmCorvo::BuildToolBar() {
     b->setIcon(style()->standardIcon(Icon));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     connect(b, &QToolButton::clicked, Action, &QAction::trigger);
-    lay->addWidget(b);
+    strip->Add(b);
     return b;
   };
   btnSupport = button("btnSupport", actS_Support);
   btnFirstContig = new QPushButton(QStringLiteral("First contig"), pnlToolBar);
   btnFirstContig->setObjectName(QStringLiteral("btnFirstContig"));
-  lay->addWidget(btnFirstContig);
+  strip->Add(btnFirstContig);
   btnNewTask = picture("btnNewTask", actShowTasks, QStyle::SP_FileDialogNewFolder);
   btnShowProjMan = button("btnShowProjMan", actProjMan);
   btnTraceview = picture("btnTraceview", actTraceview, QStyle::SP_ComputerIcon);
@@ -610,7 +654,6 @@ void TFrmCorvo::BuildToolBar() {
         std::tuple{"actS_Download", "Download", &RMakerPages::Download}})
     button(name, LinkAction(name, QString::fromLatin1(caption), page))
         ->setObjectName(QStringLiteral("btn") + QString::fromLatin1(name + 3));
-  lay->addStretch(1);
   auto* close = new QToolButton(pnlToolBar);
   close->setObjectName(QStringLiteral("btnCloseToolbar"));
   close->setText(QStringLiteral("X"));
@@ -619,7 +662,7 @@ void TFrmCorvo::BuildToolBar() {
     actToolbar->setChecked(false);
     actToolbarExecute();
   });
-  lay->addWidget(close, 0, Qt::AlignTop);
+  strip->SetCloser(close);
   btnCloseToolbar = close;
 }
 
