@@ -69,6 +69,20 @@ void SetTextColor(QWidget* w, uint32_t Color) {
   w->setPalette(pal);
 }
 
+// Runs a command of the window; whatever it raises is shown, never passed on to Qt.
+template <class F>
+auto Guarded(F Command) {
+  return [Command] {
+    try {
+      Command();
+    } catch (const std::exception& e) {
+      vantor::ShowUserMessage(vantor::TMsgKind::mkError, e.what());
+    } catch (...) {
+      vantor::ShowUserMessage(vantor::TMsgKind::mkError, "Unexpected error.");
+    }
+  };
+}
+
 // Changes a control without its change event: the price is being computed already.
 void SetCheckedQuiet(QAbstractButton* b, bool Checked) {
   const QSignalBlocker block(b);
@@ -356,9 +370,9 @@ void TMainForm::BuildCustomizePage() {
     for (QAbstractButton* b : group) g->addButton(b);
   }
 
-  connect(btnPlaceOrder, &QPushButton::clicked, this, [this] { btnPlaceOrderClick(); });
-  connect(btnGetQuote, &QPushButton::clicked, this, [this] { btnGetQuoteClick(); });
-  connect(btnCopyLink, &QPushButton::clicked, this, [this] { CopyLinkClick(); });
+  connect(btnPlaceOrder, &QPushButton::clicked, this, Guarded([this] { btnPlaceOrderClick(); }));
+  connect(btnGetQuote, &QPushButton::clicked, this, Guarded([this] { btnGetQuoteClick(); }));
+  connect(btnCopyLink, &QPushButton::clicked, this, Guarded([this] { CopyLinkClick(); }));
 }
 
 void TMainForm::BuildDiscountsPage() {
@@ -426,9 +440,9 @@ void TMainForm::BuildInfoPage() {
   col->addLayout(buttons);
   col->addStretch(1);
 
-  connect(btnCheckInternet, &QPushButton::clicked, this, [this] { CheckInternetClick(); });
-  connect(btnMigrate, &QPushButton::clicked, this, [] { vantor::ExploreFolder(AppDataFolderForce(kAppName)); });
-  connect(btnDesktopShortcut, &QPushButton::clicked, this, [] { vantor::CreateAppShortcut(kAppName, true); });
+  connect(btnCheckInternet, &QPushButton::clicked, this, Guarded([this] { CheckInternetClick(); }));
+  connect(btnMigrate, &QPushButton::clicked, this, Guarded([] { vantor::ExploreFolder(AppDataFolderForce(kAppName)); }));
+  connect(btnDesktopShortcut, &QPushButton::clicked, this, Guarded([] { vantor::CreateAppShortcut(kAppName, true); }));
 }
 
 void TMainForm::ConnectPriceControls() {
@@ -521,9 +535,9 @@ void TMainForm::SaveBeforeExit() {
   FSaved = true;
   try {
     WriteSettings();
-  } catch (const std::exception& e) {
+  } catch (...) {
     // Nothing to tell the user at exit; the next start uses the defaults.
-    vantor::NotifyLog().AddError(std::string("Cannot save INI file to disk. File name: ") + kAppName + " (" + e.what() + ")");
+    vantor::NotifyLog().AddError(std::string("Cannot save INI file to disk. File name: ") + kAppName);
   }
 }
 
@@ -664,7 +678,7 @@ void TMainForm::RecomputePrice(QObject* Sender) {
     return;
   }
   FRecomputing = true;
-  try {
+  Guarded([this] {
     do {
       FRecomputeAgain = false;
       const bool discount = spnDiscPercent->value() > 0 || spnDiscAmount->value() > 0;
@@ -696,9 +710,7 @@ void TMainForm::RecomputePrice(QObject* Sender) {
         lblNotFinal->hide();
       }
     } while (FRecomputeAgain);
-  } catch (const std::exception& e) {
-    vantor::ShowUserMessage(vantor::TMsgKind::mkError, e.what());
-  }
+  })();
   FRecomputing = false;
 }
 
