@@ -1,0 +1,14 @@
+#pragma once
+// The end of the session (SIGTERM) and Ctrl+C close a program's main window the normal way, so
+// the work done when the window closes (settings written) runs as it does for a close by the
+// user.
+class QWidget;
+
+namespace vantor {
+
+// Call first in main: signals that come before the window exists wait until it does.
+void CatchTermination();
+// The window to close on such a signal.
+void CloseOnTermination(QWidget* Window);
+
+}  // namespace vantor
