@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "VantorAdmin.h"
 #include "VantorRegistry.h"
+#include "VantorSpawn.h"
 #include "XdgSandbox.h"
 
 namespace {
@@ -45,6 +46,22 @@ TEST(SetEnvVariable, UserLevelReachesRegistrySessionFilesAndTheProcess) {
   ASSERT_TRUE(vantor::SetEnvVariable("VANTOR_TEST_VAR", "x", true));
   EXPECT_EQ(TIniFile(vantor::NcbircFile()).ReadString("BLAST", "VANTOR_TEST_VAR", "?"), "?");
   unsetenv("VANTOR_TEST_VAR");
+}
+
+// systemd's own reader of environment.d, run on what we wrote: it prints each variable in its
+// quoted form again, which must be the line we wrote.
+TEST(SetEnvVariable, TheSessionReadsTheValueAsWritten) {
+  const std::string generator = "/usr/lib/systemd/user-environment-generators/30-systemd-environment-d-generator";
+  if (vantor::FindProgram(generator).empty()) GTEST_SKIP() << "systemd's environment.d generator is not installed";
+  XdgSandbox box;
+  std::filesystem::create_directories(box.Home());
+  const std::string folder = "/data/my \"blast\" dbs\\`x`/";
+  ASSERT_TRUE(vantor::SetEnvVariable("BLASTDB", folder, true));
+  std::string printed;
+  ASSERT_EQ(vantor::RunProgramOutput({generator}, printed), 0);
+  const std::string conf = ReadAll(vantor::EnvironmentDFile("BLASTDB"));
+  const std::string line = conf.substr(conf.find("BLASTDB="));
+  EXPECT_NE(printed.find(line), std::string::npos) << printed << "\n" << line;
 }
 
 TEST(SetEnvVariable, RefusesWhatTheSessionFilesWouldMisreadAndWritesNothing) {
