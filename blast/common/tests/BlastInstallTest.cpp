@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <optional>
 
 #include "TestData.h"
@@ -29,20 +27,8 @@ protected:
     fs::create_directories(dir / "opt");
     OverrideBlastSearchRootsForTesting(std::vector<std::string>{dir.str() + "home", dir.str() + "opt"});
   }
-  void TearDown() override {
-    OverrideBlastSearchRootsForTesting(std::nullopt);
-    for (const auto& [name, old] : saved) {
-      if (old) setenv(name.c_str(), old->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
-  }
-  void Set(const std::string& Name, const std::string& Value) {
-    if (!saved.count(Name)) {
-      const char* v = std::getenv(Name.c_str());
-      saved[Name] = v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    setenv(Name.c_str(), Value.c_str(), 1);
-  }
+  void TearDown() override { OverrideBlastSearchRootsForTesting(std::nullopt); }
+  void Set(const std::string& Name, const std::string& Value) { env.Set(Name, Value); }
   // A BLAST+ installation made of one script: bin/blastn answering "-version" with Version.
   std::string FakeInstall(const std::string& Folder, const std::string& Version) {
     fs::create_directories(fs::path(Folder) / "bin");
@@ -53,7 +39,7 @@ protected:
     return Folder + "/bin";
   }
   testsupport::TempDir dir;
-  std::map<std::string, std::optional<std::string>> saved;
+  testsupport::ScopedEnv env;
 };
 
 TEST(HighestString, OrdinalCaseSensitive) {

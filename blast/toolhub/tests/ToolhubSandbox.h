@@ -3,10 +3,7 @@
 // outside it, the messages the user would see recorded and the questions answered.
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,18 +32,8 @@ public:
   ~ToolhubSandbox() {
     vantor::SetUserNotifier({});
     vantor::blast::OverrideBlastSearchRootsForTesting(std::nullopt);
-    for (const auto& [name, old] : FSaved) {
-      if (old) setenv(name.c_str(), old->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
   }
-  void Set(const std::string& Name, const std::string& Value) {
-    if (!FSaved.count(Name)) {
-      const char* v = std::getenv(Name.c_str());
-      FSaved[Name] = v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    setenv(Name.c_str(), Value.c_str(), 1);
-  }
+  void Set(const std::string& Name, const std::string& Value) { FEnv.Set(Name, Value); }
   static void MakeExecutable(const std::string& File, const std::string& Text) {
     std::filesystem::create_directories(std::filesystem::path(File).parent_path());
     testsupport::WriteAll(File, Text);
@@ -72,5 +59,5 @@ public:
   bool Answer = true;
 
 private:
-  std::map<std::string, std::optional<std::string>> FSaved;
+  testsupport::ScopedEnv FEnv;
 };
