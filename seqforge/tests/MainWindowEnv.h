@@ -11,12 +11,9 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -61,16 +58,12 @@ struct RBox {
 class MainWindowEnv {
 public:
   MainWindowEnv() {
-    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-      const char* v = std::getenv(var);
-      FSaved.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);
-    }
     for (const char* d : {"home", "config", "data", "run"}) fs::create_directories(Dir / d);
     ::chmod((Dir / "run").c_str(), 0700);
-    ::setenv("HOME", (Dir / "home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (Dir / "data").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (Dir / "run").c_str(), 1);
+    FEnv.Set("HOME", (Dir / "home").string());
+    FEnv.Set("XDG_CONFIG_HOME", (Dir / "config").string());
+    FEnv.Set("XDG_DATA_HOME", (Dir / "data").string());
+    FEnv.Set("XDG_RUNTIME_DIR", (Dir / "run").string());
     QApplication::setQuitOnLastWindowClosed(false);
     seqforge::InitApplication();
     seqforge::FirstRun = false;
@@ -106,10 +99,6 @@ public:
     seqforge::MakerPages = seqforge::kDefaultMakerPages;
     seqforge::StartingUp = true;
     seqforge::FirstRun = false;
-    for (const auto& [var, value] : FSaved) {
-      if (value) ::setenv(var, value->c_str(), 1);
-      else ::unsetenv(var);
-    }
   }
 
   MainWindowEnv(const MainWindowEnv&) = delete;
@@ -186,7 +175,7 @@ public:
   vantor::TMostRecentFiles* Mru = nullptr;
 
 private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> FSaved;
+  testsupport::ScopedEnv FEnv;
 };
 
 }  // namespace sftest
