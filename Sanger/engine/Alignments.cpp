@@ -11,12 +11,20 @@
 #include "VantorAssert.h"
 #include "cIO.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ALIGNMENTS_AVX2 1
+#endif
+
 namespace {
 
 std::atomic<size_t> gTracebackLimit{0};
+std::atomic<bool> gVectorKernels{true};
 
-// One traceback byte a cell. In LocalAlign a zero byte also marks a cell whose score is 0,
-// which is where the traceback stops, so no score matrix has to be kept.
+// A traceback step in two bits: the low bit is set when the step takes a column letter
+// (diagonal, left), the high bit when it is not diagonal (up, left). In LocalAlign the code 0
+// also marks a cell whose score is 0, which is where the traceback stops, so no score matrix
+// has to be kept.
 enum TStep : uint8_t { stStop = 0, stDiag = 1, stUp = 2, stLeft = 3 };
 
 void ReportNoMemory(const char* Tag, unsigned long long Bytes) {
@@ -25,53 +33,220 @@ void ReportNoMemory(const char* Tag, unsigned long long Bytes) {
                               std::to_string(Bytes / 1024) + " KBytes");
 }
 
-// Traceback of Rows x Cols bytes, or nullptr after telling the user that memory ran out.
-// ScoreBytes is the score rows' share, reported with it.
-std::unique_ptr<uint8_t[]> AllocTraceback(size_t Rows, size_t Cols, size_t ScoreBytes, const char* Tag) {
-  const size_t limit = gTracebackLimit.load();
-  const bool overflow = Cols != 0 && Rows > SIZE_MAX / Cols;
-  const size_t cells = overflow ? SIZE_MAX : Rows * Cols;
-  std::unique_ptr<uint8_t[]> buf;
-  if (!overflow && (limit == 0 || cells <= limit)) {
-    try {
-      buf = std::make_unique_for_overwrite<uint8_t[]>(cells == 0 ? 1 : cells);
-    } catch (const std::bad_alloc&) {
+// The steps of a whole matrix, two bits a cell. Each row holds two bit planes (low bits, then
+// high bits), each a whole number of 64-bit words; cell x of a plane is bit x % 8 of byte x / 8.
+class TTraceback {
+public:
+  // False after telling the user that memory ran out; ScoreBytes is the score rows' share,
+  // reported with it.
+  bool Allocate(size_t Rows, size_t Cols, size_t ScoreBytes, const char* Tag) {
+    FStride = (Cols / 64 + (Cols % 64 != 0)) * 8;
+    const size_t rowBytes = 2 * FStride;
+    const size_t limit = gTracebackLimit.load();
+    const bool overflow = rowBytes != 0 && Rows > SIZE_MAX / rowBytes;
+    const size_t bytes = overflow ? SIZE_MAX : Rows * rowBytes;
+    if (!overflow && (limit == 0 || bytes <= limit)) {
+      try {
+        FBits = std::make_unique_for_overwrite<uint8_t[]>(bytes == 0 ? 1 : bytes);
+      } catch (const std::bad_alloc&) {
+      }
     }
+    if (!FBits) ReportNoMemory(Tag, overflow ? ~0ull : static_cast<unsigned long long>(bytes) + ScoreBytes);
+    return FBits != nullptr;
   }
-  if (!buf) ReportNoMemory(Tag, overflow ? ~0ull : static_cast<unsigned long long>(cells) + ScoreBytes);
-  return buf;
+
+  uint8_t* Low(size_t Row) { return FBits.get() + Row * 2 * FStride; }
+  uint8_t* High(size_t Row) { return Low(Row) + FStride; }
+  uint8_t Step(size_t Row, size_t Col) {
+    const uint8_t* lo = Low(Row);
+    const unsigned shift = Col % 8;
+    return static_cast<uint8_t>(((lo[Col / 8] >> shift) & 1u) | (((lo[FStride + Col / 8] >> shift) & 1u) << 1));
+  }
+
+private:
+  size_t FStride = 0;
+  std::unique_ptr<uint8_t[]> FBits;
+};
+
+// The steps of eight cells of a row at once, as two bit planes. Local: ties go to the
+// diagonal, then to the step from above, and a cell below 1 stops. Otherwise (the placing of
+// a read): ties go to the diagonal, then to the step from the left.
+template <bool Local>
+void StepBits(const int32_t* __restrict prev, const int32_t* __restrict cur, const int32_t* __restrict a, int32_t b,
+              int32_t match, int32_t mismatch, int32_t gap, uint8_t* __restrict lo, uint8_t* __restrict hi, size_t n) {
+  for (size_t from = 0; from < n; from += 8) {
+    unsigned l = 0, h = 0;
+    const size_t to = std::min(n, from + 8);
+    for (size_t x = from; x < to; ++x) {
+      const int32_t diag = prev[x] + (a[x] == b ? match : mismatch);
+      const int32_t up = prev[x + 1] + gap;
+      const int32_t lf = cur[x] + gap;
+      const bool diagWins = diag >= up && diag >= lf;
+      const bool leftWins = Local ? lf > up : lf >= up;
+      const bool live = !Local || cur[x + 1] >= 1;
+      const unsigned bit = 1u << (x - from);
+      if (live && (diagWins || leftWins)) l |= bit;
+      if (live && !diagWins) h |= bit;
+    }
+    lo[from / 8] = static_cast<uint8_t>(l);
+    hi[from / 8] = static_cast<uint8_t>(h);
+  }
 }
 
-// The score rows of a linear-gap matrix, two at a time. Columns follow the letters of Cols,
-// element 0 of a row being the boundary column (score 0). A row is made in passes, so that
-// only the left-step chain runs letter by letter; the other passes have no dependency between
-// columns and are vectorized by the compiler.
-class TRowScores {
+#ifdef ALIGNMENTS_AVX2
+// One row in a single pass, eight cells a step: scores, left steps (the running maximum below,
+// a prefix maximum inside the eight lanes plus the carry from the lanes before), the step bits
+// as the scalar rules give them, and for Local the row's largest score. Every array holds
+// whole groups of eight cells.
+template <bool Local>
+__attribute__((target("avx2"))) int32_t RowAvx2(const int32_t* __restrict prev, int32_t* __restrict cur,
+                                               const int32_t* __restrict a, const int32_t* __restrict skew,
+                                               int32_t b, int32_t match, int32_t mismatch, int32_t gap,
+                                               uint8_t* __restrict lo, uint8_t* __restrict hi, size_t n) {
+  const __m256i vb = _mm256_set1_epi32(b), vMatch = _mm256_set1_epi32(match), vMismatch = _mm256_set1_epi32(mismatch),
+                vGap = _mm256_set1_epi32(gap), zero = _mm256_setzero_si256();
+  // Lane i takes lane i - k (lane 0 where there is none: it belongs to every prefix).
+  const __m256i by1 = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6), by2 = _mm256_setr_epi32(0, 0, 0, 1, 2, 3, 4, 5),
+                by4 = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 2, 3), last = _mm256_set1_epi32(7),
+                rotate = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
+  __m256i carry = zero;  // the running maximum so far; column 0 holds 0
+  __m256i hLeft = zero;  // the score of the column before the group, in every lane
+  __m256i rowMax = zero;
+  const size_t groups = n / 8 + (n % 8 != 0);
+  for (size_t k = 0; k < groups; ++k) {
+    const size_t x = 8 * k;
+    const __m256i same = _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x)), vb);
+    const __m256i diag = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(prev + x)),
+                                          _mm256_blendv_epi8(vMismatch, vMatch, same));
+    const __m256i up = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(prev + x + 1)), vGap);
+    __m256i e = _mm256_max_epi32(diag, up);
+    if constexpr (Local) e = _mm256_max_epi32(e, zero);
+    const __m256i sk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(skew + x + 1));
+    __m256i f = _mm256_sub_epi32(e, sk);
+    f = _mm256_max_epi32(f, _mm256_permutevar8x32_epi32(f, by1));
+    f = _mm256_max_epi32(f, _mm256_permutevar8x32_epi32(f, by2));
+    f = _mm256_max_epi32(f, _mm256_permutevar8x32_epi32(f, by4));
+    f = _mm256_max_epi32(f, carry);
+    carry = _mm256_permutevar8x32_epi32(f, last);
+    const __m256i h = _mm256_add_epi32(f, sk);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cur + x + 1), h);
+
+    const __m256i lf = _mm256_add_epi32(_mm256_blend_epi32(_mm256_permutevar8x32_epi32(h, rotate), hLeft, 0x01), vGap);
+    hLeft = _mm256_permutevar8x32_epi32(h, last);
+    const __m256i notDiag = _mm256_or_si256(_mm256_cmpgt_epi32(up, diag), _mm256_cmpgt_epi32(lf, diag));
+    unsigned l, hb;
+    if constexpr (Local) {
+      const __m256i live = _mm256_cmpgt_epi32(h, zero);
+      const __m256i upStep = _mm256_andnot_si256(_mm256_cmpgt_epi32(lf, up), notDiag);
+      l = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(upStep, live))));
+      hb = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(notDiag, live))));
+      if (x + 8 <= n) {
+        rowMax = _mm256_max_epi32(rowMax, h);
+      } else {
+        // The lanes past the row's end hold no cells.
+        const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(n - x)),
+                                                 _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        rowMax = _mm256_max_epi32(rowMax, _mm256_and_si256(h, valid));
+      }
+    } else {
+      const __m256i upStep = _mm256_and_si256(_mm256_cmpgt_epi32(up, lf), notDiag);
+      l = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(upStep))) & 0xFFu;
+      hb = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(notDiag)));
+    }
+    lo[k] = static_cast<uint8_t>(l);
+    hi[k] = static_cast<uint8_t>(hb);
+  }
+  if constexpr (!Local) return 0;
+  __m128i m = _mm_max_epi32(_mm256_castsi256_si128(rowMax), _mm256_extracti128_si256(rowMax, 1));
+  m = _mm_max_epi32(m, _mm_shuffle_epi32(m, 0x4E));
+  m = _mm_max_epi32(m, _mm_shuffle_epi32(m, 0xB1));
+  return _mm_cvtsi128_si32(m);
+}
+
+// The highest x in 1 .. n with Row[x] == Value, which must be there.
+__attribute__((target("avx2"))) size_t LastEqualAvx2(const int32_t* Row, size_t n, int32_t Value) {
+  const __m256i v = _mm256_set1_epi32(Value);
+  size_t x = n;
+  for (; x >= 8; x -= 8) {
+    const __m256i eq = _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Row + x - 7)), v);
+    const unsigned m = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(eq)));
+    if (m != 0) return x - 7 + static_cast<size_t>(31 - __builtin_clz(m));
+  }
+  while (Row[x] != Value) --x;
+  return x;
+}
+
+bool HaveAvx2() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return have;
+}
+#endif
+
+// The score rows of a linear-gap matrix, two at a time, and the steps of each row. Columns
+// follow the letters of Cols, element 0 of a row being the boundary column (score 0). Local
+// floors every score at 0; otherwise (the placing of a read) the scores run free.
+class TRowAligner {
 public:
-  TRowScores(const std::string& Cols, int32_t Match, int32_t Mismatch, int32_t Gap, bool Floor)
-      : FLetters(Cols.begin(), Cols.end()), FRows(2 * (Cols.size() + 1), 0), FN(Cols.size()), FMatch(Match),
-        FMismatch(Mismatch), FGap(Gap), FFloor(Floor),
+  TRowAligner(const std::string& Cols, int32_t Match, int32_t Mismatch, int32_t Gap, bool Local)
+      : FN(Cols.size()), FPadded((Cols.size() + 7) / 8 * 8), FMatch(Match), FMismatch(Mismatch), FGap(Gap),
+        FLocal(Local),
         // The running-maximum form of the left steps needs N x |Gap| well inside 32 bits.
-        FSkewed(static_cast<int64_t>(Cols.size() + 1) * std::abs(static_cast<int64_t>(Gap)) < (int64_t{1} << 29)) {
+        FSkewed(static_cast<int64_t>(FPadded + 1) * std::abs(static_cast<int64_t>(Gap)) < (int64_t{1} << 29)) {
+    // Padding letters match no letter; padding cells never reach the row's own cells.
+    FLetters.assign(FPadded, INT32_MIN);
+    std::copy(Cols.begin(), Cols.end(), FLetters.begin());
+    FRows.assign(2 * (FPadded + 1), 0);
     FPrev = FRows.data();
-    FCur = FPrev + FN + 1;
+    FCur = FPrev + FPadded + 1;
+    if (FSkewed) {
+      FSkew.resize(FPadded + 1);
+      for (size_t x = 0; x <= FPadded; ++x) FSkew[x] = static_cast<int32_t>(x) * Gap;
+    }
+#ifdef ALIGNMENTS_AVX2
+    FAvx2 = FSkewed && gVectorKernels.load() && HaveAvx2();
+#endif
   }
 
-  // Fills Cur from Prev for the row letter B; Prev stays as it was.
-  void NextRow(int32_t B) {
-    if (FFloor)
+  // Fills Cur from Prev for the row letter B (Prev stays as it was) and writes the row's steps
+  // to the two planes.
+  void NextRow(int32_t B, uint8_t* Low, uint8_t* High) {
+#ifdef ALIGNMENTS_AVX2
+    if (FAvx2) {
+      FRowMax = FLocal ? RowAvx2<true>(FPrev, FCur, FLetters.data(), FSkew.data(), B, FMatch, FMismatch, FGap, Low, High, FN)
+                       : RowAvx2<false>(FPrev, FCur, FLetters.data(), FSkew.data(), B, FMatch, FMismatch, FGap, Low, High, FN);
+      return;
+    }
+#endif
+    if (FLocal) {
       DiagOrUp<true>(FPrev, FCur, FLetters.data(), B);
-    else
+      LeftSteps();
+      StepBits<true>(FPrev, FCur, FLetters.data(), B, FMatch, FMismatch, FGap, Low, High, FN);
+      FRowMax = 0;
+      for (size_t x = 1; x <= FN; ++x) FRowMax = std::max(FRowMax, FCur[x]);
+    } else {
       DiagOrUp<false>(FPrev, FCur, FLetters.data(), B);
-    LeftSteps();
+      LeftSteps();
+      StepBits<false>(FPrev, FCur, FLetters.data(), B, FMatch, FMismatch, FGap, Low, High, FN);
+    }
   }
   void Swap() { std::swap(FPrev, FCur); }
 
-  const int32_t* Prev() const { return FPrev; }
   const int32_t* Cur() const { return FCur; }
-  const int32_t* Letters() const { return FLetters.data(); }
-  size_t Count() const { return FN; }
-  size_t Bytes() const { return (FLetters.size() + FRows.size()) * sizeof(int32_t); }
+  // Local: the largest score of the row just filled (0 for an empty row).
+  int32_t RowMax() const { return FRowMax; }
+  // The highest column of the row just filled that holds Value, which must be there.
+  size_t LastAt(int32_t Value) const {
+#ifdef ALIGNMENTS_AVX2
+    if (FAvx2) return LastEqualAvx2(FCur, FN, Value);
+#endif
+    size_t x = FN;
+    while (FCur[x] != Value) --x;
+    return x;
+  }
+  size_t Bytes() const { return (FLetters.size() + FRows.size() + FSkew.size()) * sizeof(int32_t); }
 
 private:
   template <bool Floor>
@@ -104,44 +279,21 @@ private:
     }
   }
 
-  std::vector<int32_t> FLetters, FRows;
+  std::vector<int32_t> FLetters, FRows, FSkew;
   int32_t* FPrev;
   int32_t* FCur;
-  size_t FN;
+  size_t FN, FPadded;
   int32_t FMatch, FMismatch, FGap;
-  bool FFloor, FSkewed;
+  int32_t FRowMax = 0;
+  bool FLocal, FSkewed;
+  bool FAvx2 = false;
 };
-
-// The steps of a LocalAlign row: ties go to the diagonal, then to the step from above.
-void LocalSteps(const int32_t* __restrict prev, const int32_t* __restrict cur, const int32_t* __restrict a,
-                int32_t b, int32_t match, int32_t mismatch, int32_t gap, uint8_t* __restrict t, size_t n) {
-  for (size_t x = 0; x < n; ++x) {
-    const int32_t diag = prev[x] + (a[x] == b ? match : mismatch);
-    const int32_t up = prev[x + 1] + gap;
-    const int32_t lf = cur[x] + gap;
-    const int32_t gapStep = up >= lf ? stUp : stLeft;
-    const int32_t step = (diag >= up && diag >= lf) ? int32_t(stDiag) : gapStep;
-    t[x] = static_cast<uint8_t>(cur[x + 1] >= 1 ? step : int32_t(stStop));
-  }
-}
-
-// The steps of a SubStringAlign row (rows: pre-contig, columns: read): ties go to the
-// diagonal, then to the step from the left.
-void PlaceSteps(const int32_t* __restrict prev, const int32_t* __restrict cur, const int32_t* __restrict s,
-                int32_t c, uint8_t* __restrict t, size_t n) {
-  for (size_t x = 0; x < n; ++x) {
-    const int32_t diag = prev[x] + (s[x] == c ? 1 : -1);
-    const int32_t lf = cur[x] - 2;
-    const int32_t up = prev[x + 1] - 2;
-    const int32_t gapStep = lf >= up ? stLeft : stUp;
-    t[x] = static_cast<uint8_t>((diag >= lf && diag >= up) ? int32_t(stDiag) : gapStep);
-  }
-}
 
 }  // namespace
 
 namespace alignments_detail {
 size_t SetTracebackLimit(size_t Bytes) { return gTracebackLimit.exchange(Bytes); }
+bool UseVectorKernels(bool Use) { return gVectorKernels.exchange(Use); }
 }  // namespace alignments_detail
 
 bool LocalAlign(std::string& A, std::string& B, const REngScor& Scores, int& StartA, int& StartB,
@@ -150,32 +302,26 @@ bool LocalAlign(std::string& A, std::string& B, const REngScor& Scores, int& Sta
   const size_t na = A.size(), nb = B.size();
   const int32_t match = Scores.Match, mismatch = Scores.NonMatch, gap = Scores.GapOpen;
 
-  std::unique_ptr<TRowScores> rows;
+  std::unique_ptr<TRowAligner> rows;
   try {
-    rows = std::make_unique<TRowScores>(A, match, mismatch, gap, true);
+    rows = std::make_unique<TRowAligner>(A, match, mismatch, gap, true);
   } catch (const std::bad_alloc&) {
     ReportNoMemory("[1]", (3ull * na + 2) * sizeof(int32_t));
     return false;
   }
-  auto trace = AllocTraceback(nb, na, rows->Bytes(), "[1]");
-  if (!trace) return false;
+  TTraceback trace;
+  if (!trace.Allocate(nb, na, rows->Bytes(), "[1]")) return false;
 
   int32_t best = 0;
   // With no positive cell the last cell visited is the best one.
   size_t bestX = na, bestY = nb;
   for (size_t y = 0; y < nb; ++y) {
-    const int32_t b = B[y];
-    rows->NextRow(b);
-    const int32_t* cur = rows->Cur();
-    LocalSteps(rows->Prev(), cur, rows->Letters(), b, match, mismatch, gap, trace.get() + y * na, na);
+    rows->NextRow(B[y], trace.Low(y), trace.High(y));
     // Best cell of the row, ties to the highest column; later rows win ties too.
-    int32_t rowBest = 0;
-    for (size_t x = 1; x <= na; ++x) rowBest = std::max(rowBest, cur[x]);
+    const int32_t rowBest = rows->RowMax();
     if (na != 0 && rowBest >= best) {
-      size_t x = na;
-      while (cur[x] != rowBest) --x;
       best = rowBest;
-      bestX = x;
+      bestX = rows->LastAt(rowBest);
       bestY = y + 1;
     }
     rows->Swap();
@@ -184,7 +330,7 @@ bool LocalAlign(std::string& A, std::string& B, const REngScor& Scores, int& Sta
   std::string outA, outB;
   size_t x = bestX, y = bestY;
   while (x >= 1 && y >= 1) {
-    const uint8_t step = trace[(y - 1) * na + (x - 1)];
+    const uint8_t step = trace.Step(y - 1, x - 1);
     if (step == stStop) break;
     if (step == stDiag) {
       outA += A[x - 1];
@@ -268,24 +414,22 @@ int SubStringAlign(const std::string& Precontig, std::string& Sub, int* BestScor
               "[Error]\r\nPlace: Algorithms.SubStringAlign function\r\nMsg: substring is bigger than Precontig");
   const size_t np = p.size(), ns = s.size();
 
-  std::unique_ptr<TRowScores> rows;
+  std::unique_ptr<TRowAligner> rows;
   std::vector<int32_t> lastCol;
   try {
-    rows = std::make_unique<TRowScores>(s, 1, -1, -2, false);
+    rows = std::make_unique<TRowAligner>(s, 1, -1, -2, false);
     lastCol.assign(np + 1, 0);
   } catch (const std::bad_alloc&) {
     ReportNoMemory("[2]", (3ull * ns + np + 3) * sizeof(int32_t));
     return -1;
   }
-  auto trace = AllocTraceback(np, ns, rows->Bytes() + lastCol.size() * sizeof(int32_t), "[2]");
-  if (!trace) return -1;
+  TTraceback trace;
+  if (!trace.Allocate(np, ns, rows->Bytes() + lastCol.size() * sizeof(int32_t), "[2]")) return -1;
 
   // Row 0 is the pre-contig's leading '-': free for read letters, so it stays 0 everywhere;
   // column 0 stays 0 in every row, so the read may start anywhere.
   for (size_t y = 0; y < np; ++y) {
-    const int32_t c = p[y];
-    rows->NextRow(c);
-    PlaceSteps(rows->Prev(), rows->Cur(), rows->Letters(), c, trace.get() + y * ns, ns);
+    rows->NextRow(p[y], trace.Low(y), trace.High(y));
     lastCol[y + 1] = rows->Cur()[ns];
     rows->Swap();
   }
@@ -302,7 +446,7 @@ int SubStringAlign(const std::string& Precontig, std::string& Sub, int* BestScor
   std::string out;
   size_t y = endRow, x = ns;
   while (x >= 1) {
-    const uint8_t step = y == 0 ? uint8_t(stLeft) : trace[(y - 1) * ns + (x - 1)];
+    const uint8_t step = y == 0 ? uint8_t(stLeft) : trace.Step(y - 1, x - 1);
     if (step == stUp) {
       out += '^';
       --y;

@@ -4,7 +4,8 @@
 // Plain routines without state. Inputs are 8-bit strings of upper-case IUPAC letters.
 //
 // Scores are 32-bit (16-bit cells overflow past ~3,300 equal letters) and only two score rows
-// are kept; the traceback takes one byte a cell. When that memory cannot be had, the user is
+// are kept; the traceback takes two bits a cell. Where the processor has AVX2 a row is worked
+// eight cells at a time, with the same scores and the same tie rules. When that memory cannot be had, the user is
 // told through the user notifier (cIO.h) and the routine returns a failure result.
 #include <cstddef>
 #include <string>
@@ -39,4 +40,7 @@ namespace alignments_detail {
 // Largest traceback, in bytes, the aligners may allocate (0: only the system's limit). Lets the
 // tests take the out-of-memory path; returns the previous limit.
 size_t SetTracebackLimit(size_t Bytes);
+// Whether the aligners may use the processor's vector unit (when it has one), so the tests can
+// hold both ways against each other; returns the previous setting.
+bool UseVectorKernels(bool Use);
 }  // namespace alignments_detail
