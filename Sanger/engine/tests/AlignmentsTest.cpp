@@ -417,13 +417,21 @@ PlaceResult PlainPlace(const std::string& P, const std::string& S) {
   return out;
 }
 
-class VectorKernels {
+// The aligners' ways of working for one test: vector kernels or not, tracebacks whole or
+// recomputed by blocks.
+class AlignerWays {
 public:
-  explicit VectorKernels(bool Use) : FOld(alignments_detail::UseVectorKernels(Use)) {}
-  ~VectorKernels() { alignments_detail::UseVectorKernels(FOld); }
+  AlignerWays(bool Vector, bool Blocks)
+      : FVector(alignments_detail::UseVectorKernels(Vector)),
+        FWhole(alignments_detail::SetWholeTracebackLimit(Blocks ? 0 : size_t{1} << 30)) {}
+  ~AlignerWays() {
+    alignments_detail::UseVectorKernels(FVector);
+    alignments_detail::SetWholeTracebackLimit(FWhole);
+  }
 
 private:
-  bool FOld;
+  bool FVector;
+  size_t FWhole;
 };
 
 // A relative of S over the same letters: substitutions, insertions and deletions.
@@ -443,14 +451,16 @@ std::string Relative(std::mt19937& rng, const std::string& S, const std::string&
 TEST(Alignments, SameResultsAsTheFullMatrixWithEveryKernel) {
   // Few letters and small scores make many equal cells, so the tie rules decide often; lengths
   // run across the eight-cell groups of the vector kernels, and a huge gap penalty takes the
-  // other form of the left steps. A letter past 127 checks that no sign is lost.
+  // other form of the left steps. A letter past 127 checks that no sign is lost. Tracebacks
+  // worked out by blocks must give the same as whole ones; the longer pairs span several blocks.
   const REngScor scores[] = {DefaultScores(), Scores(1, -1, -1), Scores(2, -1, -1), Scores(1, 0, -1),
                              Scores(3, -2, -2), Scores(1, -1, 0), Scores(10, -9, -1000000)};
   const std::string alphabets[] = {"A", "AC", "ACGT", "ACGTN", std::string("AC\xC8", 3)};
   std::mt19937 rng(77);
-  for (bool vector : {true, false}) {
-    const VectorKernels kernels(vector);
-    for (int i = 0; i < 1500; ++i) {
+  for (int way = 0; way < 4; ++way) {
+    const bool vector = way % 2 == 0, blocks = way >= 2;
+    const AlignerWays ways(vector, blocks);
+    for (int i = 0; i < 1000; ++i) {
       const std::string& letters = alphabets[rng() % std::size(alphabets)];
       const auto randomText = [&](size_t n) {
         std::string t(n, 'A');
@@ -458,17 +468,17 @@ TEST(Alignments, SameResultsAsTheFullMatrixWithEveryKernel) {
         return t;
       };
       const REngScor& s = scores[rng() % std::size(scores)];
-      const std::string a = randomText(1 + rng() % 90);
+      const std::string a = randomText(1 + rng() % (i % 10 == 0 ? 400 : 90));
       std::string b = (i % 4 == 0) ? randomText(1 + rng() % 90)
                                    : Relative(rng, a.substr(rng() % a.size()), letters, static_cast<int>(rng() % 30));
       if (b.empty()) b = randomText(1);
       if (i % 3 == 0) b = randomText(rng() % 12) + b;
-      EXPECT_EQ(Local(a, b, s), PlainLocal(a, b, s)) << a << " / " << b << " vector " << vector;
+      EXPECT_EQ(Local(a, b, s), PlainLocal(a, b, s)) << a << " / " << b << " vector " << vector << " blocks " << blocks;
 
       std::string read = b.size() > a.size() ? b.substr(0, a.size()) : b;
       PlaceResult got{0, 0, read};
       got.Pos = SubStringAlign(a, got.Read, &got.Score);
-      EXPECT_EQ(got, PlainPlace(a, read)) << a << " / " << read << " vector " << vector;
+      EXPECT_EQ(got, PlainPlace(a, read)) << a << " / " << read << " vector " << vector << " blocks " << blocks;
     }
   }
 }
