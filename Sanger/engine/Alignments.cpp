@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -35,28 +36,41 @@ void ReportNoMemory(const char* Tag, unsigned long long Bytes) {
                               std::to_string(Bytes / 1024) + " KBytes");
 }
 
-// The steps of eight cells of a row at once, as two bit planes. Local: ties go to the
-// diagonal, then to the step from above, and a cell below 1 stops. Otherwise (the placing of
-// a read): ties go to the diagonal, then to the step from the left.
-template <bool Local>
-void StepBits(const int32_t* __restrict prev, const int32_t* __restrict cur, const int32_t* __restrict a, int32_t b,
-              int32_t match, int32_t mismatch, int32_t gap, uint8_t* __restrict lo, uint8_t* __restrict hi, size_t n) {
-  for (size_t from = 0; from < n; from += 8) {
-    unsigned l = 0, h = 0;
-    const size_t to = std::min(n, from + 8);
-    for (size_t x = from; x < to; ++x) {
-      const int32_t diag = prev[x] + (a[x] == b ? match : mismatch);
-      const int32_t up = prev[x + 1] + gap;
-      const int32_t lf = cur[x] + gap;
-      const bool diagWins = diag >= up && diag >= lf;
-      const bool leftWins = Local ? lf > up : lf >= up;
-      const bool live = !Local || cur[x + 1] >= 1;
-      const unsigned bit = 1u << (x - from);
-      if (live && (diagWins || leftWins)) l |= bit;
-      if (live && !diagWins) h |= bit;
-    }
-    lo[from / 8] = static_cast<uint8_t>(l);
-    hi[from / 8] = static_cast<uint8_t>(h);
+// The steps of a row, a byte a cell (codes of TStep). Local: ties go to the diagonal, then to
+// the step from above, and a cell below 1 stops. Otherwise (the placing of a read): ties go to
+// the diagonal, then to the step from the left. Branch-free, so the compiler vectorizes it.
+void LocalSteps(const int32_t* __restrict prev, const int32_t* __restrict cur, const int32_t* __restrict a,
+                int32_t b, int32_t match, int32_t mismatch, int32_t gap, uint8_t* __restrict t, size_t n) {
+  for (size_t x = 0; x < n; ++x) {
+    const int32_t diag = prev[x] + (a[x] == b ? match : mismatch);
+    const int32_t up = prev[x + 1] + gap;
+    const int32_t lf = cur[x] + gap;
+    const int32_t gapStep = up >= lf ? stUp : stLeft;
+    const int32_t step = (diag >= up && diag >= lf) ? int32_t(stDiag) : gapStep;
+    t[x] = static_cast<uint8_t>(cur[x + 1] >= 1 ? step : int32_t(stStop));
+  }
+}
+
+void PlaceSteps(const int32_t* __restrict prev, const int32_t* __restrict cur, const int32_t* __restrict s,
+                int32_t c, uint8_t* __restrict t, size_t n) {
+  for (size_t x = 0; x < n; ++x) {
+    const int32_t diag = prev[x] + (s[x] == c ? 1 : -1);
+    const int32_t lf = cur[x] - 2;
+    const int32_t up = prev[x + 1] - 2;
+    const int32_t gapStep = lf >= up ? stLeft : stUp;
+    t[x] = static_cast<uint8_t>((diag >= lf && diag >= up) ? int32_t(stDiag) : gapStep);
+  }
+}
+
+// Step bytes (whole groups of eight) into the two bit planes: the multiplication gathers bit 0
+// of each of eight bytes into one byte, first byte lowest.
+void PackSteps(const uint8_t* Codes, uint8_t* Low, uint8_t* High, size_t n) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kGather = 0x0102040810204080ull;
+  for (size_t k = 0; k < (n + 7) / 8; ++k) {
+    uint64_t w;
+    std::memcpy(&w, Codes + 8 * k, 8);
+    Low[k] = static_cast<uint8_t>(((w & kOnes) * kGather) >> 56);
+    High[k] = static_cast<uint8_t>((((w >> 1) & kOnes) * kGather) >> 56);
   }
 }
 
@@ -169,6 +183,7 @@ public:
     std::copy(Cols.begin(), Cols.end(), FLetters.begin());
     FRows.assign(2 * (FPadded + 1), 0);
     FPrev = FRows.data();
+    FCodes.assign(FPadded, 0);
     FCur = FPrev + FPadded + 1;
 #ifdef ALIGNMENTS_AVX2
     FAvx2 = FSkewed && gVectorKernels.load() && HaveAvx2();
@@ -198,13 +213,20 @@ public:
     if (FLocal) {
       DiagOrUp<true>(FPrev, FCur, FLetters.data(), B, N);
       LeftSteps(N);
-      if (Low) StepBits<true>(FPrev, FCur, FLetters.data(), B, FMatch, FMismatch, FGap, Low, High, N);
-      FRowMax = 0;
-      for (size_t x = 1; x <= N; ++x) FRowMax = std::max(FRowMax, FCur[x]);
+      if (Low) {
+        LocalSteps(FPrev, FCur, FLetters.data(), B, FMatch, FMismatch, FGap, FCodes.data(), N);
+        PackSteps(FCodes.data(), Low, High, N);
+      }
+      int32_t rowMax = 0;  // a local, so the loop is vectorized
+      for (size_t x = 1; x <= N; ++x) rowMax = std::max(rowMax, FCur[x]);
+      FRowMax = rowMax;
     } else {
       DiagOrUp<false>(FPrev, FCur, FLetters.data(), B, N);
       LeftSteps(N);
-      if (Low) StepBits<false>(FPrev, FCur, FLetters.data(), B, FMatch, FMismatch, FGap, Low, High, N);
+      if (Low) {
+        PlaceSteps(FPrev, FCur, FLetters.data(), B, FCodes.data(), N);
+        PackSteps(FCodes.data(), Low, High, N);
+      }
     }
   }
   void Swap() { std::swap(FPrev, FCur); }
@@ -228,7 +250,7 @@ public:
     while (FCur[x] != Value) --x;
     return x;
   }
-  size_t Bytes() const { return (FLetters.size() + FRows.size()) * sizeof(int32_t); }
+  size_t Bytes() const { return (FLetters.size() + FRows.size()) * sizeof(int32_t) + FCodes.size(); }
 
 private:
   // The match or mismatch score of every column against the row letter B, made on first use.
@@ -275,6 +297,7 @@ private:
   }
 
   std::vector<int32_t> FLetters, FRows, FScores;
+  std::vector<uint8_t> FCodes;  // one row's steps a byte a cell, before packing (no vector unit)
   size_t FScoreAt[256] = {};  // 1 + the offset in FScores of a row letter's scores, 0: not made
   int32_t* FPrev;
   int32_t* FCur;
