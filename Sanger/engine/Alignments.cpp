@@ -319,7 +319,6 @@ public:
   // False after telling the user that memory ran out; ScoreBytes is the score rows' share,
   // reported with it.
   bool Allocate(size_t Rows, size_t Cols, size_t RowSize, size_t ScoreBytes, const char* Tag) {
-    FRows = Rows;
     FRowSize = RowSize;
     FStride = (Cols / 64 + (Cols % 64 != 0)) * 8;
     const size_t rowBytes = 2 * FStride;
@@ -329,6 +328,7 @@ public:
       // Blocks of about 4 x sqrt(Rows) rows balance the kept rows against one block's steps.
       size_t k = 64;
       while (k * k < 16 * Rows) k *= 2;
+      k = std::min(k, Rows);
       FBlock = k;
       FKept = (Rows - 1) / k;
       bytes = k * rowBytes + FKept * RowSize * sizeof(int32_t);
@@ -379,7 +379,7 @@ public:
 private:
   uint8_t* Plane(size_t Row) { return FBits.get() + Row * 2 * FStride; }
 
-  size_t FRows = 0, FRowSize = 0, FStride = 0;
+  size_t FRowSize = 0, FStride = 0;
   size_t FBlock = 0;  // rows a block when the steps are recomputed, else 0
   size_t FKept = 0;   // score rows kept: the last of each block but the last
   size_t FHeld = SIZE_MAX;
