@@ -1573,6 +1573,18 @@ void TFrmManager::MiniPreviewExpand() {
 }
 
 void TFrmManager::PreviewChromatogram(QObject* Sender) {
+  // Reached from list clicks and key handlers: nothing may leave it.
+  try {
+    Preview(Sender);
+  } catch (const std::exception& e) {
+    Chroma->Clear();
+    MiniChroma_SeqMode();
+    mmoFileInfo->setPlainText(QString::fromStdString(e.what()));
+    Log->AddError(e.what());
+  }
+}
+
+void TFrmManager::Preview(QObject* Sender) {
   QAction* prev = MainAction("actPrevChroma");
   if ((prev && !prev->isChecked()) || pnlPreview->isCollapsed()) return;
   PreviewBrk->EngTrim1 = GetTrimParam();
@@ -1608,6 +1620,9 @@ void TFrmManager::PreviewChromatogram(QObject* Sender) {
   pnlFileInfo->setMaximumWidth(200);
   Chroma->show();
   imgMiniChroma->show();
+  // The viewer places its cursor by its width, so it needs one before the sample comes.
+  if (QLayout* l = Chroma->parentWidget()->layout()) l->activate();
+  if (Chroma->width() < 2) Chroma->resize(400, std::max(Chroma->height(), Chroma->minimumHeight()));
   Chroma->BrikAssign(PreviewBrk.get(), false);
   const QSize sz = imgMiniChroma->size().expandedTo(QSize(100, 20));
   PreviewBrk->BuildQVGraph(sz.width(), sz.height());

@@ -391,6 +391,7 @@ private:
   void BrowseReference();
   void ReferenceColour();
   void PrjNameChange();
+  void Preview(QObject* Sender);
   bool NameKeyRefused(QObject* Box, const QString& Text);
   void StartFileDrag();
   void FillDriveBox();
