@@ -225,6 +225,17 @@ TFrmManager::TFrmManager(QWidget* Parent) : QWidget(Parent), PreviewBrk(std::mak
 
 TFrmManager::~TFrmManager() {
   qApp->removeEventFilter(this);
+  // The controls go after this body; none of their events may reach the window then.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+  JobList->OnChange = nullptr;
+  FileList->OnClick = nullptr;
+  FileList->OnChange = nullptr;
+  Directory->OnChange = nullptr;
+  mruFolders->OnChange = nullptr;
+  mruFolders->OnMenuClick = nullptr;
+  pnlProjName->AfterExpand = nullptr;
+  pnlProjName->AfterCollaps = nullptr;
+  pnlPreview->OnFoldClicked = nullptr;
   Aborted = true;
   try {
     // Options that were never read from the settings file must not replace the user's.
@@ -1076,6 +1087,10 @@ void TFrmManager::WireControls() {
   connect(chkAutoGenPath, &QCheckBox::clicked, this, [this] { UseCurrentFolder(); });
   connect(btnBrowsePath, &QPushButton::clicked, this, [this] { BrowseProjectPath(); });
   connect(btnReference, &QPushButton::clicked, this, [this] { BrowseReference(); });
+  for (QRadioButton* r : {rdFas, rdSEQ, rdTXT})
+    connect(r, &QRadioButton::toggled, this, [this](bool On) {
+      if (On) lblProjExtension->setText(QString::fromStdString(ContigExtension()));
+    });
   connect(chkRefer, &QCheckBox::toggled, this, [this] { ReferenceColour(); });
   connect(edtReference, &QLineEdit::textChanged, this, [this] { ReferenceColour(); });
   edtReference->installEventFilter(this);
