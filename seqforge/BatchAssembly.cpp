@@ -13,6 +13,7 @@
 
 #include "AsmJobEx.h"
 #include "FrmManager.h"
+#include "FrmManagerParts.h"
 #include "ManagerGlue.h"
 #include "ReadFastaM.h"
 #include "Routines.h"
@@ -22,17 +23,7 @@
 #include "cIO.h"
 
 using namespace seqforge;
-
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
-
-void InfoBox(const std::string& Text, const std::string& Title = {}) {
-  vantor::ShowUserMessage(vantor::TMsgKind::mkInfo, Title.empty() ? Text : Title + "CRLFCRLF" + Text);
-}
-
-}  // namespace
+using namespace seqforge::mgr;
 
 // What one batch run counts and collects; lives for the run.
 struct TFrmManager::RBatchRun {
@@ -84,6 +75,15 @@ void TFrmManager::BatchEndBanner(const QElapsedTimer& Started) {
   Log->AddBold("              (" + S(QString::number(ms / 1000) + '.' + QStringLiteral("%1").arg(ms % 1000, 3, 10, QChar('0'))) +
                " sec.)");
   Log->AddBold(" =========================================================");
+}
+
+void TFrmManager::BatchSummaryHeader(const char* Ruler) {
+  Log->AddBold(" ");
+  Log->AddBold(" ");
+  Log->AddBold(Ruler);
+  Log->AddBold("          Batch job summary:        ");
+  Log->AddBold(Ruler);
+  Log->AddBold(" ");
 }
 
 void TFrmManager::ProcessSet(const TTSL& Files, const std::string& SetProjName, TBatchType BatchType) {
@@ -159,12 +159,7 @@ bool TFrmManager::RunBatchFolders(RBatchRun& Run) {
 
   MainSetCaption(QStringLiteral("Batch assembly done."));
   setWindowTitle(QStringLiteral("Project Manager - Batch assembly done. Asembled sets: %1 of %2").arg(Run.Assembled).arg(n));
-  Log->AddBold(" ");
-  Log->AddBold(" ");
-  Log->AddBold("   =====================================================");
-  Log->AddBold("          Batch job summary:        ");
-  Log->AddBold("   =====================================================");
-  Log->AddBold(" ");
+  BatchSummaryHeader("   =====================================================");
   Log->AddInfo("  Total folders: " + std::to_string(n));
   Log->AddInfo("  Assembled contigs: " + std::to_string(Run.Assembled));
   if (Run.Assembled > 0) {
@@ -231,12 +226,7 @@ bool TFrmManager::RunBatchPattern(RBatchRun& Run) {
   setWindowTitle(QStringLiteral("Project Manager - Batch assembly done.  Total sample sets: %1.  Total contigs: %2")
                      .arg(Run.Sets)
                      .arg(Run.Assembled));
-  Log->AddBold(" ");
-  Log->AddBold(" ");
-  Log->AddBold(" =========================================================");
-  Log->AddBold("          Batch job summary:        ");
-  Log->AddBold(" =========================================================");
-  Log->AddBold(" ");
+  BatchSummaryHeader(" =========================================================");
   Log->AddInfo("  Total samples: " + std::to_string(total));
   Log->AddInfo("  Total sample sets: " + std::to_string(Run.Sets));
   Log->AddInfo("  Assembled contigs: " + std::to_string(Run.Assembled));

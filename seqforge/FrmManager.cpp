@@ -1,4 +1,5 @@
 #include "FrmManager.h"
+#include "FrmManagerParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +74,7 @@ const char* const kManagerFilters =
 }  // namespace seqforge
 
 using namespace seqforge;
+using namespace seqforge::mgr;
 
 namespace {
 
@@ -90,9 +92,6 @@ const char* const kNameTooLong =
     "path/filename longer than 260 characters! CRLF Try to shorten the name of your project of move the files in a "
     "different folder.";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
-
 QColor ToQColor(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 void SetBoxColour(QWidget* Box, uint32_t Colour) {
@@ -103,12 +102,6 @@ void SetBoxColour(QWidget* Box, uint32_t Colour) {
 
 void ResetBoxColour(QWidget* Box) { Box->setPalette(QPalette()); }
 
-void ErrorBox(const std::string& Text) { vantor::ShowUserMessage(vantor::TMsgKind::mkError, Text); }
-void WarningBox(const std::string& Text) { vantor::ShowUserMessage(vantor::TMsgKind::mkWarning, Text); }
-// Information with a title: the title leads the text.
-void InfoBox(const std::string& Text, const std::string& Title = {}) {
-  vantor::ShowUserMessage(vantor::TMsgKind::mkInfo, Title.empty() ? Text : Title + "CRLFCRLF" + Text);
-}
 
 QSpinBox* Spin(QWidget* Parent, const char* Name, int Min, int Max) {
   auto* s = new QSpinBox(Parent);

@@ -412,6 +412,7 @@ private:
   bool RunBatchPattern(RBatchRun& Run);
   void BatchStartBanner();
   void BatchEndBanner(const QElapsedTimer& Started);
+  void BatchSummaryHeader(const char* Ruler);
   void QueueFailureHints();
   QString FilterMask() const;
   void StartJobCursor(bool Busy);

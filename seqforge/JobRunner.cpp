@@ -15,6 +15,7 @@
 #include "AsmJobEx.h"
 #include "FrmCorvo.h"
 #include "FrmManager.h"
+#include "FrmManagerParts.h"
 #include "ManagerGlue.h"
 #include "Routines.h"
 #include "VantorDirectoryListBox.h"
@@ -29,15 +30,11 @@
 #include "cStrGrid.h"
 
 using namespace seqforge;
+using namespace seqforge::mgr;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
-void InfoBox(const std::string& Text, const std::string& Title = {}) {
-  vantor::ShowUserMessage(vantor::TMsgKind::mkInfo, Title.empty() ? Text : Title + "CRLFCRLF" + Text);
-}
 
 std::string LowerExt(const std::string& File) {
   std::string e = FileExtension(File);

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 
 #include "FrmManager.h"
+#include "FrmManagerParts.h"
 #include "ManagerGlue.h"
 #include "Routines.h"
 #include "VantorListBox.h"
@@ -31,15 +32,11 @@
 #include "cStrGrid.h"
 
 using namespace seqforge;
+using namespace seqforge::mgr;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
-void InfoBox(const std::string& Text, const std::string& Title = {}) {
-  vantor::ShowUserMessage(vantor::TMsgKind::mkInfo, Title.empty() ? Text : Title + "CRLFCRLF" + Text);
-}
 
 QString Colour(uint32_t c) {
   return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF).name();

@@ -23,11 +23,6 @@ using namespace managertest;
 
 namespace {
 
-const char* const kF006 = "Achl_ACHLO006-09_1_F.ab1";
-const char* const kR006 = "Achl_ACHLO006-09_2_R.ab1";
-const char* const kF007 = "Achl_ACHLO007-09_1_F.ab1";
-const char* const kR007 = "Achl_ACHLO007-09_2_R.ab1";
-
 QStringList Items(const QListWidget* List) {
   QStringList out;
   for (int i = 0; i < List->count(); ++i) out << List->item(i)->text();

@@ -19,12 +19,6 @@ using namespace managertest;
 
 namespace {
 
-const char* const kF006 = "Achl_ACHLO006-09_1_F.ab1";
-const char* const kR006 = "Achl_ACHLO006-09_2_R.ab1";
-const char* const kF007 = "Achl_ACHLO007-09_1_F.ab1";
-const char* const kR007 = "Achl_ACHLO007-09_2_R.ab1";
-const char* const kF040 = "Achl_ACHLO040-09_1_F.ab1";
-
 int Records(const std::string& File) {
   std::ifstream in(File);
   std::string line;

@@ -47,6 +47,13 @@ struct RShown {
   std::string Text;
 };
 
+// Real reads of abif/contigs: forward and reverse reads of three specimens.
+inline const char* const kF006 = "Achl_ACHLO006-09_1_F.ab1";
+inline const char* const kR006 = "Achl_ACHLO006-09_2_R.ab1";
+inline const char* const kF007 = "Achl_ACHLO007-09_1_F.ab1";
+inline const char* const kR007 = "Achl_ACHLO007-09_2_R.ab1";
+inline const char* const kF040 = "Achl_ACHLO040-09_1_F.ab1";
+
 inline std::string ContigsFolder() {
   std::string dir = testsupport::TestDataDir();
   while (!dir.empty() && dir.back() == '/') dir.pop_back();
