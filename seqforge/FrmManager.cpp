@@ -955,7 +955,7 @@ void TFrmManager::LoadSettings() {
   for (const ROption& o : FOptions) {
     const QString v = Q(ini.ReadString(o.Section, o.Key, S(o.Default)));
     SetControlValue(o.Control, v, o.Opposite);
-    if (std::string_view(o.Key) == "radFixedPart1") {
+    if (std::string_view(o.Key) == "spnMaxProjName") {
       // The start folder sits here in the table's order.
       std::string last = ini.ReadString("ProjManager", "Last Folder", DemoSamplesFolder());
       // Linux has no drive letters: an absolute path to an existing folder is usable.
