@@ -236,16 +236,17 @@ TEST_F(JobRunnerTest, AssemblyFailureAndAbort) {
   EXPECT_FALSE(M->JobRunning);
 }
 
-TEST_F(JobRunnerTest, UnwritableProjectFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the super-user";
+TEST_F(JobRunnerTest, UnwritableProjectFile) {
   REQUIRE_TESTDATA(f, "abif/contigs/Achl_ACHLO006-09_1_F.ab1");
   const std::string dir = Pair("locked", {kF006, kR006});
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  // A project file that cannot be made, whoever runs the test: a link into nowhere.
+  fs::create_symlink("/proc/no/such/place", dir + "locked.CorvoProj");
   Start(M->actStartContig);
-  fs::permissions(dir, fs::perms::owner_all);
   EXPECT_TRUE(WasShown("Cannot write to \"" + dir + "locked.CorvoProj\""));
-  EXPECT_TRUE(Logged("Cannot write to"));
+  EXPECT_TRUE(Logged("Cannot write to \"" + dir + "locked.CorvoProj\""));
+  EXPECT_EQ(M->edtProjPath->palette().color(QPalette::Base), QColor(0xFF, 0xD0, 0xD0));
   EXPECT_TRUE(seqforge::JobsAwaitingContigWindow().empty());
+  EXPECT_FALSE(M->JobRunning);
 }
 
 TEST_F(JobRunnerTest, BatchByFolders) {
@@ -277,9 +278,12 @@ TEST_F(JobRunnerTest, BatchByFolders) {
   EXPECT_TRUE(seqforge::JobsAwaitingContigWindow().empty()) << "batch sets open no window";
   EXPECT_EQ(M->windowTitle(), QStringLiteral("Project Manager - Batch assembly done. Asembled sets: 2 of 3"));
 
-  // A master folder without subfolders.
+  // A master folder without subfolders; nothing saved automatically is worth a reminder.
   M->SetCurrentFolder(QString::fromStdString(Folder("flat")));
+  M->chkAutoSavePrj->setChecked(false);
+  M->chkAutoSaveCntg->setChecked(false);
   M->actBatchFolders->trigger();
+  EXPECT_TRUE(WasShown("Did you forgot?"));
   EXPECT_TRUE(WasShown("No subfolders found in " + Folder("flat")));
 }
 
