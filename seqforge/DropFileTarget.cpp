@@ -63,19 +63,14 @@ bool TDropFileTarget::eventFilter(QObject* Watched, QEvent* Event) {
   QWidget* control = ControlOf(Watched);
   if (!control) return QObject::eventFilter(Watched, Event);
 
-  if (t == QEvent::DragLeave) {
-    if (OnDragLeave) OnDragLeave(control);
-    return false;
-  }
+  if (t == QEvent::DragLeave) return false;
   auto* e = static_cast<QDropEvent*>(Event);
   const QStringList files = LocalFiles(e->mimeData());
   if (files.isEmpty()) return false;  // not ours: text drops and the like keep their own handling
   if (e->possibleActions() & Qt::CopyAction) e->setDropAction(Qt::CopyAction);
   else e->setDropAction(e->proposedAction());
   e->accept();
-  if (t == QEvent::DragEnter) {
-    if (OnDragEnter) OnDragEnter(control);
-  } else if (t == QEvent::Drop) {
+  if (t == QEvent::Drop) {
     // Nothing for the source to delete, whatever it proposed.
     if (e->dropAction() == Qt::MoveAction) e->setDropAction(Qt::IgnoreAction);
     if (OnDrop) OnDrop(control, files);

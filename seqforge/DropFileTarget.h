@@ -22,8 +22,6 @@ public:
 
   // Target is the registered control under the cursor; Files are local paths in drop order.
   std::function<void(QWidget* Target, const QStringList& Files)> OnDrop;
-  std::function<void(QWidget* Target)> OnDragEnter;
-  std::function<void(QWidget* Target)> OnDragLeave;
 
   // The local paths a drag carries (empty when it carries none).
   static QStringList LocalFiles(const class QMimeData* Data);

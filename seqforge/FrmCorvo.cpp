@@ -10,7 +10,6 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMdiArea>
@@ -35,6 +34,7 @@
 #include "FormUpdater.h"
 #include "FormUtil.h"
 #include "FrmManager.h"
+#include "ManagerGlue.h"
 #include "FrmSettings.h"
 #include "FrmTasks.h"
 #include "Routines.h"
@@ -43,8 +43,6 @@
 #include "StartupGlue.h"
 #include "VantorAdmin.h"
 #include "VantorAssoc.h"
-#include "VantorDNA.h"
-#include "VantorDirectoryListBox.h"
 #include "VantorHardID.h"
 #include "VantorImageList.h"
 #include "VantorMsgDispatcher.h"
@@ -56,22 +54,11 @@
 #include "cINIFile.h"
 #include "cIO.h"
 
-namespace seqforge {
-const char* const kSampleFilter =
-    "All supported files|*.SCF;*.ABI;*.Ab;*.Ab1;*.ab!;*.fa*;*.fa;*.fna;*.fts;*.fst;*.fsa;*.fsta;*.seq;*.txt;*.gb;"
-    "*.gen;*.GbWithParts;*.CorvoProj|DNA Corvo projects|*.CorvoProj|Chromatograms (ABI, SCF)|*.SCF;*.ABI;*.Ab;"
-    "*.Ab1;*.ab!|ABI chromatograms|*.ABI;*.Ab;*.Ab1;*.ab!|SCF chromatograms|*.SCF|Plain sequences (FASTA, SEQ, "
-    "TXT, GBK)|*.fa*;*.fa;*.fna;*.fts;*.fst;*.fsa;*.fsta;*.seq;*.txt;*.gb;*.gen;*.GbWithParts|FASTA files|*.fa*;"
-    "*.fa;*.fna;*.fts;*.fst;*.fsa;*.fsta|SEQ files|*.seq|GenBank files|*.gb;*.gen;*.GbWithParts|CSV file|*.csv|"
-    "All files|*.*";
-}  // namespace seqforge
-
 using namespace seqforge;
 
 namespace {
 
 constexpr int kHintHidePauseMs = 5000;
-const QColor kDragOverColour(0x9D, 0xFF, 0x9D);  // $9DFF9D
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -129,14 +116,12 @@ void MinimizeProjManager() {
   if (QMdiSubWindow* sub = SubWindowOf(FrmManager)) sub->showMinimized();
 }
 
-void MoveFolderList(const QString& Folder) {
-  if (auto* dir = qobject_cast<vantor::TVantorDirListBox*>(glue::ManagerControl("Directory")))
-    if (FolderExists(S(Folder))) dir->SetDirectory(Folder);
+void ShowProjManager() {
+  if (FrmManager) FrmManager->ShowProjManager();
 }
 
-QString FolderOf(const QString& Path) {
-  if (IsFolder(S(Path))) return Q(TrailDelimiter(S(Path)));
-  return Q(ExtractFolder(S(Path)));
+void MoveFolderList(const QString& Folder) {
+  if (FrmManager && FolderExists(S(Folder))) FrmManager->SetCurrentFolder(Folder);
 }
 
 // Catches what a command raises, so that nothing leaves a Qt slot.
@@ -231,8 +216,6 @@ TFrmCorvo::TFrmCorvo(QWidget* Parent) : QMainWindow(Parent) {
 
   DropFileTarget = new TDropFileTarget(this);
   DropFileTarget->setObjectName(QStringLiteral("DropFileTarget"));
-  DropFileTarget->OnDragEnter = [this](QWidget* t) { DragEnterTarget(t); };
-  DropFileTarget->OnDragLeave = [this](QWidget* t) { RestoreTargetColour(t); };
   DropFileTarget->OnDrop = [this](QWidget* t, const QStringList& files) {
     Guarded("DropFileTargetDrop", [&] { DropFileTargetDrop(t, files); });
   };
@@ -266,7 +249,7 @@ TFrmCorvo::~TFrmCorvo() {
 
 void TFrmCorvo::RunDeferredStartup() {
   // Only the program's main window starts the program up.
-  if (FrmCorvo != this) return;
+  if (FrmCorvo != this || !RunsStartup) return;
   Guarded("DeferredStartup", [] { DeferredStartup(); });
 }
 
@@ -280,11 +263,12 @@ QAction* TFrmCorvo::NewAction(const char* Name, const QString& Caption, const QK
   return a;
 }
 
-QAction* TFrmCorvo::PageAction(const char* Name, const QString& Caption, const char* TabName) {
+QAction* TFrmCorvo::PageAction(const char* Name, const QString& Caption, QWidget* TFrmManager::*Page) {
   QAction* a = NewAction(Name, Caption);
-  connect(a, &QAction::triggered, this, [TabName] {
-    glue::ManagerShowPage(TabName);
-    glue::ShowProjManager();
+  connect(a, &QAction::triggered, this, [Page] {
+    if (!FrmManager) return;
+    FrmManager->PageControl->setCurrentWidget(FrmManager->*Page);
+    FrmManager->ShowProjManager();
   });
   return a;
 }
@@ -347,7 +331,7 @@ void TFrmCorvo::BuildActions() {
 
   // Tasks
   actShowTasks = NewAction("actShowTasks", QStringLiteral("Show 'Common tasks' panel"), QKeySequence(Qt::Key_F2));
-  on(actShowTasks, [] { glue::ShowTasksWindow(); });
+  on(actShowTasks, [] { ShowTasksPanel(); });
   actReplicator = NewAction("actReplicator", QStringLiteral("&Clone library dereplicator"),
                             QKeySequence(Qt::CTRL | Qt::Key_K));
   on(actReplicator, [this] { actReplicatorExecute(); });
@@ -381,15 +365,15 @@ void TFrmCorvo::BuildActions() {
   // View
   actProjMan = NewAction("actProjMan", QStringLiteral("Project Manager"), QKeySequence(Qt::Key_F8));
   on(actProjMan, [] {
-    glue::ShowProjManager();
+    ShowProjManager();
     AddTutorialMsg(QStringLiteral("Hint: Press F2 to quickly access the 'Project Manager'"));
   });
   actSettings = NewAction("actSettings", QStringLiteral("Set&tings"), QKeySequence(Qt::CTRL | Qt::Key_T));
   on(actSettings, [] { ShowNormalWindow(FrmSettings); });
   actViewLog = NewAction("actViewLog", QStringLiteral("&Log"), QKeySequence(Qt::Key_F4));
   on(actViewLog, [] {
-    glue::SwitchToLog(true);
-    glue::ShowProjManager();
+    if (FrmManager) FrmManager->SwitchToLog(true);
+    ShowProjManager();
   });
   actTutorials = NewAction("actTutorials", QStringLiteral("&Tutorials"), QKeySequence(Qt::Key_F1));
   actTutorials->setCheckable(true);
@@ -402,16 +386,15 @@ void TFrmCorvo::BuildActions() {
   actRefreshExplorer = NewAction("actRefreshExplorer", QStringLiteral("Refresh Sample Explorer"),
                                  QKeySequence(Qt::Key_F5));
   on(actRefreshExplorer, [] {
-    if (QAction* refresh = glue::ManagerAction("actRefresh")) refresh->trigger();
+    if (FrmManager) FrmManager->actRefresh->trigger();
   });
   actPrevChroma = NewAction("actPrevChroma", QStringLiteral("Chromatogram preview"),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
   actPrevChroma->setCheckable(true);
   on(actPrevChroma, [this] {
-    if (auto* preview = qobject_cast<vantor::TFoldPanel*>(glue::ManagerControl("pnlPreview"))) {
-      if (actPrevChroma->isChecked()) preview->Expand();
-      else preview->Collaps();
-    }
+    if (!FrmManager) return;
+    if (actPrevChroma->isChecked()) FrmManager->pnlPreview->Expand();
+    else FrmManager->pnlPreview->Collaps();
   });
   actShowIUPAC = NewAction("actShowIUPAC", QStringLiteral("IUPAC ambig&uity code"), QKeySequence(Qt::CTRL | Qt::Key_Y));
   on(actShowIUPAC, [this] {
@@ -439,13 +422,14 @@ void TFrmCorvo::BuildActions() {
   mnuShowUserStats = NewAction("mnuShowUserStats", QStringLiteral("User statistics"));
 
   // Pages of the Project Manager, for other windows' buttons
-  actSamplExpl = PageAction("actSamplExpl", QStringLiteral("Sample Explorer"), "tabBuilder");
-  actProjOpt = PageAction("actProjOpt", QStringLiteral("Project options"), "tabProjOpt");
-  actBatchParam = PageAction("actBatchParam", QStringLiteral("Name pattern setup"), "tabPaternBatch");
-  actAsmSettings = PageAction("actAsmSettings", QStringLiteral("Sequence processing options"), "tabTrim");
-  actReference = PageAction("actReference", QStringLiteral("Reference"), "tabBuilder");
+  actSamplExpl = PageAction("actSamplExpl", QStringLiteral("Sample Explorer"), &TFrmManager::tabBuilder);
+  actProjOpt = PageAction("actProjOpt", QStringLiteral("Project options"), &TFrmManager::tabProjOpt);
+  actBatchParam = PageAction("actBatchParam", QStringLiteral("Name pattern setup"), &TFrmManager::tabPaternBatch);
+  actAsmSettings =
+      PageAction("actAsmSettings", QStringLiteral("Sequence processing options"), &TFrmManager::tabTrim);
+  actReference = PageAction("actReference", QStringLiteral("Reference"), &TFrmManager::tabBuilder);
   on(actReference, [] {
-    if (auto* panel = qobject_cast<vantor::TFoldPanel*>(glue::ManagerControl("pnlReference"))) panel->Expand();
+    if (FrmManager) FrmManager->pnlReference->Expand();
   });
 }
 
@@ -585,7 +569,7 @@ void TFrmCorvo::BuildMenus() {
   special("mnuTrimRam", QStringLiteral("Trim working set"), [] { vantor::TrimWorkingSet(); });
   special("mnuCrashTest", QStringLiteral("Crash test"), [] { vantor::CrashTest(); });
   special("mnuTrimitUsrStat", QStringLiteral("[Hom] Trimite stat"), [] {
-    if (vantor::IsDeveloperCopy() && FrmManager && FrmManager->Log) FrmManager->Log->AddInfo("\r\n");
+    if (vantor::IsDeveloperCopy() && FrmManager) FrmManager->Log->AddInfo("\r\n");
   });
   special("mnuAddUninstaller", QStringLiteral("Add uninstaller to system"),
           [] { vantor::RegisterUninstaller(AppName); });
@@ -707,7 +691,7 @@ void TFrmCorvo::BuildEmailPanel() {
 
 void TFrmCorvo::SetCaption(const QString& AditionalMsg) {
   QString caption = Q(AppName) + QStringLiteral(" v") + Q(vantor::GetAppVersionShort()) + Q(HomeModeMarker);
-  if (FrmSettings && glue::SettingsChecked("chkShowRAM", false))
+  if (FrmSettings && SettingsChecked("chkShowRAM", false))
     caption += QStringLiteral(" Mem: ") + Q(vantor::CurrentMemUsed());
   if (vantor::IsDeveloperCopy()) caption += QStringLiteral("  CompilerOpt: 1");
   if (!AditionalMsg.isEmpty()) caption += QStringLiteral(" - ") + AditionalMsg;
@@ -835,7 +819,7 @@ void TFrmCorvo::OpenWithFilter(const QString& Filter) {
   OpenMultipleFiles();
 }
 
-void TFrmCorvo::OpenSampleFiles() { OpenWithFilter(FilterWithout(QString::fromLatin1(kSampleFilter), 2)); }
+void TFrmCorvo::OpenSampleFiles() { OpenWithFilter(FilterWithout(QString::fromLatin1(kManagerFilters), 2)); }
 
 void TFrmCorvo::StartSiblingProgram(const QString& ExeName) {
   // "X.exe" is the program "x" beside this one.
@@ -859,78 +843,22 @@ void TFrmCorvo::OrderNow() {
 // ---------------------------------------------------------------------------------- drops
 
 void TFrmCorvo::RegisterDropTargets() {
+  // The Project Manager takes the drops on its Job List, reference box and folder list itself.
   DropFileTarget->Register(this);
-  for (const char* name : {"JobList", "edtReference", "Directory"})
-    if (QWidget* c = glue::ManagerControl(name)) DropFileTarget->Register(c);
-}
-
-void TFrmCorvo::DragEnterTarget(QWidget* Target) {
-  if (!Target || Target == this) return;  // only the Project Manager's controls light up
-  QPalette pal = Target->palette();
-  pal.setColor(QPalette::Base, kDragOverColour);
-  Target->setPalette(pal);
-}
-
-void TFrmCorvo::RestoreTargetColour(QWidget* Target) {
-  if (!Target || Target == this) return;
-  QPalette pal = Target->palette();
-  pal.setColor(QPalette::Base, QApplication::palette(Target).color(QPalette::Base));
-  Target->setPalette(pal);
 }
 
 void TFrmCorvo::DropFileTargetDrop(QWidget* Target, const QStringList& Files) {
-  if (Files.isEmpty() || !Target) return;
+  if (Files.isEmpty() || Target != this) return;
   const QString first = Files.first();
-  QWidget* jobList = glue::ManagerControl("JobList");
-  QWidget* reference = glue::ManagerControl("edtReference");
-  QWidget* folders = glue::ManagerControl("Directory");
-
-  if (Target == reference && reference) {
-    if (auto* edit = qobject_cast<QLineEdit*>(reference)) edit->setText(first);
-    RestoreTargetColour(reference);
-    if (auto* refer = qobject_cast<QAbstractButton*>(glue::ManagerControl("chkRefer")))
-      refer->setChecked(FileExists(S(first)));
-    AddRecentItem(FolderOf(first));
-  } else if (Target == jobList && jobList) {
-    MoveFolderList(FolderOf(first));
-    auto* list = qobject_cast<QListWidget*>(jobList);
+  if (IsFolder(S(first))) {
+    MoveFolderList(first);
+  } else {
     for (const QString& path : Files) {
-      const std::string p = S(path);
-      if (IsFolder(p)) {
-        TitledInfoBox("You can only drop files here, not also folders.", "Invalid drop operation");
-        continue;
-      }
-      if (IsProject(p))
-        TitledInfoBox("This is a " + AppName + " project. Double click to open it.", "Hint");
-      else if (IsSupportedFile(p)) {
-        if (list) list->addItem(path);
-      } else
-        vantor::ShowUserMessage(vantor::TMsgKind::mkWarning,
-                                "Unsupported file type: \"" + p + "\".\r\n" + AppName +
-                                    " supports the following file formats: SCF, ABI (ABI, AB, AB1, AB!), FASTA, SEQ, "
-                                    "TXT, CSV (metadata)\r\n\r\nCurrent file will be ignored.");
-      AddRecentItem(FolderOf(first));
+      QCoreApplication::processEvents();
+      OpenInViewerMode(path);
     }
-    RestoreTargetColour(jobList);
-    glue::CheckJobList();
-  } else if (Target == folders && folders) {
-    const QString folder = FolderOf(first);
-    MoveFolderList(folder);
-    RestoreTargetColour(folders);
-    if (auto* dir = qobject_cast<vantor::TVantorDirListBox*>(folders)) dir->BuildList();
-    // The folder the list moved to: a dropped file's own path is no folder to remember.
-    AddRecentItem(folder);
-  } else if (Target == this) {
-    if (IsFolder(S(first))) {
-      MoveFolderList(first);
-    } else {
-      for (const QString& path : Files) {
-        QCoreApplication::processEvents();
-        OpenInViewerMode(path);
-      }
-    }
-    AddRecentItem(first);
   }
+  AddRecentItem(first);
 }
 
 // ---------------------------------------------------------------------------------- hand-over
@@ -1035,8 +963,8 @@ bool TFrmCorvo::ShowHint(QObject* Watched) {
   auto* w = static_cast<QWidget*>(Watched);
   const QString hint = w->toolTip();
   if (hint.isEmpty()) return false;
-  if (glue::SettingsChecked("chkTipsStsbar", false)) SetStatusText(hint);
-  return !glue::SettingsChecked("chkTTipsPopup", true);
+  if (SettingsChecked("chkTipsStsbar", false)) SetStatusText(hint);
+  return !SettingsChecked("chkTTipsPopup", true);
 }
 
 bool TFrmCorvo::eventFilter(QObject* Watched, QEvent* Event) {

@@ -25,6 +25,7 @@ class QPushButton;
 class QStatusBar;
 class QToolBar;
 class TDropFileTarget;
+class TFrmManager;
 
 namespace vantor {
 class TImageList;
@@ -34,8 +35,6 @@ class TMsgDispatcher;
 namespace seqforge {
 // The window class a second start looks for.
 inline constexpr const char* kInstanceClass = "Corvo_v4.SingleInstance";
-// The Sample Explorer's filter list ("description|masks|..."), also used by "Open sample".
-extern const char* const kSampleFilter;
 }  // namespace seqforge
 
 class TFrmCorvo : public QMainWindow {
@@ -60,10 +59,10 @@ public:
   void OpenMultipleFiles();
   // The tasks panel's "Open sample".
   void OpenSampleFiles();
-  // Registers the drop target on the main window and the Project Manager's Job List,
-  // reference box and folder list.
+  // Registers the drop target on the main window.
   void RegisterDropTargets();
-  // The target of a drop: what happens to dropped files over each of the four controls.
+  // Files dropped on the main window: a folder moves the Sample Explorer there, files open in
+  // viewer mode one by one.
   void DropFileTargetDrop(QWidget* Target, const QStringList& Files);
 
   void actToolbarExecute();
@@ -87,6 +86,9 @@ public:
   QAbstractButton* btnTraceview = nullptr;
   QAbstractButton* btnSettings = nullptr;
   QAbstractButton* btnCloseToolbar = nullptr;  // "X"
+  // Set by the program body on its main window: only that one runs the start-up when its
+  // start-up message arrives (tests build main windows as plain containers too).
+  bool RunsStartup = false;
   QLabel* ImgTiledLogo = nullptr;
   QFrame* pnlUserEmail = nullptr;
   QLabel* lblEmailCaption = nullptr;
@@ -164,7 +166,8 @@ private:
   void BuildToolBar();
   void BuildEmailPanel();
   QAction* NewAction(const char* Name, const QString& Caption, const QKeySequence& Shortcut = {});
-  QAction* PageAction(const char* Name, const QString& Caption, const char* TabName);
+  // The Project Manager on one of its pages.
+  QAction* PageAction(const char* Name, const QString& Caption, QWidget* TFrmManager::*Page);
   // Opens one of the maker's pages (or writes to the support address) through the shell.
   QAction* LinkAction(const char* Name, const QString& Caption, std::string seqforge::RMakerPages::*Page);
   void OpenWithFilter(const QString& Filter);
@@ -178,8 +181,6 @@ private:
   void InstanceConnection();
   void InstanceData(QLocalSocket* Socket);
   void BringToFront();
-  void DragEnterTarget(QWidget* Target);
-  void RestoreTargetColour(QWidget* Target);
   bool ShowHint(QObject* Watched);
   void RunDeferredStartup();
 

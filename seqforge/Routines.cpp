@@ -6,7 +6,6 @@
 #include <QThread>
 
 #include "ChromaViewer.h"
-#include "Mru.h"
 #include "StartupGlue.h"
 #include "VantorShell.h"
 #include "FrmCorvo.h"
@@ -63,8 +62,7 @@ std::function<void(const std::string&, const std::string&)> TitledInfoBox = [](c
 };
 
 void AddRecentItem(const QString& Path) {
-  if (!FrmManager || Path.isEmpty()) return;
-  if (auto* mru = FrmManager->findChild<vantor::TMostRecentFiles*>(QStringLiteral("mruFolders"))) mru->AddItem(Path);
+  if (FrmManager) FrmManager->AddRecentItem(Path);
 }
 
 void OpenInViewerMode(const QString& FileName) {

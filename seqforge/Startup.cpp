@@ -15,7 +15,6 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
-#include <QTextEdit>
 
 #include <cstdlib>
 #include <ctime>
@@ -27,13 +26,11 @@
 #include "FrmManager.h"
 #include "FrmSettings.h"
 #include "FrmTasks.h"
-#include "Mru.h"
 #include "Routines.h"
 #include "SingleInstance.h"
 #include "StartupGlue.h"
 #include "VantorAdmin.h"
 #include "VantorAssoc.h"
-#include "VantorDirectoryListBox.h"
 #include "VantorFileListBox.h"
 #include "VantorHardID.h"
 #include "VantorMsgDispatcher.h"
@@ -70,13 +67,8 @@ public:
   }
 };
 
-void MoveFolderList(const std::string& Folder) {
-  if (auto* dir = qobject_cast<vantor::TVantorDirListBox*>(glue::ManagerControl("Directory")))
-    dir->SetDirectory(Q(Folder));
-}
-
 void LogToManagerLevel(bool Error, const std::string& Text) {
-  if (!FrmManager || !FrmManager->Log) return;
+  if (!FrmManager) return;
   if (Error) FrmManager->Log->AddError(Text);
   else FrmManager->Log->AddInfo(Text);
 }
@@ -137,6 +129,7 @@ void CreateLongLivedWindows() {
   // Before any window exists: a change of style later re-polishes (and shows) hidden MDI children.
   SetHintTimings();
   FrmCorvo = new TFrmCorvo;
+  FrmCorvo->RunsStartup = true;
   FrmSettings = new TFrmSettings;
   FrmSettings->hide();
   // The settings window alone on the screen does not keep the program running.
@@ -160,16 +153,10 @@ void DestroyLongLivedWindows() {
   ReleaseSharedBitmaps();
 }
 
-std::string StartFolderFor(const std::string& LastFolder) {
-  // A local absolute folder stands for a drive letter; a network path ("//host") does not.
-  const bool local = !LastFolder.empty() && LastFolder[0] == '/' && LastFolder.rfind("//", 0) != 0;
-  return local && FolderExists(LastFolder) ? TrailDelimiter(LastFolder) : AppFolder();
-}
-
 void OpenCommandLineFile(const std::string& Param) {
   if (Param.empty() || !FileExists(Param)) return;
   const std::string folder = ExtractFolder(Param);
-  if (FolderExists(folder)) MoveFolderList(folder);
+  if (FrmManager && FolderExists(folder)) FrmManager->SetCurrentFolder(Q(folder));
   OpenInViewerMode(Q(Param));
 }
 
@@ -232,42 +219,30 @@ void DeferredStartup() {
     if (hidden) frame->hide();
   }
 
-  // 10-11: Sample Explorer filter, reminder counters
-  glue::SetSampleFilter(QString::fromLatin1(kSampleFilter), ini.ReadInteger("ProjManager", "FilterComboBox", 0));
-  glue::ReadMessageCounters(ini);
-
-  // 12: demo samples
+  // 10-14: demo samples first (they are the default start folder), then the Project Manager's
+  // filter, reminder counters, options and start folder, the vector list
   if (FirstRun && FolderExists(AppSysFolder() + "Samples"))
     CopyFolder(AppSysFolder() + "Samples/", DemoSamplesFolder(), /*Overwrite=*/true);
-
-  // 13: Project Manager options and the start folder
-  glue::ReadManagerOptions(ini);
-  const std::string start = StartFolderFor(ini.ReadString("ProjManager", "Last Folder", DemoSamplesFolder()));
-  MoveFolderList(start);
-  main->OpenDialog->setDirectory(Q(start));
-
-  // 14: vector list, recent folders
   if (FrmManager) {
-    if (auto* vectors = FrmManager->findChild<TVantorVectorList*>(QStringLiteral("lstVectors"))) {
-      const QString file = Q(AppDataFolder() + "Primers.pDB");
-      if (FileExists(file.toStdString())) vectors->LoadFromFile(file);
-      else vectors->BuildSampleVectors(file);
-    }
-    if (auto* mru = FrmManager->findChild<vantor::TMostRecentFiles*>(QStringLiteral("mruFolders")))
-      mru->OnChange = [](vantor::TMostRecentFiles*) { glue::MRUListChanged(); };
+    FrmManager->LoadSettings();
+    main->OpenDialog->setDirectory(FrmManager->CurrentFolder());
+    const QString vectors = Q(AppDataFolder() + "Primers.pDB");
+    if (FileExists(vectors.toStdString())) FrmManager->lstVectors->LoadFromFile(vectors);
+    else FrmManager->lstVectors->BuildSampleVectors(vectors);
+  } else {
+    main->OpenDialog->setDirectory(Q(AppFolder()));
   }
 
   // 15
-  if (!FolderExists(AppSysFolder()) && FrmManager && FrmManager->Log)
+  if (!FolderExists(AppSysFolder()) && FrmManager)
     FrmManager->Log->AddVerb(AppName + " is running in \"portable\" mode.");
-  glue::PageControlChange();
+  if (FrmManager) FrmManager->PageChanged();
   glue::ShowTopLogoHandler();
   glue::ApplySettings();
 
   // 16: drop targets; the Project Manager's output command in the View menu
   main->RegisterDropTargets();
-  if (QAction* output = glue::ManagerAction("actViewOutput"))
-    main->mnaView->insertAction(main->actRefreshExplorer, output);
+  if (FrmManager) main->mnaView->insertAction(main->actRefreshExplorer, FrmManager->actViewOutput);
 
   // 17-18
   if (FirstRun) FirstRunActions();
@@ -303,24 +278,22 @@ void DeferredStartup() {
   }
   if (FirstRun) glue::TasksAlwaysCenter();
   glue::TasksLoadIniFile();
-  glue::MRUListChanged();
+  if (FrmManager) FrmManager->MRUListChanged();
 
   // 24-25: command line, preview
   OpenCommandLineFile(FirstCmdLineParam());
-  glue::MiniChromaSeqMode();
-  if (QWidget* info = glue::ManagerControl("mmoFileInfo")) {
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(info)) plain->setPlainText(QStringLiteral("No file selected."));
-    else if (auto* rich = qobject_cast<QTextEdit*>(info)) rich->setPlainText(QStringLiteral("No file selected."));
+  if (FrmManager) {
+    FrmManager->MiniChroma_SeqMode();
+    FrmManager->mmoFileInfo->setPlainText(QStringLiteral("No file selected."));
+    FrmManager->FileList->SelectFirstItem();
+    FrmManager->PreviewChromatogram(FrmManager->FileList);
   }
-  if (auto* files = qobject_cast<vantor::TVantorFileList*>(glue::ManagerControl("FileList"))) files->SelectFirstItem();
-  glue::PreviewChromatogram();
 
   // 26-28
   CheckNewsOncePerDay();
   if (FirstRun) glue::Switch2VideoTutorial();
   StartingUp = false;
-  if (FileExists(AppSysFolder() + "lazy_add_all"))
-    if (QAction* addAll = glue::ManagerAction("actAddAll")) addAll->trigger();
+  if (FrmManager && FileExists(AppSysFolder() + "lazy_add_all")) FrmManager->actAddAll->trigger();
 
   // 29: the first tutorial messages
   vantor::TMsgDispatcher* tutorial = main->Tutorial;

@@ -20,8 +20,4 @@ void DeferredStartup();
 void OpenCommandLineFile(const std::string& Param);
 // Hint pause 900 ms, short pause 350 ms (the hide pause of 5000 ms is the main window's).
 void SetHintTimings();
-// Where the Sample Explorer starts: "Last Folder" when it is an existing local folder, else
-// the program's folder.
-std::string StartFolderFor(const std::string& LastFolder);
-
 }  // namespace seqforge

@@ -121,31 +121,20 @@ public:
     return (Dir / Name).string();
   }
 
-  // The program body's windows, with the Project Manager's controls that the main window and
-  // start-up reach by name.
+  // The program body's windows.
   void CreateWindows() {
     seqforge::CreateLongLivedWindows();
-    JobList = new vantor::TVantorListBox(FrmManager);
-    JobList->setObjectName(QStringLiteral("JobList"));
-    Directory = new vantor::TVantorDirListBox(FrmManager);
-    Directory->setObjectName(QStringLiteral("Directory"));
-    FileList = new vantor::TVantorFileList(FrmManager);
-    FileList->setObjectName(QStringLiteral("FileList"));
-    edtReference = new QLineEdit(FrmManager);
-    edtReference->setObjectName(QStringLiteral("edtReference"));
-    chkRefer = new QCheckBox(FrmManager);
-    chkRefer->setObjectName(QStringLiteral("chkRefer"));
-    FilterComboBox = new QComboBox(FrmManager);
-    FilterComboBox->setObjectName(QStringLiteral("FilterComboBox"));
-    Mru = new vantor::TMostRecentFiles(FrmManager);
-    Mru->setObjectName(QStringLiteral("mruFolders"));
-    Mru->SetRegPath(QStringLiteral("Software\\VantorDesign\\DNA Corvo\\Test MRU"));
-    Mru->Loaded();
+    JobList = FrmManager->JobList;
+    Directory = FrmManager->Directory;
+    FileList = FrmManager->FileList;
+    edtReference = FrmManager->edtReference;
+    chkRefer = FrmManager->chkRefer;
+    FilterComboBox = FrmManager->FilterComboBox;
+    Mru = FrmManager->mruFolders;
   }
   // The main window alone, without its start-up (tests that drive one part of it).
   void CreateMainWindowOnly() {
     FrmCorvo = new TFrmCorvo;
-    QCoreApplication::removePostedEvents(FrmCorvo, QEvent::MetaCall);
     FrmCorvo->show();
   }
   // Runs the start-up the main window posted, to its end.
