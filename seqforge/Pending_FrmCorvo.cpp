@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
 
 #include "FrmCorvo.h"
 #include "Routines.h"
@@ -35,6 +37,23 @@ bool RunMainAction(const char* Name) {
   if (!a) return false;
   a->trigger();
   return true;
+}
+
+QString MainActionHint(const char* Name) {
+  if (!FrmCorvo) return {};
+  QAction* a = FrmCorvo->findChild<QAction*>(QString::fromLatin1(Name));
+  return a ? a->toolTip() : QString();
+}
+
+QSize MainClientSize(int* StatusBarHeight, int* ToolBarHeight) {
+  if (StatusBarHeight) *StatusBarHeight = 0;
+  if (ToolBarHeight) *ToolBarHeight = 0;
+  if (!FrmCorvo) return {};
+  if (StatusBarHeight && FrmCorvo->stsBar && !FrmCorvo->stsBar->isHidden())
+    *StatusBarHeight = FrmCorvo->stsBar->height();
+  if (ToolBarHeight)
+    if (auto* bar = FrmCorvo->findChild<QToolBar*>(); bar && !bar->isHidden()) *ToolBarHeight = bar->height();
+  return FrmCorvo->size();
 }
 
 QFileDialog* MainOpenDialog() {

@@ -3,6 +3,7 @@
 // place. Each function works when the main window is absent (the globals may be null) and
 // reaches it only through what it shows to the outside: its MDI area, its actions by object
 // name and its child widgets by object name.
+#include <QSize>
 #include <QString>
 
 class QFileDialog;
@@ -13,6 +14,11 @@ namespace seqforge::pending {
 // Triggers the main window's action of that object name ("actRCtool", "actLoadProj", ...).
 // False when there is no main window or no such action.
 bool RunMainAction(const char* Name);
+// The hint of the main window's action of that name ("" when absent).
+QString MainActionHint(const char* Name);
+// The main window's client size (empty without a main window), with the heights of its status
+// bar and of its tool bar when the bar is shown.
+QSize MainClientSize(int* StatusBarHeight = nullptr, int* ToolBarHeight = nullptr);
 // The main window's open and save dialogs (object names "OpenDialog", "SaveDialog"); while it
 // has none, one dialog of our own each, kept for the run. Callers set them up anew every time.
 QFileDialog* MainOpenDialog();
