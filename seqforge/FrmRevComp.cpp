@@ -18,11 +18,10 @@
 #include "Pending_FrmCorvo.h"
 #include "ReadFasta.h"
 #include "Routines.h"
-#include "ToolDialogs.h"
+#include "ToolWindows.h"
 #include "VantorDNA.h"
 #include "VantorTPU.h"
 #include "VantorWinUtils.h"
-#include "cINIFile.h"
 #include "cIO.h"
 
 namespace {
@@ -127,31 +126,13 @@ TFrmRC::~TFrmRC() {
 }
 
 void TFrmRC::RestoreBounds() {
-  QWidget* frame = seqforge::pending::FrameOf(this);
-  try {
-    TVantorIniFile ini = TVantorIniFile::CreateR(kSection);
-    if (ini.ValueExists(kSection, "Top")) {
-      frame->move(ini.ReadInteger(kSection, "Left", 10), ini.ReadInteger(kSection, "Top", 10));
-      frame->resize(ini.ReadInteger(kSection, "Width", 1023), ini.ReadInteger(kSection, "Height", 758));
-    }
-  } catch (const std::exception&) {
-    // No settings file to read: the window keeps its own bounds.
-  }
-  if (FrmCorvo) vantor::CorrectFormPosToParent(frame, FrmCorvo);
+  seqforge::ReadToolBounds(this, kSection, QRect(10, 10, 1023, 758), true);
+  if (FrmCorvo) vantor::CorrectFormPosToParent(seqforge::pending::FrameOf(this), FrmCorvo);
 }
 
 void TFrmRC::SaveBounds() {
   FBoundsSaved = true;
-  try {
-    const QRect r = seqforge::pending::FrameOf(this)->geometry();
-    TVantorIniFile ini = TVantorIniFile::CreateW(kSection);
-    ini.WriteInteger(kSection, "Top", r.top());
-    ini.WriteInteger(kSection, "Left", r.left());
-    ini.WriteInteger(kSection, "Width", r.width());
-    ini.WriteInteger(kSection, "Height", r.height());
-  } catch (const std::exception&) {
-    // The settings file cannot be written: the window simply forgets its place.
-  }
+  seqforge::WriteToolBounds(this, kSection);
 }
 
 void TFrmRC::closeEvent(QCloseEvent* Event) {

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -90,8 +91,11 @@ std::function<void(QWidget*)> Choose(const QString& File) {
   return [File](QWidget* m) {
     auto* d = qobject_cast<QFileDialog*>(m);
     ASSERT_NE(d, nullptr);
-    d->selectFile(File);
-    static_cast<QDialog*>(d)->accept();  // QFileDialog's own checks run
+    // As the user does: the name typed into the dialog's name box.
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(File);
+    static_cast<QDialog*>(d)->accept();
   };
 }
 

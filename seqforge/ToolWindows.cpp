@@ -1,8 +1,11 @@
-#include "ToolDialogs.h"
+#include "ToolWindows.h"
 
 #include <QFileDialog>
 
 #include "Pending_FrmCorvo.h"
+#include "cINIFile.h"
+
+#include <exception>
 
 namespace seqforge {
 
@@ -53,6 +56,31 @@ QString RunSaveDialog(const QString& Title, const QString& Filter, int FilterInd
   dlg->selectFile(ProposedName);
   if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty()) return {};
   return dlg->selectedFiles().first();
+}
+
+void ReadToolBounds(QWidget* Window, const char* Section, const QRect& Default, bool OnlyWhenStored) {
+  QWidget* frame = pending::FrameOf(Window);
+  try {
+    TVantorIniFile ini = TVantorIniFile::CreateR(Section);
+    if (OnlyWhenStored && !ini.ValueExists(Section, "Top")) return;
+    frame->move(ini.ReadInteger(Section, "Left", Default.left()), ini.ReadInteger(Section, "Top", Default.top()));
+    frame->resize(ini.ReadInteger(Section, "Width", Default.width()), ini.ReadInteger(Section, "Height", Default.height()));
+  } catch (const std::exception&) {
+    // No settings to read: the window keeps its own bounds.
+  }
+}
+
+void WriteToolBounds(QWidget* Window, const char* Section) {
+  try {
+    const QRect r = pending::FrameOf(Window)->geometry();
+    TVantorIniFile ini = TVantorIniFile::CreateW(Section);
+    ini.WriteInteger(Section, "Top", r.top());
+    ini.WriteInteger(Section, "Left", r.left());
+    ini.WriteInteger(Section, "Width", r.width());
+    ini.WriteInteger(Section, "Height", r.height());
+  } catch (const std::exception&) {
+    // The window simply forgets its place.
+  }
 }
 
 }  // namespace seqforge

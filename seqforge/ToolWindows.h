@@ -1,8 +1,12 @@
 #pragma once
-// The file dialogs of the tools: the main window's open and save dialogs, set up anew for each
-// command, with the suite's filter texts ("Description|mask;mask|Description|mask").
+// What the tool windows share: the main window's open and save dialogs, set up anew for each
+// command with the suite's filter texts ("Description|mask;mask|Description|mask"), and the
+// bounds each tool keeps in its section of the settings file.
+#include <QRect>
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 
 namespace seqforge {
 
@@ -13,6 +17,13 @@ QStringList RunOpenDialog(const QString& Title, const QString& Filter, int Filte
 // Runs the save dialog; the chosen name ("" on cancel) with DefaultExt added when it has none.
 QString RunSaveDialog(const QString& Title, const QString& Filter, int FilterIndex, const QString& DefaultExt,
                       const QString& ProposedName);
+
+// The tool's MDI frame gets "Top", "Left", "Width", "Height" of Section (Default where a key
+// is missing); with OnlyWhenStored nothing changes unless "Top" is there. A missing settings
+// file changes nothing.
+void ReadToolBounds(QWidget* Window, const char* Section, const QRect& Default, bool OnlyWhenStored);
+// The frame's bounds into Section; a settings file that cannot be written is passed over.
+void WriteToolBounds(QWidget* Window, const char* Section);
 
 // "Plain sequences (FASTA, SEQ, TXT, GBK)|..." of the sequence tools.
 extern const char* const kPlainSequenceFilter;
