@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "FrmCorvo.h"
-#include "Pending_FrmCorvo.h"
+#include "Pending_CorvoForTools.h"
 #include "Routines.h"
 #include "VantorDNA.h"
 

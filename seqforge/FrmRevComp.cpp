@@ -1,6 +1,7 @@
 #include "FrmRevComp.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@
 
 #include "FrmCorvo.h"
 #include "FrmIUPAC.h"
-#include "Pending_FrmCorvo.h"
+#include "Pending_CorvoForTools.h"
 #include "ReadFasta.h"
 #include "Routines.h"
 #include "ToolWindows.h"
@@ -135,6 +136,13 @@ void TFrmRC::SaveBounds() {
   seqforge::WriteToolBounds(this, kSection);
 }
 
+void TFrmRC::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (FBoundsRestored) return;
+  FBoundsRestored = true;
+  RestoreBounds();
+}
+
 void TFrmRC::closeEvent(QCloseEvent* Event) {
   SaveBounds();
   QWidget::closeEvent(Event);
@@ -199,7 +207,6 @@ namespace seqforge {
 TFrmRC* ShowRCTool() {
   auto* w = new TFrmRC;
   pending::ShowAsMdiChild(w);
-  w->RestoreBounds();
   return w;
 }
 

@@ -36,11 +36,14 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
+  // The first show, inside whatever MDI frame holds it, takes the stored bounds.
+  void showEvent(QShowEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void SaveBounds();
   bool FBoundsSaved = false;
+  bool FBoundsRestored = false;
 };
 
 namespace seqforge {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -18,8 +19,8 @@
 
 #include "FrmTasks.h"
 #include "ImporterUnivRec.h"
-#include "Pending_FrmCorvo.h"
-#include "Pending_FrmManager.h"
+#include "Pending_CorvoForTools.h"
+#include "Pending_ManagerForTasks.h"
 #include "ReadFasta.h"
 #include "Routines.h"
 #include "ToolWindows.h"
@@ -141,6 +142,13 @@ TFrmSeqView::~TFrmSeqView() {
 
 void TFrmSeqView::RestoreBounds() {
   if (!seqforge::pending::FrameOf(this)->isMaximized()) seqforge::ReadToolBounds(this, kSection, QRect(50, 100, 730, 280), false);
+}
+
+void TFrmSeqView::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (FBoundsRestored) return;
+  FBoundsRestored = true;
+  RestoreBounds();
 }
 
 void TFrmSeqView::closeEvent(QCloseEvent* Event) {
@@ -341,7 +349,6 @@ namespace seqforge {
 TFrmSeqView* CreateSeqViewer() {
   auto* w = new TFrmSeqView;
   pending::ShowAsMdiChild(w);
-  w->RestoreBounds();
   return w;
 }
 

@@ -63,6 +63,8 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
+  // The first show, inside whatever MDI frame holds it, takes the stored bounds.
+  void showEvent(QShowEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -78,6 +80,7 @@ private:
   bool FSingle = true;
   bool FSettingText = false;
   bool FBoundsSaved = false;
+  bool FBoundsRestored = false;
 };
 
 namespace seqforge {

@@ -17,8 +17,8 @@
 
 #include "FrmRevComp.h"
 #include "Mru.h"
-#include "Pending_FrmCorvo.h"
-#include "Pending_FrmManager.h"
+#include "Pending_CorvoForTools.h"
+#include "Pending_ManagerForTasks.h"
 #include "Routines.h"
 #include "TaskLayout.h"
 #include "VantorListBox.h"
@@ -259,7 +259,7 @@ void TfrmTasks::BuildInfoColumn() {
   } buttons[] = {
       {&btnTutorial, "btnTutorial", "Tutorial", "actTutorial"},
       {&btnManual, "btnManual", "Manual", "actManual"},
-      {&btnEmail, "btnEmail", "Email", "actEmailUs"},
+      {&btnEmail, "btnEmail", "Email", "actEmail"},
       {&btnContact, "btnContact", "Contact", "actContact"},
       {&btnDownload, "btnDownload", "Download", "actDownload"},
   };

@@ -2,7 +2,7 @@
 
 #include <QFileDialog>
 
-#include "Pending_FrmCorvo.h"
+#include "Pending_CorvoForTools.h"
 #include "cINIFile.h"
 
 #include <exception>

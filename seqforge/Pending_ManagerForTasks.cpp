@@ -1,4 +1,4 @@
-#include "Pending_FrmManager.h"
+#include "Pending_ManagerForTasks.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "Pending_FrmCorvo.h"
+#include "Pending_CorvoForTools.h"
 
 #include <QAction>
 #include <QFileDialog>
