@@ -27,9 +27,11 @@
 
 namespace {
 
+using seqforge::Guarded;
+using seqforge::Name;
+
 constexpr const char* kSection = "RCWindow";
 
-void Name(QObject* o, const char* n) { o->setObjectName(QString::fromLatin1(n)); }
 
 QPushButton* Button(const char* ObjName, const char* Caption, QWidget* Parent) {
   auto* b = new QPushButton(QString::fromLatin1(Caption), Parent);
@@ -47,14 +49,6 @@ QPlainTextEdit* Memo(const char* ObjName, QWidget* Parent) {
   return m;
 }
 
-template <typename F>
-void Guarded(F&& Handler) {
-  try {
-    Handler();
-  } catch (const std::exception& e) {
-    vantor::ShowUserMessage(vantor::TMsgKind::mkError, e.what());
-  }
-}
 
 }  // namespace
 

@@ -33,11 +33,13 @@
 
 namespace {
 
+using seqforge::Guarded;
+using seqforge::Name;
+
 constexpr const char* kSection = "FrmSeqView";
 const char* const kNoComment = "Comments:";
 const char* const kNoFile = "Sequence viewer  -  [No file loaded]";
 
-void Name(QObject* o, const char* n) { o->setObjectName(QString::fromLatin1(n)); }
 
 QPushButton* Button(const char* ObjName, const char* Caption, QWidget* Parent, QHBoxLayout* Lay) {
   auto* b = new QPushButton(QString::fromLatin1(Caption), Parent);
@@ -46,14 +48,6 @@ QPushButton* Button(const char* ObjName, const char* Caption, QWidget* Parent, Q
   return b;
 }
 
-template <typename F>
-void Guarded(F&& Handler) {
-  try {
-    Handler();
-  } catch (const std::exception& e) {
-    vantor::ShowUserMessage(vantor::TMsgKind::mkError, e.what());
-  }
-}
 
 std::string S(const QString& s) { return s.toStdString(); }
 
@@ -281,21 +275,12 @@ void TFrmSeqView::btnSaveClick() {
 // ---------------------------------------------------------------- editing
 
 void TFrmSeqView::SetSeqText(const QString& Text) {
-  const QString old = mmoSeq->toPlainText();
   QString plain = Text;
   plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  if (plain == old) return;
-  const QString before = old.left(mmoSeq->textCursor().position());
-  const qsizetype chars = before.size() - before.count(QLatin1Char('\n'));
+  if (plain == mmoSeq->toPlainText()) return;
   FSettingText = true;
-  mmoSeq->setPlainText(plain);
+  ReplaceTextKeepCaret(mmoSeq, plain);
   FSettingText = false;
-  qsizetype pos = 0;
-  for (qsizetype seen = 0; pos < plain.size() && seen < chars; ++pos)
-    if (plain[pos] != QLatin1Char('\n')) ++seen;
-  QTextCursor c = mmoSeq->textCursor();
-  c.setPosition(static_cast<int>(pos));
-  mmoSeq->setTextCursor(c);
   SeqChanged();
 }
 

@@ -29,6 +29,7 @@
 #include "Pending_CorvoForTools.h"
 #include "Pending_ManagerForTasks.h"
 #include "Routines.h"
+#include "ToolWindows.h"
 #include "VantorAdmin.h"
 #include "VantorAssoc.h"
 #include "VantorColors.h"
@@ -47,6 +48,9 @@ const char* const TFrmSettings::kFileTypes[kFileTypeCount] = {
 
 namespace {
 
+using seqforge::Guarded;
+using seqforge::Name;
+
 // Keys of the file-type list: the checked state of every entry, the grey state of the first
 // eleven. The key of entry 10's grey state keeps its historical name.
 const char* const kTypeKeys[TFrmSettings::kFileTypeCount] = {
@@ -56,12 +60,41 @@ const char* const kGrayKeys[11] = {"*.scf_Gray", "*.seq_Gray", "*.abi_Gray", "*.
                                    "*.ab1_Gray", "*.fasta_Gray", "*.fa_Gray", "*.fas_Gray",
                                    "*.fsa_Gray", "*.fst_Gray",  "*.Vexo_Gray"};
 
+// The colour keys of [SettingsForm], each with its swatch and default.
+struct RColorKey {
+  vantor::TColorSwatch* TFrmSettings::*Swatch;
+  const char* Key;
+  uint32_t Default;
+};
+const RColorKey kColorKeys[] = {
+    {&TFrmSettings::colA, "Grid_color_A", 0x00C000},
+    {&TFrmSettings::colC, "Grid_color_C", 0xFF0000},
+    {&TFrmSettings::colG, "Grid_color_G", 0x000000},
+    {&TFrmSettings::colT, "Grid_color_T", 0x0000FF},
+    {&TFrmSettings::colN, "Grid_color_N", 0x808080},
+    {&TFrmSettings::colGap, "Grid_color_Gap", 0x587694},
+    {&TFrmSettings::clrErrorBkg, "Grid_color_ErrorBkg", 0x9377FF},
+    {&TFrmSettings::clrSolved, "Grid_color_Solved", 0x56EBAC},
+    {&TFrmSettings::clrBkg, "Grid_color_Bkg", 0xEDEDE7},
+    {&TFrmSettings::clrPrimerBkg, "Grid_color_PrimerBkg", 0xFCFF88},
+    {&TFrmSettings::clrBookText, "Grid_color_BookText", 0xFFFFFF},
+    {&TFrmSettings::clrBookBkg, "Grid_color_BookBkg", 0x000000},
+    {&TFrmSettings::clrRainbText, "Grid_color_RainbText", 0x0085EC},
+    {&TFrmSettings::clrSelectedBkg, "Grid_color_SelectedBkg", 0x00FFFF},
+    {&TFrmSettings::clrPasiveBkg, "Chroma_PasiveBkg", 0xF9F0F1},
+    {&TFrmSettings::clrActiveBkg, "Chroma_ActiveBkg", 0xEFFEEE},
+    {&TFrmSettings::clrA, "Chroma_Base_A", 0x00C000},
+    {&TFrmSettings::clrC, "Chroma_Base_C", 0xFF0000},
+    {&TFrmSettings::clrG, "Chroma_Base_G", 0x000000},
+    {&TFrmSettings::clrT, "Chroma_Base_T", 0x0000FF},
+    {&TFrmSettings::clrN, "Chroma_Base_N", 0x808080},
+};
+
 const char* const kScfHelpPage = "https://vantordesign.example/dnacorvo/help/scf-name-conflict/";
 const char* const kElevatedHelpPage = "https://vantordesign.example/dnacorvo/help/elevated-rights/";
 const char* const kShortcutName = "DNA Corvo Assembler";
 constexpr double kAlphaOpacity = 230.0 / 255.0;
 
-void Name(QObject* o, const char* n) { o->setObjectName(QString::fromLatin1(n)); }
 
 QCheckBox* Check(const char* ObjName, const char* Caption, QWidget* Parent, QLayout* Lay) {
   auto* c = new QCheckBox(QString::fromUtf8(Caption), Parent);
@@ -106,6 +139,7 @@ TFrmSettings::TFrmSettings(QWidget* Parent) : QWidget(Parent) {
   BuildGridPage();
   BuildAssemblyPage();
   BuildChromaPage();
+  for (const RColorKey& c : kColorKeys) (this->*c.Swatch)->SetColor(c.Default);
 
   auto* bottom = new QHBoxLayout;
   auto* note = new QLabel(QStringLiteral("Note: Some settings will not be applied to already open projects/samples."), this);
@@ -129,8 +163,8 @@ TFrmSettings::~TFrmSettings() {
 
 // ---------------------------------------------------------------- pages
 
-vantor::TColorSwatch* TFrmSettings::Swatch(const char* ObjName, uint32_t Color, QWidget* Parent) {
-  auto* s = new vantor::TColorSwatch(Color, Parent);
+vantor::TColorSwatch* TFrmSettings::Swatch(const char* ObjName, QWidget* Parent) {
+  auto* s = new vantor::TColorSwatch(0, Parent);
   Name(s, ObjName);
   connect(s, &vantor::TColorSwatch::Clicked, this, [this, s] { PickColor(s); });
   return s;
@@ -281,33 +315,32 @@ void TFrmSettings::BuildGridPage() {
   struct RRow {
     vantor::TColorSwatch** Field;
     const char* Name;
-    uint32_t Color;
     const char* Caption;
   };
   const RRow rows[] = {
-      {&clrBkg, "clrBkg", 0xEDEDE7, "Grid background"},
-      {&clrErrorBkg, "clrErrorBkg", 0x9377FF, "Mismatch"},
-      {&clrSolved, "clrSolved", 0x56EBAC, "Solved mismatch"},
-      {&clrPrimerBkg, "clrPrimerBkg", 0xFCFF88, "Primer background"},
-      {&clrBookText, "clrBookText", 0xFFFFFF, "Bookmark text"},
-      {&clrBookBkg, "clrBookBkg", 0x000000, "Bookmark background"},
-      {&clrRainbText, "clrRainbText", 0x0085EC, "Text color in 'rainbow' mode"},
-      {&clrSelectedBkg, "clrSelectedBkg", 0x00FFFF, "Selection background"},
+      {&clrBkg, "clrBkg", "Grid background"},
+      {&clrErrorBkg, "clrErrorBkg", "Mismatch"},
+      {&clrSolved, "clrSolved", "Solved mismatch"},
+      {&clrPrimerBkg, "clrPrimerBkg", "Primer background"},
+      {&clrBookText, "clrBookText", "Bookmark text"},
+      {&clrBookBkg, "clrBookBkg", "Bookmark background"},
+      {&clrRainbText, "clrRainbText", "Text color in 'rainbow' mode"},
+      {&clrSelectedBkg, "clrSelectedBkg", "Selection background"},
   };
   int r = 0;
   for (const RRow& row : rows) {
-    *row.Field = Swatch(row.Name, row.Color, grpColors);
+    *row.Field = Swatch(row.Name, grpColors);
     colors->addWidget(*row.Field, r, 0);
     colors->addWidget(new QLabel(QString::fromLatin1(row.Caption), grpColors), r, 1);
     ++r;
   }
   const RRow bases[] = {
-      {&colA, "colA", 0x00C000, "A"}, {&colC, "colC", 0xFF0000, "C"}, {&colG, "colG", 0x000000, "G"},
-      {&colT, "colT", 0x0000FF, "T"}, {&colN, "colN", 0x808080, "N"}, {&colGap, "colGap", 0x587694, "Gap"},
+      {&colA, "colA", "A"}, {&colC, "colC", "C"}, {&colG, "colG", "G"},
+      {&colT, "colT", "T"}, {&colN, "colN", "N"}, {&colGap, "colGap", "Gap"},
   };
   r = 0;
   for (const RRow& row : bases) {
-    *row.Field = Swatch(row.Name, row.Color, grpColors);
+    *row.Field = Swatch(row.Name, grpColors);
     colors->addWidget(*row.Field, r, 2);
     colors->addWidget(new QLabel(QString::fromLatin1(row.Caption), grpColors), r, 3);
     ++r;
@@ -358,21 +391,20 @@ void TFrmSettings::BuildChromaPage() {
   struct RRow {
     vantor::TColorSwatch** Field;
     const char* Name;
-    uint32_t Color;
     const char* Caption;
   };
   const RRow rows[] = {
-      {&clrA, "clrA", 0x00C000, "A"},
-      {&clrC, "clrC", 0xFF0000, "C"},
-      {&clrG, "clrG", 0x000000, "G"},
-      {&clrT, "clrT", 0x0000FF, "T"},
-      {&clrN, "clrN", 0x808080, "N"},
-      {&clrPasiveBkg, "clrPasiveBkg", 0xF9F0F1, "Passive chroma"},
-      {&clrActiveBkg, "clrActiveBkg", 0xEFFEEE, "Active chroma"},
+      {&clrA, "clrA", "A"},
+      {&clrC, "clrC", "C"},
+      {&clrG, "clrG", "G"},
+      {&clrT, "clrT", "T"},
+      {&clrN, "clrN", "N"},
+      {&clrPasiveBkg, "clrPasiveBkg", "Passive chroma"},
+      {&clrActiveBkg, "clrActiveBkg", "Active chroma"},
   };
   int r = 0;
   for (const RRow& row : rows) {
-    *row.Field = Swatch(row.Name, row.Color, page);
+    *row.Field = Swatch(row.Name, page);
     lay->addWidget(*row.Field, r, 0);
     lay->addWidget(new QLabel(QString::fromLatin1(row.Caption), page), r, 1);
     ++r;
@@ -410,25 +442,7 @@ void TFrmSettings::LoadINIFile() {
   }
   ShowGridFont();
 
-  struct RColorKey {
-    vantor::TColorSwatch* Swatch;
-    const char* Key;
-    uint32_t Default;
-  };
-  const RColorKey colors[] = {
-      {colA, "Grid_color_A", 0x00C000},          {colC, "Grid_color_C", 0xFF0000},
-      {colG, "Grid_color_G", 0x000000},          {colT, "Grid_color_T", 0x0000FF},
-      {colN, "Grid_color_N", 0x808080},          {colGap, "Grid_color_Gap", 0x587694},
-      {clrErrorBkg, "Grid_color_ErrorBkg", 0x9377FF}, {clrSolved, "Grid_color_Solved", 0x56EBAC},
-      {clrBkg, "Grid_color_Bkg", 0xEDEDE7},      {clrPrimerBkg, "Grid_color_PrimerBkg", 0xFCFF88},
-      {clrBookText, "Grid_color_BookText", 0xFFFFFF}, {clrBookBkg, "Grid_color_BookBkg", 0x000000},
-      {clrRainbText, "Grid_color_RainbText", 0x0085EC}, {clrSelectedBkg, "Grid_color_SelectedBkg", 0x00FFFF},
-      {clrPasiveBkg, "Chroma_PasiveBkg", 0xF9F0F1}, {clrActiveBkg, "Chroma_ActiveBkg", 0xEFFEEE},
-      {clrA, "Chroma_Base_A", 0x00C000},         {clrC, "Chroma_Base_C", 0xFF0000},
-      {clrG, "Chroma_Base_G", 0x000000},         {clrT, "Chroma_Base_T", 0x0000FF},
-      {clrN, "Chroma_Base_N", 0x808080},
-  };
-  for (const RColorKey& c : colors) c.Swatch->SetColor(ini.ReadColor(c.Key, c.Default));
+  for (const RColorKey& c : kColorKeys) (this->*c.Swatch)->SetColor(ini.ReadColor(c.Key, c.Default));
 
   chkShowVLines->setChecked(ini.ReadBool("Grid", "Show vert lines", false));
   chkShowHLines->setChecked(ini.ReadBool("Grid", "Show hrznt lines", true));
@@ -482,20 +496,7 @@ void TFrmSettings::SaveINIFile() {
     ini.WriteBool(S, "wsMinimized", isMinimized());
     ini.WriteBool(S, "ShowWrkFlw", chkShowWrkFlw->isChecked());
     ini.WriteFont("GridFont", GridFont.Font, GridFont.Color);
-    const std::pair<vantor::TColorSwatch*, const char*> colors[] = {
-        {colA, "Grid_color_A"},          {colC, "Grid_color_C"},
-        {colG, "Grid_color_G"},          {colT, "Grid_color_T"},
-        {colN, "Grid_color_N"},          {colGap, "Grid_color_Gap"},
-        {clrErrorBkg, "Grid_color_ErrorBkg"}, {clrSolved, "Grid_color_Solved"},
-        {clrBkg, "Grid_color_Bkg"},      {clrPrimerBkg, "Grid_color_PrimerBkg"},
-        {clrBookText, "Grid_color_BookText"}, {clrBookBkg, "Grid_color_BookBkg"},
-        {clrRainbText, "Grid_color_RainbText"}, {clrSelectedBkg, "Grid_color_SelectedBkg"},
-        {clrPasiveBkg, "Chroma_PasiveBkg"}, {clrActiveBkg, "Chroma_ActiveBkg"},
-        {clrA, "Chroma_Base_A"},         {clrC, "Chroma_Base_C"},
-        {clrG, "Chroma_Base_G"},         {clrT, "Chroma_Base_T"},
-        {clrN, "Chroma_Base_N"},
-    };
-    for (const auto& [swatch, key] : colors) ini.WriteColor(key, swatch->Color());
+    for (const RColorKey& c : kColorKeys) ini.WriteColor(c.Key, (this->*c.Swatch)->Color());
 
     ini.WriteBool("Grid", "Show vert lines", chkShowVLines->isChecked());
     ini.WriteBool("Grid", "Show hrznt lines", chkShowHLines->isChecked());

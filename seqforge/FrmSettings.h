@@ -164,7 +164,7 @@ private:
   void BuildGridPage();
   void BuildAssemblyPage();
   void BuildChromaPage();
-  vantor::TColorSwatch* Swatch(const char* Name, uint32_t Color, QWidget* Parent);
+  vantor::TColorSwatch* Swatch(const char* Name, QWidget* Parent);
   void PickColor(vantor::TColorSwatch* Swatch);
   void ShowGridFont();
   void ShowCursorPreview();

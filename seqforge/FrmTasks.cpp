@@ -20,6 +20,7 @@
 #include "Pending_CorvoForTools.h"
 #include "Pending_ManagerForTasks.h"
 #include "Routines.h"
+#include "ToolWindows.h"
 #include "TaskLayout.h"
 #include "VantorListBox.h"
 #include "VantorWinUtils.h"
@@ -28,28 +29,21 @@
 
 namespace {
 
+using seqforge::Guarded;
+using seqforge::Name;
+
 constexpr const char* kSection = "Tasks";
 
-void Name(QObject* o, const char* n) { o->setObjectName(QString::fromLatin1(n)); }
 
-QLabel* Heading(const QString& Text, QWidget* Parent, QVBoxLayout* Lay) {
+QLabel* Heading(const QString& Text, QWidget* Parent, QBoxLayout* Lay, int Stretch = 0) {
   auto* l = new QLabel(Text, Parent);
   QFont f = l->font();
   f.setBold(true);
   l->setFont(f);
-  Lay->addWidget(l);
+  Lay->addWidget(l, Stretch);
   return l;
 }
 
-// Runs a handler of the panel so that nothing it throws leaves the event handler.
-template <typename F>
-void Guarded(F&& Handler) {
-  try {
-    Handler();
-  } catch (const std::exception& e) {
-    vantor::ShowUserMessage(vantor::TMsgKind::mkError, e.what());
-  }
-}
 
 }  // namespace
 
@@ -195,11 +189,7 @@ void TfrmTasks::BuildTaskColumn() {
 void TfrmTasks::BuildRecentColumn() {
   auto* lay = new QVBoxLayout(pnlRecent);
   auto* head = new QHBoxLayout;
-  auto* title = new QLabel(QStringLiteral("Recent items"), pnlRecent);
-  QFont f = title->font();
-  f.setBold(true);
-  title->setFont(f);
-  head->addWidget(title, 1);
+  Heading(QStringLiteral("Recent items"), pnlRecent, head, 1);
   btnClearRecent = new QToolButton(pnlRecent);
   Name(btnClearRecent, "btnClearRecent");
   btnClearRecent->setText(QStringLiteral("C"));
@@ -238,11 +228,7 @@ void TfrmTasks::BuildRecentColumn() {
 void TfrmTasks::BuildInfoColumn() {
   auto* lay = new QVBoxLayout(pnlInfoCenter);
   auto* head = new QHBoxLayout;
-  auto* title = new QLabel(QStringLiteral("Info center"), pnlInfoCenter);
-  QFont f = title->font();
-  f.setBold(true);
-  title->setFont(f);
-  head->addWidget(title, 1);
+  Heading(QStringLiteral("Info center"), pnlInfoCenter, head, 1);
   imgHideInfo = new QLabel(QStringLiteral("x"), pnlInfoCenter);
   Name(imgHideInfo, "imgHideInfo");
   imgHideInfo->setToolTip(QStringLiteral("Hide this column"));

@@ -1,14 +1,31 @@
 #pragma once
-// What the tool windows share: the main window's open and save dialogs, set up anew for each
+// What the windows of the settings, tasks and tools share: naming controls, guarded handlers, the main window's open and save dialogs, set up anew for each
 // command with the suite's filter texts ("Description|mask;mask|Description|mask"), and the
 // bounds each tool keeps in its section of the settings file.
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
+#include "cIO.h"
+
 class QWidget;
 
 namespace seqforge {
+
+inline void Name(QObject* Object, const char* ObjectName) { Object->setObjectName(QString::fromLatin1(ObjectName)); }
+
+// Runs a command handler so that nothing it throws leaves the event handler: the user is told.
+template <typename F>
+void Guarded(F&& Handler) {
+  try {
+    Handler();
+  } catch (const std::exception& e) {
+    vantor::ShowUserMessage(vantor::TMsgKind::mkError, e.what());
+  }
+}
 
 // The filter text as Qt name filters: "Description (mask mask)".
 QStringList DialogFilters(const QString& Pairs);
