@@ -144,11 +144,6 @@ vantor::TMostRecentFiles* ManagerRecentList() {
   return FrmManager ? FrmManager->findChild<vantor::TMostRecentFiles*>(QStringLiteral("mruFolders")) : nullptr;
 }
 
-QStringList ManagerRecentItems() {
-  vantor::TMostRecentFiles* mru = ManagerRecentList();
-  return mru ? mru->FileList() : QStringList();
-}
-
 void OpenRecentItem(const QString& Item) {
   vantor::TMostRecentFiles* mru = ManagerRecentList();
   if (mru && mru->OnMenuClick) mru->OnMenuClick(mru, Item);

@@ -3,7 +3,6 @@
 // Manager, in one place. Each function works when the Project Manager is absent and reaches
 // it through its controls' object names, its actions and its recent list.
 #include <QString>
-#include <QStringList>
 
 #include "TaskLayout.h"
 
@@ -15,7 +14,10 @@ class TMostRecentFiles;
 
 namespace seqforge::pending {
 
-// Lays the Project Manager out for a task: caption, start action, pages and controls.
+// Lays the Project Manager out for a task: caption, start action, pages and controls. Members
+// that are no controls are reached where the Project Manager offers them to the meta-object
+// system: AssignMainBtnAction(QAction*) and PreviewChromatogram() as slots,
+// SingleViewerSnpMode as a property.
 void ApplyTaskLayout(const RTaskLayout& Layout);
 // Normal state when minimised, then shown.
 void ShowProjManager();
@@ -27,14 +29,13 @@ void SetManagerFolderFlags(bool ShowHidden, bool ShowSystem);
 void ShowManagerTopLogo(bool Show, const QString& Picture);
 // The recent files and folders ("mruFolders"), or null.
 vantor::TMostRecentFiles* ManagerRecentList();
-QStringList ManagerRecentItems();
 // Opens a recent entry as the Project Manager's recent-list click does (a folder in its folder
 // list, a file in viewer mode).
 void OpenRecentItem(const QString& Item);
 // Its file list reads the folder again.
 void RefreshManagerFileList();
-// Ids 4 and 5: the preview panel is expanded the first three times (the counter
-// "Msg_SeqViewerCount" grows by one each time).
+// Ids 4 and 5: the preview panel is expanded (slot MiniPreviewExpand) the first three times;
+// the counter (property Msg_SeqViewerCount) grows by one each time.
 void ExpandPreviewForSeqViewer();
 // Appends a log to the Project Manager's log.
 void AppendToManagerLog(const TRamLog& Log);
