@@ -145,12 +145,12 @@ std::vector<RFtpEntry> ParseUnixListing(const std::string& Text, double Now) {
     }
     // The date is month, day, then a time or a year; the size stands just before it.
     size_t m = 0;
-    for (size_t k = 2; k + 3 < tok.size() + 1 && k + 2 < tok.size(); ++k)
+    for (size_t k = 2; k + 2 < tok.size(); ++k)
       if (MonthIndex(tok[k].first) >= 0 && AllDigits(tok[k + 1].first) && ToInt64(tok[k - 1].first) >= 0) {
         m = k;
         break;
       }
-    if (m == 0 || m + 3 > tok.size()) continue;
+    if (m == 0) continue;
     size_t nameAt = tok[m + 2].second + tok[m + 2].first.size();
     while (nameAt < line.size() && line[nameAt] == ' ') ++nameAt;
     if (nameAt >= line.size()) continue;

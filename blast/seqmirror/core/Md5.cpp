@@ -1,5 +1,7 @@
 #include "Md5.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
