@@ -196,17 +196,27 @@ struct TFtpClient::RCall {
   std::string* Text = nullptr;
   size_t MaxBytes = 0;
   bool TooBig = false;
+  std::string HandlerError;
 };
 
 struct RCurlHooks {
   static int XferInfo(void* p, curl_off_t, curl_off_t DlNow, curl_off_t, curl_off_t) {
     auto* self = static_cast<TFtpClient*>(p);
     TFtpClient::RCall* call = self->FCall;
-    if (call && call->ReportWork && self->OnWork && DlNow != call->LastReported) {
-      call->LastReported = DlNow;
-      self->OnWork(self, call->Offset + DlNow);
+    // Nothing may unwind through libcurl: a failing handler ends the transfer instead.
+    try {
+      if (call && call->ReportWork && self->OnWork && DlNow != call->LastReported) {
+        call->LastReported = DlNow;
+        self->OnWork(self, call->Offset + DlNow);
+      }
+      if (self->ProcessMessages) self->ProcessMessages();
+    } catch (const std::exception& e) {
+      if (call) call->HandlerError = e.what();
+      return 1;
+    } catch (...) {
+      if (call) call->HandlerError = "unknown failure";
+      return 1;
     }
-    if (self->ProcessMessages) self->ProcessMessages();
     return self->FAbortRequested ? 1 : 0;
   }
   static size_t Header(char* Data, size_t Size, size_t Count, void* p) {
@@ -290,9 +300,10 @@ bool TFtpClient::Perform(RCall& Call) {
   FBusy = false;
   FCall = nullptr;
   if (rc != CURLE_OK) {
-    FAborted = rc == CURLE_ABORTED_BY_CALLBACK;
+    FAborted = rc == CURLE_ABORTED_BY_CALLBACK && Call.HandlerError.empty();
     FNotFound = rc == CURLE_REMOTE_FILE_NOT_FOUND;
-    if (FAborted) FLastError = "Transfer aborted.";
+    if (!Call.HandlerError.empty()) FLastError = "Transfer ended by a failure of its handler: " + Call.HandlerError;
+    else if (FAborted) FLastError = "Transfer aborted.";
     else if (Call.TooBig) FLastError = "The file is larger than expected.";
     else FLastError = FErrorBuffer[0] ? std::string(FErrorBuffer) : std::string(curl_easy_strerror(rc));
   }
