@@ -78,6 +78,22 @@ const char* const kInfoText =
     "3. Press \"Download\". Interrupted downloads go on where they stopped the next time.\n\n"
     "The temp folder for the downloads is set on the Settings page.";
 
+// The database grid. Without databases the header is its only row, which the grid then no
+// longer counts as fixed: it is still drawn as a header.
+class TDbGrid : public TEnhStrGrid {
+public:
+  using TEnhStrGrid::TEnhStrGrid;
+
+protected:
+  void DrawCell(QPainter& Painter, int ACol, int ARow, const QRect& Rect, bool Selected) override {
+    if (ARow > 0 || FixedRows() > 0) return TEnhStrGrid::DrawCell(Painter, ACol, ARow, Rect, Selected);
+    Painter.fillRect(Rect, palette().color(QPalette::Button));
+    Painter.setPen(palette().color(QPalette::ButtonText));
+    Painter.drawText(Rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     QString::fromStdString(Cells(ACol, ARow)));
+  }
+};
+
 }  // namespace
 
 std::string LevelName(int Level) {
@@ -190,7 +206,7 @@ QWidget* TfrmDownloader::BuildMainPage() {
   pnlDebug->hide();
   v->addWidget(pnlDebug);
 
-  Grid = new TEnhStrGrid(page);
+  Grid = new TDbGrid(page);
   Name(Grid, "Grid");
   Grid->SetColCount(7);
   Grid->SetDefaultColWidth(80);
@@ -236,6 +252,7 @@ QWidget* TfrmDownloader::BuildMainPage() {
   btnInfoOk = Button("OK", "btnInfoOk", pnlInfo);
   iv->addWidget(btnInfoOk, 0, Qt::AlignRight);
   pnlInfo->resize(460, 220);
+  page->installEventFilter(this);  // the panel stays centred when the page changes size
 
   connect(btnGetFiles, &QPushButton::clicked, this, [this] { GetFilesClick(); });
   connect(btnUpdates, &QPushButton::clicked, this, [this] { UpdatesClick(); });
@@ -456,11 +473,6 @@ void TfrmDownloader::closeEvent(QCloseEvent* Event) {
   }
   Shutdown();
   Event->accept();
-}
-
-void TfrmDownloader::resizeEvent(QResizeEvent* Event) {
-  QMainWindow::resizeEvent(Event);
-  CentrePanel();
 }
 
 void TfrmDownloader::CentrePanel() {
@@ -723,6 +735,7 @@ void TfrmDownloader::GridPopup(const QPoint& Pos) {
 }
 
 bool TfrmDownloader::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == tabMain && Event->type() == QEvent::Resize) CentrePanel();
   if (Grid && Watched == Grid->viewport() && Event->type() == QEvent::MouseButtonDblClick) {
     // The press before it has made the clicked cell the current one.
     GridDblClick();
