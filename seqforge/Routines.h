@@ -1,0 +1,68 @@
+#pragma once
+// Seqforge's application unit: the state that start-up sets and every window reads, the four
+// long-lived windows, and the small services every window uses (event sounds, status text,
+// lines in the Project Manager's log, tutorial messages, two folder names).
+#include <QString>
+#include <cstdint>
+#include <string>
+
+class QImage;
+
+class TFrmCorvo;
+class TFrmSettings;
+class TFrmManager;
+class TfrmTasks;
+
+namespace seqforge {
+
+inline constexpr const char* kAppName = "DNA Corvo";
+
+// True when the settings file did not exist when start-up began; never reset during the run.
+extern bool FirstRun;
+// " [Home mode] " on a developer copy, else empty; shown in the main window caption.
+extern std::string HomeModeMarker;
+// True from program load until the last step of start-up.
+extern bool StartingUp;
+// The abort flag of the running job or batch (Escape, the abort event, closing).
+extern bool Aborted;
+// The two pictures shared by every chromatogram viewer; owned here.
+extern QImage* CursorBitmap;
+extern QImage* QvBitmap;
+
+}  // namespace seqforge
+
+// The long-lived windows, created by the program body and alive for the whole run; null
+// before they exist and in tests that build only some of them.
+extern TFrmCorvo* FrmCorvo;
+extern TFrmSettings* FrmSettings;
+extern TFrmManager* FrmManager;
+extern TfrmTasks* frmTasks;
+
+namespace seqforge {
+
+// Event sounds, by kind: 0 notify, 1 new message, 2 error, 3 done, 4 tones, 5 updating,
+// 6 not found. Silent unless the settings window exists and its sounds box is checked.
+void PlayEventSound(uint8_t Kind);
+// Panel 1 of the main window's status bar.
+void SetStatusText(const QString& Text);
+// A line in the Project Manager's log in a colour ($00BBGGRR), when the manager exists.
+void LogToManager(const QString& Text, uint32_t Colour);
+// Placeholder line breaks expanded; logged in black and shown in the status bar.
+void LogAndStatus(const QString& Text);
+// Queues a message on the main window's tutorial panel.
+void AddTutorialMsg(const QString& Text);
+// Drops every queued tutorial message, then queues Text.
+void ShowTutorialMsg(const QString& Text);
+// The system folder + "Cursors/".
+std::string CursorsFolder();
+// The user's documents folder + AppName + " demo samples/".
+std::string DemoSamplesFolder();
+// Frees the viewers' shared cursor and QV pictures; both become null.
+void ReleaseSharedBitmaps();
+
+// Where sounds go; tests replace it to hear what would play. Kind 4 plays tones, which are
+// reported as the file name "tones".
+using TSoundPlayer = void (*)(const std::string& FileName);
+void SetSoundPlayer(TSoundPlayer Player);
+
+}  // namespace seqforge
