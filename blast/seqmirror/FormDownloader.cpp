@@ -506,6 +506,25 @@ bool TfrmDownloader::RunGuarded(const char* What, const std::function<void()>& W
   return true;
 }
 
+void TfrmDownloader::RunConnected(const char* What, const std::function<void()>& Work,
+                                  const std::function<void()>& CleanUp) {
+  RunGuarded(What, [&] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Also after a failure: normal cursor, the window's own clean-up, the connection closed.
+    struct RCleanUp {
+      TfrmDownloader* F;
+      const std::function<void()>& More;
+      ~RCleanUp() {
+        QApplication::restoreOverrideCursor();
+        if (More) More();
+        if (F->FFTP.Connected()) F->FFTP.Disconnect();
+      }
+    } cleanUp{this, CleanUp};
+    if (ConnectToNcbi(FFTP, kNcbiDbFolder, FRamLog)) Work();
+  });
+  RefreshGrid();
+}
+
 void TfrmDownloader::AfterWork() {
   if (FCloseRequested) {
     FCloseRequested = false;
@@ -520,16 +539,7 @@ void TfrmDownloader::GetFilesClick() {
   if (FBlastDownloader->Count() > 0 &&
       !vantor::ConfirmUser("Are you sure you want to reset download status information and start over?"))
     return;
-  RunGuarded("Show databases", [this] {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RCleanUp {
-      TfrmDownloader* F;
-      ~RCleanUp() {
-        QApplication::restoreOverrideCursor();
-        if (F->FFTP.Connected()) F->FFTP.Disconnect();
-      }
-    } cleanUp{this};
-    if (!ConnectToNcbi(FFTP, kNcbiDbFolder, FRamLog)) return;
+  RunConnected("Show databases", [this] {
     btnUpdates->setEnabled(false);
     FBlastDownloader->BuildFiles();
     Grid->SetRowCount(FBlastDownloader->Count() + 1);
@@ -538,23 +548,11 @@ void TfrmDownloader::GetFilesClick() {
     btnDownStart->setEnabled(true);
     btnDownStop->setEnabled(true);
   });
-  RefreshGrid();
 }
 
 void TfrmDownloader::UpdatesClick() {
   if (FBusy || !FBlastDownloader) return;
-  RunGuarded("Check for updates", [this] {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RCleanUp {
-      TfrmDownloader* F;
-      ~RCleanUp() {
-        QApplication::restoreOverrideCursor();
-        if (F->FFTP.Connected()) F->FFTP.Disconnect();
-      }
-    } cleanUp{this};
-    if (ConnectToNcbi(FFTP, kNcbiDbFolder, FRamLog)) FBlastDownloader->CheckForUpdates();
-  });
-  RefreshGrid();
+  RunConnected("Check for updates", [this] { FBlastDownloader->CheckForUpdates(); });
 }
 
 void TfrmDownloader::DownStartClick() {
@@ -593,27 +591,21 @@ void TfrmDownloader::StartDownload() {
                     "to choose a drive with more free space.");
 
   lblProgress->setText(QStringLiteral("Connecting..."));
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   btnDownStart->setEnabled(false);
   ProgressBar->show();
   lblProgress->show();
-  RunGuarded("Download", [this] {
-    struct RCleanUp {
-      TfrmDownloader* F;
-      ~RCleanUp() {
-        QApplication::restoreOverrideCursor();
-        F->btnDownStart->setEnabled(true);
-        F->btnDownStop->setEnabled(false);
-        F->ProgressBar->hide();
-        F->lblProgress->hide();
-        if (F->FFTP.Connected()) F->FFTP.Disconnect();
-      }
-    } cleanUp{this};
-    if (!ConnectToNcbi(FFTP, kNcbiDbFolder, FRamLog)) return;
-    btnDownStop->setEnabled(true);
-    FBlastDownloader->DownloadAllDataBases();
-  });
-  RefreshGrid();
+  RunConnected(
+      "Download",
+      [this] {
+        btnDownStop->setEnabled(true);
+        FBlastDownloader->DownloadAllDataBases();
+      },
+      [this] {
+        btnDownStart->setEnabled(true);
+        btnDownStop->setEnabled(false);
+        ProgressBar->hide();
+        lblProgress->hide();
+      });
 }
 
 void TfrmDownloader::DownStopClick() {

@@ -138,6 +138,9 @@ private:
   // Runs Work with the busy flag set and every exception turned into a log line; false when
   // the window was busy already.
   bool RunGuarded(const char* What, const std::function<void()>& Work);
+  // RunGuarded on a connection of its own: hourglass, connect, Work when connected; then the
+  // normal cursor, CleanUp and the connection closed, also after a failure.
+  void RunConnected(const char* What, const std::function<void()>& Work, const std::function<void()>& CleanUp = {});
   void AfterWork();
   void WorkBegin();
   void Work(int64_t Bytes);
