@@ -1,7 +1,7 @@
 // Seqmirror, the BLAST database downloader.
 #include <QApplication>
 
-#include "CloseOnSignal.h"
+#include "AppTermination.h"
 #include "FormDownloader.h"
 #include "VantorTPUQt.h"
 #include "cIO.h"
