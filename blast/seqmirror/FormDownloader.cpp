@@ -24,7 +24,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "BlastLookup.h"
+#include "BlastInstall.h"
 #include "NcbiFtp.h"
 #include "PlatformPaths.h"
 #include "SeqmirrorRoutines.h"
@@ -107,6 +107,8 @@ std::string LevelName(int Level) {
     default: return "Invalid";
   }
 }
+
+std::string DefaultBlastDBFolder() { return vantor::blast::DefaultBlastFolder() + "DB/"; }
 
 std::string DefaultTempFolder() {
   std::error_code ec;

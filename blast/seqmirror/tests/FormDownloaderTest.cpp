@@ -17,9 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,14 +53,10 @@ int RowOf(TfrmDownloader& F, const std::string& Name) {
 class DownloaderWindow : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TMPDIR"}) {
-      const char* v = std::getenv(var);
-      FSaved[var] = v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    setenv("HOME", (home.path() / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
-    setenv("TMPDIR", (home.path() / "tmp").c_str(), 1);
+    env.Set("HOME", (home.path() / "home").string());
+    env.Set("XDG_CONFIG_HOME", (home.path() / "config").string());
+    env.Set("XDG_DATA_HOME", (home.path() / "data").string());
+    env.Set("TMPDIR", (home.path() / "tmp").string());
     for (const char* d : {"home", "config", "data/Seqmirror", "tmp"}) fs::create_directories(home.path() / d);
     AppName = kAppName;
     vantor::SetUserNotifier({[this](vantor::TMsgKind, const std::string& t) { shown.push_back(t); },
@@ -82,10 +76,6 @@ protected:
     server.reset();
     NcbiServer() = RFtpServer();
     vantor::SetUserNotifier({});
-    for (const auto& [var, value] : FSaved) {
-      if (value) setenv(var.c_str(), value->c_str(), 1);
-      else unsetenv(var.c_str());
-    }
   }
 
   fs::path IniPath() const { return home.path() / "data/Seqmirror/Seqmirror.ini"; }
@@ -115,14 +105,12 @@ protected:
   std::string LogText() { return form->RamLog().Text(); }
 
   testsupport::TempDir home;
+  testsupport::ScopedEnv env;
   seqmirror::testing::TLocalNcbi ncbi;
   std::unique_ptr<seqmirror::testing::TFtpTestServer> server;
   std::unique_ptr<TfrmDownloader> form;
   std::vector<std::string> shown, asked;
   bool answer = true;
-
-private:
-  std::map<std::string, std::optional<std::string>> FSaved;
 };
 
 #define REQUIRE_SERVER()                                                           \

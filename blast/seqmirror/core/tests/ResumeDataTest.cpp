@@ -255,11 +255,8 @@ TEST(ResumeData, ALockedFileIsNotOverwritten) {
 
 TEST(ResumeData, TheFileLivesInTheProgramsDataFolder) {
   testsupport::TempDir home;
-  const char* old = std::getenv("XDG_DATA_HOME");
-  const std::string saved = old ? old : "";
-  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  testsupport::ScopedEnv env;
+  env.Set("XDG_DATA_HOME", home.path().string());
   EXPECT_EQ(ResumeDataFile(), home.str() + "Seqmirror/ResumeData.bin");
   EXPECT_TRUE(fs::is_directory(home / "Seqmirror"));
-  if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
 }

@@ -1,18 +1,16 @@
 // The downloader's small routines: texts, names from the server, checksums, listings,
-// unpack preconditions, 7-Zip runs and the BLAST+ lookup.
+// unpack preconditions and 7-Zip runs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "BlastLookup.h"
 #include "FtpClient.h"
 #include "Md5.h"
 #include "SeqmirrorRoutines.h"
 #include "TestData.h"
 #include "VantorLog.h"
-#include "VantorRegistry.h"
 #include "uPiece.h"
 
 namespace fs = std::filesystem;
@@ -143,29 +141,4 @@ TEST(SeqmirrorUnpack, ProgramsRunWithAnArgumentVectorAndTheirOutputInAFile) {
   EXPECT_GT(pumps, 0);
   EXPECT_FALSE(ExecuteAndWait({"no-such-program-here"}, out, {}, &why));
   EXPECT_FALSE(why.empty());
-}
-
-TEST(SeqmirrorBlastLookup, TheNewestInstallationNamesTheDefaultDatabaseFolder) {
-  testsupport::TempDir home;
-  const std::string oldCfg = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-  setenv("HOME", home.path().c_str(), 1);
-
-  EXPECT_EQ(NewestBlastKey(), "");
-  EXPECT_EQ(GetBlastInstallPath(), "");
-  EXPECT_EQ(DefaultBlastDBFolder(), home.str() + "Blast/DB/");
-  vantor::RegWriteString(rkCurrentUser, "Software\\NCBI\\blast-2.2.28+", "", "/opt/blast-2.2.28");
-  vantor::RegWriteString(rkCurrentUser, "Software\\NCBI\\blast-2.10.1+", "", "/opt/blast-2.10.1");
-  vantor::RegWriteString(rkCurrentUser, "Software\\NCBI\\Blast-9", "", "/opt/other");
-  vantor::RegWriteString(rkCurrentUser, "Software\\NCBI\\tools", "", "/opt/tools");
-  // Ordinal comparison: "2.2" sorts after "2.1".
-  EXPECT_EQ(NewestBlastKey(), "blast-2.2.28+");
-  EXPECT_EQ(GetBlastInstallPath(), "/opt/blast-2.2.28/");
-  EXPECT_EQ(GetBlastDBFolder(), "/opt/blast-2.2.28/DB/");
-  EXPECT_EQ(DefaultBlastDBFolder(), "/opt/blast-2.2.28/DB/");
-  EXPECT_EQ(HighestString({}), "");
-
-  setenv("XDG_CONFIG_HOME", oldCfg.c_str(), 1);
-  setenv("HOME", oldHome.c_str(), 1);
 }
