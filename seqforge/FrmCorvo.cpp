@@ -33,7 +33,10 @@
 #include "FoldPanel.h"
 #include "FormUpdater.h"
 #include "FormUtil.h"
+#include "FrmIUPAC.h"
 #include "FrmManager.h"
+#include "FrmRevComp.h"
+#include "FrmSeqViewer.h"
 #include "ManagerGlue.h"
 #include "FrmSettings.h"
 #include "FrmTasks.h"
@@ -45,6 +48,7 @@
 #include "VantorAssoc.h"
 #include "VantorHardID.h"
 #include "VantorImageList.h"
+#include "VantorMemo.h"
 #include "VantorMsgDispatcher.h"
 #include "VantorRichLog.h"
 #include "VantorShell.h"
@@ -118,6 +122,13 @@ void MinimizeProjManager() {
 
 void ShowProjManager() {
   if (FrmManager) FrmManager->ShowProjManager();
+}
+
+// The tasks panel with its info column shown or hidden.
+void ShowTasksWithInfoCenter(bool Visible) {
+  if (!frmTasks) return;
+  frmTasks->pnlInfoCenter->setVisible(Visible);
+  TfrmTasks::ShowTasksWindow();
 }
 
 void MoveFolderList(const QString& Folder) {
@@ -320,18 +331,22 @@ void TFrmCorvo::BuildActions() {
       TitledInfoBox("'Flowlab' tool was not found in " + AppName + " folder. Please download it from our web site.",
                     "Missing tool");
   });
+  // The tasks panel's "Open sample".
+  actOpenSample = NewAction("actOpenSample", QStringLiteral("Open sample"));
+  on(actOpenSample, [this] { OpenSampleFiles(); });
   actMakeFasta = NewAction("actMakeFasta", QStringLiteral("Create new FASTA file"),
                            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
-  on(actMakeFasta, [this] {
-    ShowNewToolWindow(glue::NewSequenceViewer(QStringLiteral("> ") + Q(AppName) + QStringLiteral(" comment"),
-                                              QStringLiteral("Enter your sequence here...")));
+  on(actMakeFasta, [] {
+    TFrmSeqView* viewer = CreateSeqViewer();
+    viewer->mmoComments->setText(QStringLiteral("> ") + Q(AppName) + QStringLiteral(" comment"));
+    viewer->mmoSeq->setPlainText(QStringLiteral("Enter your sequence here..."));
   });
   actExit = NewAction("actExit", QStringLiteral("&Exit"));
   connect(actExit, &QAction::triggered, this, &QWidget::close);
 
   // Tasks
   actShowTasks = NewAction("actShowTasks", QStringLiteral("Show 'Common tasks' panel"), QKeySequence(Qt::Key_F2));
-  on(actShowTasks, [] { ShowTasksPanel(); });
+  on(actShowTasks, [] { TfrmTasks::ShowTasksWindow(); });
   actReplicator = NewAction("actReplicator", QStringLiteral("&Clone library dereplicator"),
                             QKeySequence(Qt::CTRL | Qt::Key_K));
   on(actReplicator, [this] { actReplicatorExecute(); });
@@ -397,9 +412,7 @@ void TFrmCorvo::BuildActions() {
     else FrmManager->pnlPreview->Collaps();
   });
   actShowIUPAC = NewAction("actShowIUPAC", QStringLiteral("IUPAC ambig&uity code"), QKeySequence(Qt::CTRL | Qt::Key_Y));
-  on(actShowIUPAC, [this] {
-    if (!RestoreChildByClass(QStringLiteral("TFrmIUPAC"))) ShowNewToolWindow(glue::NewIupacTable());
-  });
+  on(actShowIUPAC, [] { ShowIUPACWindow(); });
 
   // Info
   actOrderNow = NewAction("actOrderNow", QStringLiteral("Order now"));
@@ -407,9 +420,9 @@ void TFrmCorvo::BuildActions() {
   actS_Order = NewAction("actS_Order", QStringLiteral("Order now"));
   on(actS_Order, [this] { OrderNow(); });
   actInfoCenter = NewAction("actInfoCenter", QStringLiteral("&Info center"), QKeySequence(Qt::CTRL | Qt::Key_I));
-  on(actInfoCenter, [] { glue::ShowInfoCenter(true); });
+  on(actInfoCenter, [] { ShowTasksWithInfoCenter(true); });
   actS_Support = NewAction("actS_Support", QStringLiteral("Support"));
-  on(actS_Support, [] { glue::ShowInfoCenter(false); });
+  on(actS_Support, [] { ShowTasksWithInfoCenter(false); });
   actUpdater = NewAction("actUpdater", QStringLiteral("&Online news && updates"),
                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
   on(actUpdater, [] { FindOrCreateUpdater()->ShowUpdater(); });
@@ -445,7 +458,9 @@ void TFrmCorvo::BuildMenus() {
   auto task = [this](QMenu* m, const char* Name, const QString& Caption, int Id, const QKeySequence& Key = {}) {
     QAction* a = NewAction(Name, Caption, Key);
     m->addAction(a);
-    connect(a, &QAction::triggered, this, [Id] { glue::StartTask(Id); });
+    connect(a, &QAction::triggered, this, [Id] {
+      if (frmTasks) frmTasks->TaskLinkClick(Id);
+    });
     return a;
   };
 
@@ -774,7 +789,7 @@ void TFrmCorvo::actReplicatorExecute() {
 
 void TFrmCorvo::actRCtoolExecute() {
   MinimizeProjManager();
-  ShowNewToolWindow(glue::NewReverseComplement());
+  ShowRCTool();
 }
 
 void TFrmCorvo::actGbk2FastaExecute() {
@@ -956,7 +971,7 @@ void TFrmCorvo::resizeEvent(QResizeEvent* Event) {
   PlaceLogo();
   if (FResizeCleared) return;
   glue::AdjustContigWindows();
-  if (!StartingUp) glue::TasksCenter();
+  if (!StartingUp && frmTasks) frmTasks->Center();
 }
 
 bool TFrmCorvo::ShowHint(QObject* Watched) {

@@ -115,6 +115,7 @@ public:
   QAction* actOpenSEQ = nullptr;
   QAction* actOpenFASTA = nullptr;
   QAction* actOpenSFF = nullptr;
+  QAction* actOpenSample = nullptr;
   QAction* actMakeFasta = nullptr;
   QAction* actExit = nullptr;
   // Tasks

@@ -81,6 +81,13 @@ const char* const kScfAssociationQuestion =
     "XP, this will move the 'Show Desktop' icon from the left side to the right side of your task bar.\r\n\r\nThe "
     "recommended answer is: 'YES'.";
 
+void SetFileTypeChecked(const char* Mask, bool Checked) {
+  if (!FrmSettings) return;
+  for (int i = 0; i < TFrmSettings::kFileTypeCount; ++i)
+    if (QString::fromLatin1(TFrmSettings::kFileTypes[i]).compare(QString::fromLatin1(Mask), Qt::CaseInsensitive) == 0)
+      FrmSettings->SetFileTypeState(i, Checked ? Qt::Checked : Qt::Unchecked);
+}
+
 void FirstRunActions() {
   PlaySoundFile(AppSysFolder() + "Sounds/FirstRun.wav");
   vantor::RegisterUninstaller(AppName);
@@ -93,11 +100,11 @@ void FirstRunActions() {
   if (vantor::AppHasAdminRights() &&
       vantor::ConfirmUser(kFirstAssociationQuestion + AppName + " will automatically load that sequence.")) {
     for (const char* mask : {"*.seq", "*.abi", "*.ab", "*.ab1", "*.fasta", "*.fas", "*.CorvoProj"})
-      glue::SetFileTypeChecked(QString::fromLatin1(mask), true);
-    for (const char* mask : {"*.scf", "*.fa", "*.fsa", "*.fst"}) glue::SetFileTypeChecked(QString::fromLatin1(mask), false);
+      SetFileTypeChecked(mask, true);
+    for (const char* mask : {"*.scf", "*.fa", "*.fsa", "*.fst"}) SetFileTypeChecked(mask, false);
     // The old desktop helper of the other system is not needed here (IsVistaOrLater holds).
-    if (vantor::ConfirmUser(kScfAssociationQuestion)) glue::SetFileTypeChecked(QStringLiteral("*.scf"), true);
-    glue::AssociateCorvoWith();
+    if (vantor::ConfirmUser(kScfAssociationQuestion)) SetFileTypeChecked("*.scf", true);
+    if (FrmSettings) FrmSettings->AssociateCorvoWith();
   }
   AddRecentItem(Q(DemoSamplesFolder()));
 }
@@ -108,8 +115,8 @@ void SharedBitmaps() {
   QvBitmap = new QImage;
   TChromaDisplay::SetCursor(CursorBitmap);
   TChromaDisplay::SetQvBitmap(QvBitmap);
-  const QString cursor = glue::CursorFileName();
-  if (FileExists(cursor.toStdString())) CursorBitmap->load(cursor);
+  // The settings window names the cursor file when it loads its settings.
+  if (FileExists(CursorFile)) CursorBitmap->load(Q(CursorFile));
   const std::string qv = AppSysFolder() + "Graphics/QV.bmp";
   if (!FileExists(qv) || !QvBitmap->load(Q(qv))) TChromaDisplay::CreateQvBitmap();
 }
@@ -180,7 +187,7 @@ void DeferredStartup() {
   TVantorIniFile ini = TVantorIniFile::CreateR("MainWindow");
 
   // 6-8: settings window, main window geometry, tool bar and tutorial panel
-  glue::LoadSettingsIni();
+  if (FrmSettings) FrmSettings->LoadINIFile();
   if (FrmSettings) vantor::CorrectFormPosToParent(FrmSettings, main);
   // Bounds are kept on the screen before maximising: a later resize would undo the maximised state.
   if (!FirstRun) ini.ReadCtrlPos(main);
@@ -237,8 +244,10 @@ void DeferredStartup() {
   if (!FolderExists(AppSysFolder()) && FrmManager)
     FrmManager->Log->AddVerb(AppName + " is running in \"portable\" mode.");
   if (FrmManager) FrmManager->PageChanged();
-  glue::ShowTopLogoHandler();
-  glue::ApplySettings();
+  if (FrmSettings) {
+    FrmSettings->chkPrjMgrLogoClick();
+    FrmSettings->btnApplyClick();
+  }
 
   // 16: drop targets; the Project Manager's output command in the View menu
   main->RegisterDropTargets();
@@ -276,8 +285,10 @@ void DeferredStartup() {
     frmTasks->setWindowFlag(Qt::FramelessWindowHint, true);
     frmTasks->hide();  // changing the flags re-creates the window; LoadIniFile decides whether it shows
   }
-  if (FirstRun) glue::TasksAlwaysCenter();
-  glue::TasksLoadIniFile();
+  if (frmTasks) {
+    if (FirstRun) frmTasks->AlwaysCenter();
+    frmTasks->LoadIniFile();
+  }
   if (FrmManager) FrmManager->MRUListChanged();
 
   // 24-25: command line, preview
@@ -291,7 +302,7 @@ void DeferredStartup() {
 
   // 26-28
   CheckNewsOncePerDay();
-  if (FirstRun) glue::Switch2VideoTutorial();
+  if (FirstRun && frmTasks) frmTasks->Switch2VideoTutorial();
   StartingUp = false;
   if (FrmManager && FileExists(AppSysFolder() + "lazy_add_all")) FrmManager->actAddAll->trigger();
 

@@ -58,12 +58,14 @@ struct RBox {
 class MainWindowEnv {
 public:
   MainWindowEnv() {
-    for (const char* d : {"home", "config", "data", "run"}) fs::create_directories(Dir / d);
+    for (const char* d : {"home", "config", "data", "run", "system-data"}) fs::create_directories(Dir / d);
     ::chmod((Dir / "run").c_str(), 0700);
     FEnv.Set("HOME", (Dir / "home").string());
     FEnv.Set("XDG_CONFIG_HOME", (Dir / "config").string());
     FEnv.Set("XDG_DATA_HOME", (Dir / "data").string());
     FEnv.Set("XDG_RUNTIME_DIR", (Dir / "run").string());
+    // All-users file associations (administrator rights) go here, not into the system's folders.
+    FEnv.Set("XDG_DATA_DIRS", (Dir / "system-data").string());
     QApplication::setQuitOnLastWindowClosed(false);
     seqforge::InitApplication();
     seqforge::FirstRun = false;

@@ -398,9 +398,10 @@ TEST(MainWindow, InformationAndNewsWindowsAreSingle) {
 
 TEST(MainWindow, CaptionShowsMemoryOnlyWhenTheSettingsAskForIt) {
   Started env;
+  QCheckBox* ram = FrmSettings->chkShowRAM;
+  ram->setChecked(false);
+  FrmCorvo->SetCaptionStandard();
   EXPECT_EQ(FrmCorvo->windowTitle(), QStringLiteral("DNA Corvo v4.0.0"));
-  auto* ram = new QCheckBox(FrmSettings);
-  ram->setObjectName(QStringLiteral("chkShowRAM"));
   ram->setChecked(true);
   FrmCorvo->SetCaption(QStringLiteral("Assembling"));
   EXPECT_TRUE(FrmCorvo->windowTitle().startsWith(QStringLiteral("DNA Corvo v4.0.0 Mem: "))) << FrmCorvo->windowTitle().toStdString();

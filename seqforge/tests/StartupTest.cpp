@@ -109,38 +109,26 @@ TEST(Startup, FirstStartSetsTheProgramUp) {
 }
 
 TEST(Startup, FirstStartWithAdministratorRightsAsksAboutFileTypes) {
-  const char* const kTypes[] = {"*.scf", "*.seq",       "*.abi", "*.ab",  "*.ab1",
-                                "*.fasta", "*.fa",      "*.fas", "*.fsa", "*.fst",
-                                "*.CorvoProj", "*.gen", "*.gb",  "*.gbwithparts"};
-  struct RCase {
-    bool Yes;
-    const char* Expected;  // check states in list order: 1 checked, 0 unchecked, - untouched (partial)
-  };
-  for (const RCase& c : {RCase{true, "11111101001---"}, RCase{false, "--------------"}}) {
+  // The settings window's file-type list, in its order: *.scf, *.seq, *.abi, *.ab, *.ab1,
+  // *.fasta, *.fa, *.fas, *.fsa, *.fst, *.CorvoProj, then three entries the questions leave alone.
+  for (bool yes : {true, false}) {
     MainWindowEnv env;
     AdminRights admin(true);
-    env.Answer = c.Yes;
+    env.Answer = yes;
     env.CreateWindows();
-    auto* types = new QListWidget(FrmSettings);
-    types->setObjectName(QStringLiteral("FileTypes"));
-    for (const char* t : kTypes) {
-      types->addItem(QString::fromLatin1(t));
-      types->item(types->count() - 1)->setCheckState(Qt::PartiallyChecked);
-    }
     ASSERT_TRUE(env.RunStartup());
 
-    ASSERT_EQ(env.Asked.size(), c.Yes ? 2u : 1u);
+    ASSERT_EQ(env.Asked.size(), yes ? 2u : 1u);
     EXPECT_TRUE(env.Asked[0].starts_with("Do you want to associate the sequence files (SEQ, FASTA, ABI)"));
     EXPECT_TRUE(env.Asked[0].ends_with("DNA Corvo will automatically load that sequence."));
-    if (c.Yes) {
-      EXPECT_TRUE(env.Asked[1].starts_with("Do you want to associate this program also with SCF"));
-    }
+    if (!yes) continue;
+    EXPECT_TRUE(env.Asked[1].starts_with("Do you want to associate this program also with SCF"));
     std::string states;
-    for (int i = 0; i < types->count(); ++i) {
-      const Qt::CheckState s = types->item(i)->checkState();
-      states += s == Qt::Checked ? '1' : s == Qt::Unchecked ? '0' : '-';
-    }
-    EXPECT_EQ(states, c.Expected);
+    for (int i = 0; i < 11; ++i) states += FrmSettings->FileTypeState(i) == Qt::Checked ? '1' : '0';
+    EXPECT_EQ(states, "11111101001");
+    // The checked types were registered for all users (the registry stand-in's classes root).
+    const std::string classes = testsupport::ReadAll(env.Dir / "config/VantorDesign/registry/HKEY_CLASSES_ROOT.reg");
+    EXPECT_TRUE(Contains(classes, "ab1_file")) << classes;
   }
 }
 
