@@ -26,7 +26,6 @@
 #include "ToolsGlue.h"
 #include "VantorRichLog.h"
 #include "VantorShell.h"
-#include "VantorSysReport.h"
 #include "VantorTPU.h"
 #include "cINIFile.h"
 #include "cIO.h"
@@ -90,19 +89,10 @@ bool ReadBases(const std::string& File, std::string& Bases, std::string& Why) {
   return true;
 }
 
-QPushButton* Button(const char* Name, const char* Caption, QWidget* Parent) {
-  auto* b = new QPushButton(QString::fromLatin1(Caption), Parent);
-  b->setObjectName(QString::fromLatin1(Name));
-  return b;
-}
+using glue::Guarded;
 
-template <typename F>
-void Guarded(F&& Handler) {
-  try {
-    Handler();
-  } catch (const std::exception& e) {
-    ErrorBox(e.what());
-  }
+QPushButton* Button(const char* Name, const char* Caption, QWidget* Parent) {
+  return glue::NewButton(Name, Caption, Parent);
 }
 
 }  // namespace
@@ -118,26 +108,24 @@ TFrmDereplic::TFrmDereplic(QWidget* Parent) : QWidget(Parent) {
   auto* lay = new QVBoxLayout(this);
   auto* paths = new QGridLayout;
   lay->addLayout(paths);
-  paths->addWidget(new QLabel(QStringLiteral("Input folder:"), this), 0, 0);
-  edtPathIpn = new QLineEdit(this);
-  edtPathIpn->setObjectName(QStringLiteral("edtPathIpn"));
-  paths->addWidget(edtPathIpn, 0, 1);
-  btnBrowseIn = Button("btnBrowseIn", "Browse", this);
-  paths->addWidget(btnBrowseIn, 0, 2);
-  paths->addWidget(new QLabel(QStringLiteral("Output folder:"), this), 1, 0);
-  edtPathOut = new QLineEdit(this);
-  edtPathOut->setObjectName(QStringLiteral("edtPathOut"));
-  paths->addWidget(edtPathOut, 1, 1);
-  btnBrowseOut = Button("btnBrowseOut", "Browse", this);
-  paths->addWidget(btnBrowseOut, 1, 2);
+  const auto pathRow = [&](int Row, const char* Caption, const char* EditName, const char* ButtonName,
+                           QLineEdit*& Edit, QPushButton*& Browse) {
+    paths->addWidget(new QLabel(QString::fromLatin1(Caption), this), Row, 0);
+    Edit = new QLineEdit(this);
+    Edit->setObjectName(QString::fromLatin1(EditName));
+    paths->addWidget(Edit, Row, 1);
+    Browse = Button(ButtonName, "Browse", this);
+    paths->addWidget(Browse, Row, 2);
+  };
+  pathRow(0, "Input folder:", "edtPathIpn", "btnBrowseIn", edtPathIpn, btnBrowseIn);
+  pathRow(1, "Output folder:", "edtPathOut", "btnBrowseOut", edtPathOut, btnBrowseOut);
 
   auto* opts = new QHBoxLayout;
   lay->addLayout(opts);
   fltExtensions = new QComboBox(this);
   fltExtensions->setObjectName(QStringLiteral("fltExtensions"));
   fltExtensions->setToolTip(QStringLiteral("Process only files of this type"));
-  const QStringList parts = QString::fromLatin1(kFilter).split(QLatin1Char('|'));
-  for (int i = 0; i + 1 < parts.size(); i += 2) fltExtensions->addItem(parts[i], parts[i + 1]);
+  glue::FillFilterCombo(fltExtensions, kFilter);
   opts->addWidget(fltExtensions);
   auto* grp = new QGroupBox(QStringLiteral("If duplicate files are found:"), this);
   grp->setObjectName(QStringLiteral("grpDuplicates"));
@@ -296,6 +284,7 @@ void TFrmDereplic::Run() {
     return;
   }
 
+  const bool copy = radCopy->isChecked();
   SetBusy(true);
   seqforge::Aborted = false;
   QElapsedTimer started;
@@ -324,7 +313,6 @@ void TFrmDereplic::Run() {
     }
   }
 
-  const bool copy = radCopy->isChecked();
   std::vector<bool> duplicate(static_cast<size_t>(n), false);
   for (int p = 0; p < n; ++p) {
     if (duplicate[static_cast<size_t>(p)]) continue;
@@ -404,8 +392,7 @@ void TFrmDereplic::LoadSettings() {
 }
 
 void TFrmDereplic::SaveSettings() {
-  try {
-    TVantorIniFile ini = TVantorIniFile::CreateW(kSection);
+  glue::WriteToolSettings(kSection, [this](TVantorIniFile& ini) {
     const QWidget* frame = glue::FrameOf(this);
     if (!frame->isMaximized()) {
       const QRect r = frame->geometry();
@@ -417,15 +404,11 @@ void TFrmDereplic::SaveSettings() {
     ini.WriteString("edtPathOut", S(edtPathOut->text()));
     ini.WriteBool("radCopy", radCopy->isChecked());
     ini.WriteInteger("fltExtensions", fltExtensions->currentIndex());
-    if (ini.WriteFailed()) vantor::OutputDebug(std::string("Cannot save INI file to disk. File name: ") + AppName);
-  } catch (const std::exception&) {
-    vantor::OutputDebug(std::string("Cannot save INI file to disk. File name: ") + AppName);
-  }
+  });
 }
 
 TFrmDereplic* seqforge::ShowDereplicator() {
   auto* w = new TFrmDereplic;
-  if (FrmCorvo && FrmCorvo->MdiArea) FrmCorvo->MdiArea->addSubWindow(w);
-  w->show();
+  glue::ShowAsMdiChild(w);
   return w;
 }

@@ -29,7 +29,6 @@
 #include "VantorDirectoryListBox.h"
 #include "VantorFileListBox.h"
 #include "VantorRichLog.h"
-#include "VantorSysReport.h"
 #include "cINIFile.h"
 #include "cIO.h"
 #include "cPlatforms.h"
@@ -55,9 +54,7 @@ QCheckBox* Check(const char* Name, const char* Caption, QWidget* Parent) {
 }
 
 QPushButton* Button(const char* Name, const char* Caption, QWidget* Parent) {
-  auto* b = new QPushButton(QString::fromLatin1(Caption), Parent);
-  b->setObjectName(QString::fromLatin1(Name));
-  return b;
+  return glue::NewButton(Name, Caption, Parent);
 }
 
 std::string NameOnly(const std::string& Path) {
@@ -65,14 +62,7 @@ std::string NameOnly(const std::string& Path) {
   return slash == std::string::npos ? Path : Path.substr(slash + 1);
 }
 
-template <typename F>
-void Guarded(F&& Handler) {
-  try {
-    Handler();
-  } catch (const std::exception& e) {
-    vantor::ShowUserMessage(vantor::TMsgKind::mkError, e.what());
-  }
-}
+using glue::Guarded;
 
 }  // namespace
 
@@ -103,8 +93,7 @@ TfrmGbkConv::TfrmGbkConv(QWidget* Parent) : QWidget(Parent) {
   leftLay->addWidget(FileList, 2);
   filter = new QComboBox(left);
   filter->setObjectName(QStringLiteral("filter"));
-  const QStringList parts = QString::fromLatin1(kFilter).split(QLatin1Char('|'));
-  for (int i = 0; i + 1 < parts.size(); i += 2) filter->addItem(parts[i], parts[i + 1]);
+  glue::FillFilterCombo(filter, kFilter);
   leftLay->addWidget(filter);
   auto* browse = new QHBoxLayout;
   btnDesktop = Button("btnDesktop", "Desktop", left);
@@ -305,7 +294,9 @@ void TfrmGbkConv::Convert() {
   prgTotal->SetPosition(0);
   prgTotal->SetMax(FileList->count());
 
-  const std::string output = OutputFolder();
+  // Taken once: the folder list may move while the run lets events through.
+  FRunOutput = OutputFolder();
+  const std::string& output = FRunOutput;
   if (!ForceFolderMsg(output)) return;
 
   std::vector<std::string> selected;
@@ -352,7 +343,7 @@ void TfrmGbkConv::ProcessFile(const std::string& FileName) {
   prgLocal->SetPosition(0);
   prgLocal->SetMax(gbk.Count());
 
-  const std::string output = OutputFolder();
+  const std::string output = FRunning ? FRunOutput : OutputFolder();
   for (int i = 0; i < gbk.Count(); ++i) {
     TGbkObj& rec = *gbk.getBank(i);
     rec.NameUse_Strain = chkStrain->isChecked();
@@ -440,8 +431,7 @@ void TfrmGbkConv::LoadSettings() {
 }
 
 void TfrmGbkConv::SaveSettings() {
-  try {
-    TVantorIniFile ini = TVantorIniFile::CreateW(kBoundsSection);
+  glue::WriteToolSettings(kBoundsSection, [this](TVantorIniFile& ini) {
     const QRect r = glue::FrameOf(this)->geometry();
     ini.WriteInteger("left", r.left());
     ini.WriteInteger("top", r.top());
@@ -450,15 +440,11 @@ void TfrmGbkConv::SaveSettings() {
     ini.Section = kSection;
     ini.WriteBool("chkCheckDupe", chkCheckDupe->isChecked());
     for (const auto& [key, box] : FieldBoxes()) ini.WriteBool(key, box->isChecked());
-    if (ini.WriteFailed()) vantor::OutputDebug(std::string("Cannot save INI file to disk. File name: ") + AppName);
-  } catch (const std::exception&) {
-    vantor::OutputDebug(std::string("Cannot save INI file to disk. File name: ") + AppName);
-  }
+  });
 }
 
 TfrmGbkConv* seqforge::ShowGbkConverter() {
   auto* w = new TfrmGbkConv;
-  if (FrmCorvo && FrmCorvo->MdiArea) FrmCorvo->MdiArea->addSubWindow(w);
-  w->show();
+  glue::ShowAsMdiChild(w);
   return w;
 }

@@ -87,6 +87,7 @@ private:
   void LoadSettings();
   void SaveSettings();
 
+  std::string FRunOutput;  // the output folder of the run in progress
   int32_t FWritten = 0;
   int32_t FOverwritten = 0;
   int FDriveIndex = -1;

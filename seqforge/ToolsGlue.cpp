@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -17,8 +20,10 @@
 #include "VantorFileListBox.h"
 #include "VantorListBox.h"
 #include "VantorRichLog.h"
+#include "VantorSysReport.h"
 #include "VantorVectorList.h"
 #include "VantorWinUtils.h"
+#include "cINIFile.h"
 #include "cIO.h"
 
 namespace seqforge::toolsglue {
@@ -135,5 +140,35 @@ void FitIntoMainWindow(QWidget* Window) {
 void CloseTool(QWidget* Window) {
   if (QWidget* frame = FrameOf(Window)) frame->close();
 }
+
+void ShowAsMdiChild(QWidget* Window) {
+  if (FrmCorvo && FrmCorvo->MdiArea) FrmCorvo->MdiArea->addSubWindow(Window);
+  Window->show();
+}
+
+void FillFilterCombo(QComboBox* Combo, const char* Filter) {
+  const QStringList parts = QString::fromLatin1(Filter).split(QLatin1Char('|'));
+  for (int i = 0; i + 1 < parts.size(); i += 2) Combo->addItem(parts[i], parts[i + 1]);
+}
+
+QPushButton* NewButton(const char* ObjectName, const char* Caption, QWidget* Parent) {
+  auto* b = new QPushButton(QString::fromLatin1(Caption), Parent);
+  b->setObjectName(QString::fromLatin1(ObjectName));
+  return b;
+}
+
+void WriteToolSettings(const char* Section, const std::function<void(TVantorIniFile& Ini)>& Write) {
+  bool failed = false;
+  try {
+    TVantorIniFile ini = TVantorIniFile::CreateW(Section);
+    Write(ini);
+    failed = ini.WriteFailed();
+  } catch (const std::exception&) {
+    failed = true;
+  }
+  if (failed) vantor::OutputDebug("Cannot save INI file to disk. File name: " + AppName);
+}
+
+void ReportFailure(const std::exception& Error) { vantor::ShowUserMessage(vantor::TMsgKind::mkError, Error.what()); }
 
 }  // namespace seqforge::toolsglue

@@ -7,11 +7,16 @@
 // the window is absent.
 #include <QString>
 #include <QStringList>
+#include <exception>
+#include <functional>
 #include <string>
 
 #include "VantorDNA.h"
 
+class QComboBox;
+class QPushButton;
 class QWidget;
+class TVantorIniFile;
 class TVectorDetector;
 
 namespace seqforge::toolsglue {
@@ -60,5 +65,26 @@ QWidget* FrameOf(QWidget* Window);
 void FitIntoMainWindow(QWidget* Window);
 // Closes the tool through its frame, so the frame goes with it.
 void CloseTool(QWidget* Window);
+// Adds the tool to the main window's MDI area (a window of its own without one) and shows it.
+void ShowAsMdiChild(QWidget* Window);
+
+// ---- small pieces the tools share
+// A filter ("Description|mask;mask|Description|mask") as combo entries: the description shown,
+// the masks as the entry's data.
+void FillFilterCombo(QComboBox* Combo, const char* Filter);
+QPushButton* NewButton(const char* ObjectName, const char* Caption, QWidget* Parent);
+// Runs Write on the settings file opened at Section; a file that cannot be written is only
+// reported to the debug output, as every window of the program does.
+void WriteToolSettings(const char* Section, const std::function<void(TVantorIniFile& Ini)>& Write);
+// Runs a command handler so that nothing it throws leaves the event handler: the user is told.
+void ReportFailure(const std::exception& Error);
+template <typename F>
+void Guarded(F&& Handler) {
+  try {
+    Handler();
+  } catch (const std::exception& e) {
+    ReportFailure(e);
+  }
+}
 
 }  // namespace seqforge::toolsglue
