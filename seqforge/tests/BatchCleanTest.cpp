@@ -84,6 +84,7 @@ TEST_F(TBatchFixture, ChromatogramsAreTrimmedSequencesKeptAndBadFilesRefused) {
   TToolsEnv::Check("chkRecallNs", false);  // the base calls stay those of the file
   // nucleotide_lib.fa holds 7 records: above the import limit it is dropped.
   FrmSettings->findChild<QSpinBox*>(QStringLiteral("spnDropLarge"))->setValue(3);
+  TToolsEnv::Check("chkAutoSaveLog", true);
 
   seqforge::RunBatchSeqProcessing();
 
@@ -122,6 +123,8 @@ TEST_F(TBatchFixture, ChromatogramsAreTrimmedSequencesKeptAndBadFilesRefused) {
   EXPECT_NE(log.find("========== BATCH COVERSION DONE =========="), std::string::npos);
   EXPECT_EQ(FrmCorvo->stsPanel1->text(), QStringLiteral("BATCH COVERSION DONE."));
   EXPECT_TRUE(Env.Played("Done.wav"));
+  // The Project Manager keeps its log beside the project.
+  EXPECT_NE(testsupport::ReadAll(Proj + "Log - Batch.RTF").find("BATCH COVERSION DONE"), std::string::npos);
   EXPECT_EQ(testsupport::ReadAll(In + "elderberry.fasta"),
             testsupport::ReadAll(testsupport::TestDataFile("fasta/elderberry.fasta")));
 }

@@ -8,9 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 #include "FrmDereplicator.h"
+#include "FrmTasks.h"
 #include "ReadFasta.h"
 #include "ReadFastaM.h"
 #include "ToolsEnv.h"
@@ -213,8 +215,13 @@ TEST(Dereplicator, StartsAtTheProjectManagersFolderAndKeepsItsSettings) {
   w->radMove->setChecked(true);
   w->fltExtensions->setCurrentIndex(2);
   w->show();
+  frmTasks = new TfrmTasks;
+  QPointer<TFrmDereplic> alive(w);
   QTest::mouseClick(w->btnClose, Qt::LeftButton);  // closing frees the window
   QApplication::processEvents();
+  EXPECT_TRUE(alive.isNull());
+  EXPECT_TRUE(frmTasks->isVisible()) << "the tasks panel comes back";
+  delete frmTasks;
 
   TVantorIniFile ini = TVantorIniFile::CreateR("Dereplicator");
   EXPECT_FALSE(ini.ReadBool("radCopy", true));
