@@ -1,6 +1,10 @@
 #include "BatchClean.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QDateTime>
 #include <QLocale>
 
@@ -11,10 +15,12 @@
 #include <set>
 
 #include "FrmManager.h"
+#include "FrmSettings.h"
+#include "VantorFileListBox.h"
+#include "VantorVectorList.h"
 #include "ImporterUnivRec.h"
 #include "ReadFastaM.h"
 #include "Routines.h"
-#include "ToolsGlue.h"
 #include "VantorRichLog.h"
 #include "VectorProcessing.h"
 #include "cIO.h"
@@ -23,7 +29,6 @@ namespace seqforge {
 
 namespace {
 
-namespace glue = toolsglue;
 namespace fs = std::filesystem;
 
 std::string CanonicalOf(const std::string& Path) {
@@ -126,29 +131,32 @@ int ImportOne(TUniversalImporter& importer, TMultiFasta& collector, const RBatch
 
 RBatchSeqOptions ReadBatchSeqOptions() {
   RBatchSeqOptions o;
-  for (const QString& f : glue::ManagerJobFiles()) o.Files.push_back(f.toStdString());
-  o.InputFolder = glue::ManagerCurrentFolder().toStdString();
-  const std::string project = glue::ManagerProjectPath();
-  if (!project.empty()) o.OutputFolder = glue::ManagerChecked("chkSubFolder", true) ? project + "Output/" : project;
-  o.WrapAfter = glue::ManagerValue("spnSplit", o.WrapAfter);
-  o.UseNameAsComment = glue::ManagerChecked("radFNameComment", o.UseNameAsComment);
-  o.Detector = glue::ManagerVectorDetector();
-  o.RecomputeQVs = glue::ManagerChecked("chkRecomputeQV", o.RecomputeQVs);
-  o.RecallNPeaks = glue::ManagerChecked("chkRecallNs", o.RecallNPeaks);
-  o.TrimEnds = glue::ManagerChecked("chkTrimEnds", o.TrimEnds);
-  o.Trim = glue::ManagerTrimParam();
-  o.RemoveVectors = glue::ManagerChecked("chkRemVectors", o.RemoveVectors);
-  o.NameIncrement = glue::ManagerChecked("radIncrement", o.NameIncrement);
-  o.NameOrigName = glue::ManagerChecked("radOrigName", o.NameOrigName);
-  o.NameComments = glue::ManagerChecked("radComment", o.NameComments);
-  if (glue::ManagerChecked("radUserDefined", false))
-    o.CustomName = glue::ManagerText("edtUserName", QString()).toStdString();
-  o.ExtraSeparator = glue::ManagerChecked("chkExtraSepar", o.ExtraSeparator);
-  o.NoComments = glue::ManagerChecked("radNoComments", o.NoComments);
-  o.KeepOrigComments = glue::ManagerChecked("radOrigComment", o.KeepOrigComments);
-  o.UseFileName = glue::ManagerChecked("chkUseFileName", o.UseFileName);
-  o.MultiFasta = glue::ManagerChecked("radMultiFasta", o.MultiFasta);
-  o.MaximImport = glue::SettingsValue("spnDropLarge", o.MaximImport);
+  if (FrmSettings && FrmSettings->spnDropLarge) o.MaximImport = FrmSettings->spnDropLarge->value();
+  TFrmManager* m = FrmManager;
+  if (!m) return o;  // no Job List: nothing to do
+  for (const QString& f : m->JobFiles()) o.Files.push_back(f.toStdString());
+  o.InputFolder = m->CurrentFolder().toStdString();
+  // An empty project folder box gives no output folder: writing would land wherever the program
+  // was started from.
+  const std::string project = m->ProjectPath();
+  if (!project.empty()) o.OutputFolder = m->chkSubFolder->isChecked() ? project + "Output/" : project;
+  o.WrapAfter = m->spnSplit->value();
+  o.UseNameAsComment = m->radFNameComment->isChecked();
+  o.Detector = &m->lstVectors->VectorProcessor();
+  o.RecomputeQVs = m->chkRecomputeQV->isChecked();
+  o.RecallNPeaks = m->chkRecallNs->isChecked();
+  o.TrimEnds = m->chkTrimEnds->isChecked();
+  o.Trim = m->GetTrimParam();
+  o.RemoveVectors = m->chkRemVectors->isChecked();
+  o.NameIncrement = m->radIncrement->isChecked();
+  o.NameOrigName = m->radOrigName->isChecked();
+  o.NameComments = m->radComment->isChecked();
+  if (m->radUserDefined->isChecked()) o.CustomName = m->edtUserName->text().toStdString();
+  o.ExtraSeparator = m->chkExtraSepar->isChecked();
+  o.NoComments = m->radNoComments->isChecked();
+  o.KeepOrigComments = m->radOrigComment->isChecked();
+  o.UseFileName = m->chkUseFileName->isChecked();
+  o.MultiFasta = m->radMultiFasta->isChecked();
   return o;
 }
 
@@ -190,7 +198,7 @@ void RunBatchSeqProcessing() {
   }
   log.AddInfo("\r\n\r\n");
   log.AddInfo("PROCESSING...");
-  glue::ManagerAutoSwitchToLog();
+  FrmManager->AutoSwitchToLog();
 
   TMultiFasta collector;
   collector.OutputFolder = o.OutputFolder;
@@ -202,7 +210,7 @@ void RunBatchSeqProcessing() {
   collector.ExtraSeparator = o.ExtraSeparator;
   collector.NoComments = o.NoComments;
 
-  // Without the Project Manager's vector list nothing is known to cut.
+  // Without a vector list nothing is known to cut.
   TVectorDetector noVectors;
   TUniversalImporter importer;
   importer.WrapAfter = o.WrapAfter;
@@ -251,9 +259,9 @@ void RunBatchSeqProcessing() {
   log.AddMsg("   ========== BATCH COVERSION DONE ==========\r\n");
 
   SetStatusText(QStringLiteral("BATCH COVERSION DONE."));
-  glue::ManagerRefreshFileList();
+  FrmManager->FileList->ReadFileNames();
   PlayEventSound(3);
-  glue::ManagerLogAutoSaveAs(glue::ManagerLogFullName());
+  FrmManager->LogAutoSaveAs(FrmManager->LogFullName());
 }
 
 }  // namespace seqforge

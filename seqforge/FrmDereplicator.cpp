@@ -21,6 +21,10 @@
 #include <vector>
 
 #include "FrmCorvo.h"
+#include "FrmManager.h"
+#include "Pending_CorvoForTools.h"
+#include "ToolWindows.h"
+#include "VantorWinUtils.h"
 #include "ReadFastaM.h"
 #include "Routines.h"
 #include "ToolsGlue.h"
@@ -89,7 +93,10 @@ bool ReadBases(const std::string& File, std::string& Bases, std::string& Why) {
   return true;
 }
 
-using glue::Guarded;
+using seqforge::Guarded;
+using seqforge::ReadToolBounds;
+using seqforge::WriteToolBounds;
+namespace pending = seqforge::pending;
 
 QPushButton* Button(const char* Name, const char* Caption, QWidget* Parent) {
   return glue::NewButton(Name, Caption, Parent);
@@ -186,7 +193,7 @@ TFrmDereplic::TFrmDereplic(QWidget* Parent) : QWidget(Parent) {
   LoadSettings();
   // The Project Manager's folder is where the user works: it replaces the stored input, and so
   // the stored output folder too.
-  const QString current = glue::ManagerCurrentFolder();
+  const QString current = FrmManager ? FrmManager->CurrentFolder() : QString();
   if (!current.isEmpty()) edtPathIpn->setText(Q(TrailDelimiter(S(current))));
 }
 
@@ -222,7 +229,7 @@ void TFrmDereplic::btnCloseClick() {
     return;
   }
   glue::ShowTasksPanel();
-  glue::CloseTool(this);
+  pending::FrameOf(this)->close();
 }
 
 void TFrmDereplic::btnDereplicateClick() {
@@ -340,7 +347,7 @@ void TFrmDereplic::Run() {
   Report->AddPath("Report saved as: " + reportFile);
   Report->SaveAsRtf(reportFile);
 
-  glue::ManagerRefreshExplorer();
+  if (FrmManager) FrmManager->actRefresh->trigger();  // its folder list and file list
   seqforge::PlayEventSound(3);
   SetBusy(false);
 }
@@ -355,14 +362,8 @@ void TFrmDereplic::showEvent(QShowEvent* Event) {
   if (FPlaced) return;
   FPlaced = true;
   // The stored bounds go to the frame that holds the window, whoever put it in the MDI area.
-  try {
-    TVantorIniFile ini = TVantorIniFile::CreateR(kSection);
-    QWidget* frame = glue::FrameOf(this);
-    frame->setGeometry(ini.ReadInteger("Left", 40), ini.ReadInteger("Top", 40), ini.ReadInteger("Width", 800),
-                       ini.ReadInteger("Height", 650));
-  } catch (const std::exception&) {
-  }
-  glue::FitIntoMainWindow(this);
+  ReadToolBounds(this, kSection, QRect(40, 40, 800, 650), false);
+  if (FrmCorvo) vantor::CorrectFormPosToParent(pending::FrameOf(this), FrmCorvo);
 }
 
 void TFrmDereplic::closeEvent(QCloseEvent* Event) {
@@ -392,15 +393,8 @@ void TFrmDereplic::LoadSettings() {
 }
 
 void TFrmDereplic::SaveSettings() {
+  if (!pending::FrameOf(this)->isMaximized()) WriteToolBounds(this, kSection);
   glue::WriteToolSettings(kSection, [this](TVantorIniFile& ini) {
-    const QWidget* frame = glue::FrameOf(this);
-    if (!frame->isMaximized()) {
-      const QRect r = frame->geometry();
-      ini.WriteInteger("Top", r.top());
-      ini.WriteInteger("Left", r.left());
-      ini.WriteInteger("Width", r.width());
-      ini.WriteInteger("Height", r.height());
-    }
     ini.WriteString("edtPathOut", S(edtPathOut->text()));
     ini.WriteBool("radCopy", radCopy->isChecked());
     ini.WriteInteger("fltExtensions", fltExtensions->currentIndex());
@@ -409,6 +403,6 @@ void TFrmDereplic::SaveSettings() {
 
 TFrmDereplic* seqforge::ShowDereplicator() {
   auto* w = new TFrmDereplic;
-  glue::ShowAsMdiChild(w);
+  seqforge::pending::ShowAsMdiChild(w);
   return w;
 }

@@ -22,6 +22,8 @@
 
 #include "ALProgressBar.h"
 #include "FrmCorvo.h"
+#include "Pending_CorvoForTools.h"
+#include "ToolWindows.h"
 #include "ReadGBK.h"
 #include "Routines.h"
 #include "SeqText.h"
@@ -62,7 +64,10 @@ std::string NameOnly(const std::string& Path) {
   return slash == std::string::npos ? Path : Path.substr(slash + 1);
 }
 
-using glue::Guarded;
+using seqforge::Guarded;
+using seqforge::ReadToolBounds;
+using seqforge::WriteToolBounds;
+namespace pending = seqforge::pending;
 
 }  // namespace
 
@@ -271,7 +276,7 @@ void TfrmGbkConv::btnSelectAllClick() { FileList->selectAll(); }
 
 void TfrmGbkConv::btnCloseClick() {
   if (FRunning) return;
-  glue::CloseTool(this);
+  pending::FrameOf(this)->close();
 }
 
 // ---- conversion
@@ -384,16 +389,9 @@ void TfrmGbkConv::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   if (FPlaced) return;
   FPlaced = true;
-  try {
-    TVantorIniFile ini = TVantorIniFile::CreateR(kBoundsSection);
-    QWidget* frame = glue::FrameOf(this);
-    if (ini.ValueExists("left"))
-      frame->setGeometry(ini.ReadInteger("left", 0), ini.ReadInteger("top", 0), ini.ReadInteger("width", 750),
-                         ini.ReadInteger("height", 550));
-    else
-      frame->resize(750, 550);
-  } catch (const std::exception&) {
-  }
+  // The stored bounds only when there are some; else the window's own size.
+  pending::FrameOf(this)->resize(750, 550);
+  ReadToolBounds(this, kBoundsSection, QRect(0, 0, 750, 550), true);
 }
 
 void TfrmGbkConv::closeEvent(QCloseEvent* Event) {
@@ -431,13 +429,8 @@ void TfrmGbkConv::LoadSettings() {
 }
 
 void TfrmGbkConv::SaveSettings() {
-  glue::WriteToolSettings(kBoundsSection, [this](TVantorIniFile& ini) {
-    const QRect r = glue::FrameOf(this)->geometry();
-    ini.WriteInteger("left", r.left());
-    ini.WriteInteger("top", r.top());
-    ini.WriteInteger("width", r.width());
-    ini.WriteInteger("Height", r.height());
-    ini.Section = kSection;
+  WriteToolBounds(this, kBoundsSection);
+  glue::WriteToolSettings(kSection, [this](TVantorIniFile& ini) {
     ini.WriteBool("chkCheckDupe", chkCheckDupe->isChecked());
     for (const auto& [key, box] : FieldBoxes()) ini.WriteBool(key, box->isChecked());
   });
@@ -445,6 +438,6 @@ void TfrmGbkConv::SaveSettings() {
 
 TfrmGbkConv* seqforge::ShowGbkConverter() {
   auto* w = new TfrmGbkConv;
-  glue::ShowAsMdiChild(w);
+  seqforge::pending::ShowAsMdiChild(w);
   return w;
 }

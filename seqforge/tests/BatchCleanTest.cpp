@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -15,6 +17,7 @@
 #include "BatchClean.h"
 #include "ReadFastaM.h"
 #include "ToolsEnv.h"
+#include "VantorRichLog.h"
 
 namespace {
 
@@ -63,8 +66,8 @@ struct TBatchFixture : ::testing::Test {
     In = Tmp.str() + "in/";
     Proj = Tmp.str() + "proj/";
     std::filesystem::create_directories(In);
-    TToolsEnv::Mgr<QLineEdit>("edtProjPath")->setText(QString::fromStdString(Proj));
-    TToolsEnv::Mgr<vantor::TVantorDirListBox>("Directory")->SetDirectory(QString::fromStdString(In));
+    FrmManager->SetCurrentFolder(QString::fromStdString(In));  // may put the project beside it
+    FrmManager->edtProjPath->setText(QString::fromStdString(Proj));
     FrmManager->Log->SetVerbosity(1);  // the verbose lines too
   }
   std::string LogText() const { return FrmManager->Log->toPlainText().toStdString(); }
@@ -81,10 +84,11 @@ TEST_F(TBatchFixture, ChromatogramsAreTrimmedSequencesKeptAndBadFilesRefused) {
   std::vector<std::string> jobs = files;
   jobs.push_back(In + "notes.doc");
   TToolsEnv::SetJobList(jobs);
-  TToolsEnv::Check("chkRecallNs", false);  // the base calls stay those of the file
+  FrmManager->chkRecallNs->setChecked(false);  // the base calls stay those of the file
   // nucleotide_lib.fa holds 7 records: above the import limit it is dropped.
-  FrmSettings->findChild<QSpinBox*>(QStringLiteral("spnDropLarge"))->setValue(3);
-  TToolsEnv::Check("chkAutoSaveLog", true);
+  FrmSettings->spnDropLarge->setValue(3);
+  FrmManager->chkAutoSaveLog->setChecked(true);
+  FrmManager->edtPrjName->setText(QStringLiteral("Batch"));
 
   seqforge::RunBatchSeqProcessing();
 
@@ -134,7 +138,7 @@ TEST_F(TBatchFixture, CommentsFollowTheCommentOptions) {
   if (files.empty()) GTEST_SKIP() << "shared test data absent";
   testsupport::WriteAll(In + "bare.fasta", ">\nACGTACGTACGTAAAC\n");
   TToolsEnv::SetJobList({In + "f002.fasta", In + "bare.fasta"});
-  TToolsEnv::Check("chkTrimEnds", false);
+  FrmManager->chkTrimEnds->setChecked(false);
   TMultiFasta f002;
   ASSERT_TRUE(f002.LoadFromFile(In + "f002.fasta", false));
   ASSERT_EQ(f002.Count(), 3);
@@ -154,8 +158,8 @@ TEST_F(TBatchFixture, CommentsFollowTheCommentOptions) {
   };
   for (const RCase& c : cases) {
     SCOPED_TRACE(std::string(c.Source) + (c.UseFileName ? " +name" : ""));
-    TToolsEnv::Check(c.Source, true);
-    TToolsEnv::Check("chkUseFileName", c.UseFileName);
+    FrmManager->findChild<QRadioButton*>(QString::fromLatin1(c.Source))->setChecked(true);
+    FrmManager->chkUseFileName->setChecked(c.UseFileName);
     seqforge::RunBatchSeqProcessing();
     const std::vector<RFastaOut> out = ReadRecords(MultiOut());
     ASSERT_EQ(out.size(), 4u);
@@ -196,7 +200,7 @@ TEST_F(TBatchFixture, AbortAfterTheSecondFileWritesWhatWasCollected) {
     testsupport::WriteAll(jobs.back(), lib.getFasta(i)->Comment() + "\n" + lib.getFasta(i)->Bases() + "\n");
   }
   TToolsEnv::SetJobList(jobs);
-  TToolsEnv::Check("chkTrimEnds", false);
+  FrmManager->chkTrimEnds->setChecked(false);
   // The user raises the abort flag (Escape, closing the main window) once the log shows the
   // second file, while the loop lets events through; it stops before the third.
   bool asked = false;
@@ -208,6 +212,7 @@ TEST_F(TBatchFixture, AbortAfterTheSecondFileWritesWhatWasCollected) {
   });
   seqforge::RunBatchSeqProcessing();
   QObject::disconnect(watch);
+
   const std::vector<RFastaOut> out = ReadRecords(MultiOut());
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].Bases, lib.getFasta(0)->Bases());
@@ -222,12 +227,12 @@ TEST_F(TBatchFixture, AbortAfterTheSecondFileWritesWhatWasCollected) {
 TEST_F(TBatchFixture, OneFileEachNeverReplacesAnInput) {
   // The project folder is the input folder and the files are named after their sources, so
   // "x.Fasta" would be written over the input of that name.
-  TToolsEnv::Mgr<QLineEdit>("edtProjPath")->setText(QString::fromStdString(In));
-  TToolsEnv::Check("chkSubFolder", false);
-  TToolsEnv::Check("radSnglFasta", true);
-  TToolsEnv::Check("radNothing2", true);
-  TToolsEnv::Check("chkTrimEnds", false);
-  TToolsEnv::Mgr<QSpinBox>("spnSplit")->setValue(10);
+  FrmManager->edtProjPath->setText(QString::fromStdString(In));
+  FrmManager->chkSubFolder->setChecked(false);
+  FrmManager->radSnglFasta->setChecked(true);
+  FrmManager->radNothing2->setChecked(true);
+  FrmManager->chkTrimEnds->setChecked(false);
+  FrmManager->spnSplit->setValue(10);
   const std::string x = ">x\nACGTACGTACGTACGTACGTACGT\n";
   testsupport::WriteAll(In + "x.Fasta", x);
   testsupport::WriteAll(In + "z.fasta", ">z\nTTTTGGGGCCCCAAAATTTTGG\n");
@@ -253,7 +258,7 @@ TEST_F(TBatchFixture, NothingToDoOrNowhereToWrite) {
   testsupport::WriteAll(In + "a.fasta", ">a\nACGTACGT\n");
   testsupport::WriteAll(Tmp.str() + "plain", "a file, not a folder");
   TToolsEnv::SetJobList({In + "a.fasta"});
-  TToolsEnv::Mgr<QLineEdit>("edtProjPath")->setText(QString::fromStdString(Tmp.str() + "plain/proj"));
+  FrmManager->edtProjPath->setText(QString::fromStdString(Tmp.str() + "plain/proj"));
   seqforge::RunBatchSeqProcessing();
   EXPECT_NE(LogText().find("Cannot create output folder: " + Tmp.str() + "plain/proj/Output/"), std::string::npos);
   EXPECT_EQ(LogText().find("PROCESSING..."), std::string::npos);

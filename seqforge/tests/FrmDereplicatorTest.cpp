@@ -199,8 +199,7 @@ TEST_F(TDerepFixture, CancelStopsTheComparisonAndEveryFileNotComparedCountsAsUni
 TEST(Dereplicator, StartsAtTheProjectManagersFolderAndKeepsItsSettings) {
   TToolsEnv env;
   testsupport::TempDir tmp;
-  FrmManager->findChild<vantor::TVantorDirListBox*>(QStringLiteral("Directory"))
-      ->SetDirectory(QString::fromStdString(tmp.str()));
+  FrmManager->SetCurrentFolder(QString::fromStdString(tmp.str()));
   auto* w = new TFrmDereplic;
   EXPECT_EQ(w->edtPathIpn->text().toStdString(), tmp.str());
   EXPECT_EQ(w->edtPathOut->text().toStdString(), tmp.str() + "Unique files/");
