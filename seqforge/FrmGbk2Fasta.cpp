@@ -17,8 +17,6 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <fstream>
-#include <sstream>
 
 #include "ALProgressBar.h"
 #include "FrmCorvo.h"
@@ -158,7 +156,7 @@ TfrmGbkConv::TfrmGbkConv(QWidget* Parent) : QWidget(Parent) {
   rightLay->addLayout(bottom);
   split->setStretchFactor(1, 1);
 
-  FillDrives();
+  DriveComboBox->addItems(glue::DriveRoots());
   filter->setCurrentIndex(0);
   FileList->SetMask(filter->currentData().toString());
 
@@ -188,25 +186,6 @@ std::string TfrmGbkConv::OutputFolder() const { return TrailDelimiter(S(Director
 
 // ---- the file browser
 
-void TfrmGbkConv::FillDrives() {
-  // Linux has no drive letters: the roots a user reaches files from are the file system root,
-  // the home folder and the mounted media.
-  QStringList roots = {QStringLiteral("/"), QDir::homePath()};
-  std::ifstream mounts("/proc/mounts");
-  std::string line;
-  while (std::getline(mounts, line)) {
-    std::istringstream in(line);
-    std::string dev, point;
-    in >> dev >> point;
-    const QString p = Q(point);
-    if (p.startsWith(QStringLiteral("/media/")) || p.startsWith(QStringLiteral("/mnt/")) ||
-        p.startsWith(QStringLiteral("/run/media/")))
-      roots << p;
-  }
-  roots.removeDuplicates();
-  DriveComboBox->addItems(roots);
-}
-
 void TfrmGbkConv::DriveChange() {
   const QString root = DriveComboBox->currentText();
   if (!FolderExists(S(root))) {
@@ -229,21 +208,10 @@ void TfrmGbkConv::SetFolder(const QString& Folder) {
 void TfrmGbkConv::DirectoryChange() {
   const QString dir = Directory->Directory();
   FileList->SetDirectory(dir);
-  edtPath->setText(Q(TrailDelimiter(S(dir))));
-  // The drive box shows the longest of its roots that holds the folder.
-  int best = -1;
-  qsizetype bestLen = -1;
-  for (int i = 0; i < DriveComboBox->count(); ++i) {
-    const QString r = DriveComboBox->itemText(i);
-    const QString rt = r.endsWith(QLatin1Char('/')) ? r : r + QLatin1Char('/');
-    if ((dir == r || dir.startsWith(rt)) && r.size() > bestLen) {
-      best = i;
-      bestLen = r.size();
-    }
-  }
+  if (!FTyping) edtPath->setText(Q(TrailDelimiter(S(dir))));
   const QSignalBlocker block(DriveComboBox);
-  DriveComboBox->setCurrentIndex(best);
-  FDriveIndex = best;
+  FDriveIndex = glue::DriveIndexOf(DriveComboBox, dir);
+  DriveComboBox->setCurrentIndex(FDriveIndex);
   ShowFileCount();
 }
 
@@ -258,8 +226,9 @@ void TfrmGbkConv::PathEdited() {
   QString f = typed;
   while (f.size() > 1 && f.endsWith(QLatin1Char('/'))) f.chop(1);
   if (QDir::cleanPath(QDir(f).absolutePath()) == Directory->Directory()) return;
-  const QSignalBlocker block(edtPath);  // the user is typing: the box keeps what they wrote
+  FTyping = true;  // the user is typing: the box keeps what they wrote
   Directory->SetDirectory(f);
+  FTyping = false;
 }
 
 void TfrmGbkConv::ShowFileCount() {

@@ -75,7 +75,6 @@ protected:
   void showEvent(QShowEvent* Event) override;
 
 private:
-  void FillDrives();
   void DriveChange();
   void DirectoryChange();
   void FilterChange();
@@ -91,6 +90,7 @@ private:
   int32_t FWritten = 0;
   int32_t FOverwritten = 0;
   int FDriveIndex = -1;
+  bool FTyping = false;  // the folder list follows the path box being typed in
   bool FRunning = false;
   bool FPlaced = false;
   bool FSaved = false;

@@ -5,6 +5,8 @@
 // few small window pieces.
 #include <functional>
 
+#include <QStringList>
+
 class QComboBox;
 class QPushButton;
 class QWidget;
@@ -21,6 +23,11 @@ bool TasksAutoOpen();
 // A filter ("Description|mask;mask|Description|mask") as combo entries: the description shown,
 // the masks as the entry's data.
 void FillFilterCombo(QComboBox* Combo, const char* Filter);
+// Linux has no drive letters: the roots a user reaches files from are the file system root, the
+// home folder and the mounted media.
+QStringList DriveRoots();
+// The entry of a combo of DriveRoots that holds Folder: the longest; -1 for none.
+int DriveIndexOf(const QComboBox* Combo, const QString& Folder);
 QPushButton* NewButton(const char* ObjectName, const char* Caption, QWidget* Parent);
 // Runs Write on the settings file opened at Section; a file that cannot be written is only
 // reported to the debug output, as every window of the program does.
