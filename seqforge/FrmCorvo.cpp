@@ -33,6 +33,8 @@
 #include "FoldPanel.h"
 #include "FormUpdater.h"
 #include "FormUtil.h"
+#include "FrmDereplicator.h"
+#include "FrmGbk2Fasta.h"
 #include "FrmIUPAC.h"
 #include "FrmManager.h"
 #include "FrmRevComp.h"
@@ -776,15 +778,9 @@ QMdiSubWindow* TFrmCorvo::AddChildWindow(QWidget* Form) {
   return MdiArea->addSubWindow(Form);
 }
 
-void TFrmCorvo::ShowNewToolWindow(QWidget* Form) {
-  if (!Form) return;
-  AddChildWindow(Form);
-  ShowNormalWindow(Form);
-}
-
 void TFrmCorvo::actReplicatorExecute() {
   MinimizeProjManager();
-  ShowNewToolWindow(glue::NewDereplicator());
+  ShowDereplicator();
 }
 
 void TFrmCorvo::actRCtoolExecute() {
@@ -794,7 +790,7 @@ void TFrmCorvo::actRCtoolExecute() {
 
 void TFrmCorvo::actGbk2FastaExecute() {
   MinimizeProjManager();
-  ShowNewToolWindow(glue::NewGbkConverter());
+  ShowGbkConverter();
 }
 
 void TFrmCorvo::TileChildren(bool Horizontally) {

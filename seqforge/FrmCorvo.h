@@ -175,7 +175,6 @@ private:
   // "X.exe" beside the program: started when it exists, else the missing-file box.
   void StartSiblingProgram(const QString& ExeName);
   void OrderNow();
-  void ShowNewToolWindow(QWidget* Form);
   void TileChildren(bool Horizontally);
   void PlaceLogo();
   void StartInstanceServer();

@@ -10,7 +10,5 @@ void OpenFileInViewerMode(const QString& FileName) {
 }
 
 void AdjustContigWindows() {}
-QWidget* NewDereplicator() { return nullptr; }
-QWidget* NewGbkConverter() { return nullptr; }
 
 }  // namespace seqforge::glue

@@ -4,8 +4,6 @@
 // without it (often nothing).
 #include <QString>
 
-class QWidget;
-
 namespace seqforge::glue {
 
 // TFrmManager::OpenFileInViewerMode: the name in the status bar and a line in the Project
@@ -13,8 +11,5 @@ namespace seqforge::glue {
 void OpenFileInViewerMode(const QString& FileName);
 // TFrmGrid::AdjustFormWidth of every contig window.
 void AdjustContigWindows();
-// New tool windows as MDI children of the main window; null while the tool is not built.
-QWidget* NewDereplicator();                  // TFrmDereplic
-QWidget* NewGbkConverter();                  // TfrmGbkConv
 
 }  // namespace seqforge::glue
