@@ -64,11 +64,7 @@ void SettingsJobColours(TAsmJob& Job) {
 }
 
 void MainSetCaption(const QString& Msg) {
-  if (!FrmCorvo) return;
-  QString caption = QString::fromStdString(AppName) + QStringLiteral(" v") + QStringLiteral(SEQFORGE_VERSION) +
-                    QString::fromStdString(HomeModeMarker);
-  if (!Msg.isEmpty()) caption += QStringLiteral(" - ") + Msg;
-  FrmCorvo->setWindowTitle(caption);
+  if (FrmCorvo) FrmCorvo->SetCaption(Msg);
 }
 
 void MainSetCaptionStandard() { MainSetCaption(QString()); }
@@ -102,10 +98,6 @@ void OpenJobInContigWindow(std::unique_ptr<TAsmJob> Job) {
   Job->SetOnAsmblDone(nullptr);
   LogToManager(QStringLiteral("Contig window not available: the assembled job is kept."), 0x808080);
   JobsAwaitingContigWindow().push_back(std::move(Job));
-}
-
-void OpenInViewerMode(const QString& FileName) {
-  LogToManager(QStringLiteral("Viewer mode not available: ") + FileName, 0x808080);
 }
 
 void TasksSetRecentFiles(const QStringList& Files) {

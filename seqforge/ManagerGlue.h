@@ -26,8 +26,7 @@ REngScor SettingsScores();
 void SettingsJobColours(TAsmJob& Job);
 
 // ---- the main window
-// Caption: AppName, version, home-mode marker, and " - " + Msg when Msg is not empty.
-// Stand-in for TFrmCorvo::SetCaption.
+// TFrmCorvo::SetCaption when the main window exists.
 void MainSetCaption(const QString& Msg);
 void MainSetCaptionStandard();
 // One of the main window's actions by object name; null when absent.
@@ -44,8 +43,7 @@ QString MainOpenFile(const QString& Title);
 void OpenJobInContigWindow(std::unique_ptr<TAsmJob> Job);
 std::vector<std::unique_ptr<TAsmJob>>& JobsAwaitingContigWindow();
 
-// ---- viewer-mode opening (OpenFileInViewerMode). Stand-in: a log line.
-void OpenInViewerMode(const QString& FileName);
+// ---- viewer-mode opening: OpenInViewerMode of Routines.h.
 
 // ---- the tasks panel
 // boxRecentFiles gets a copy of the recent folders.

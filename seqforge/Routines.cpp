@@ -3,8 +3,11 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QThread>
 
 #include "ChromaViewer.h"
+#include "StartupGlue.h"
+#include "VantorShell.h"
 #include "FrmCorvo.h"
 #include "FrmManager.h"
 #include "FrmSettings.h"
@@ -34,7 +37,7 @@ namespace {
 void DefaultPlayer(const std::string& FileName) {
   if (FileName == "tones") {
     BeepTone(800, 40);
-    BeepTone(0, 5);
+    QThread::msleep(5);  // a pause, not a tone: BeepTone plays nothing for 0 Hz
     BeepTone(800, 50);
     BeepTone(880, 90);
     BeepTone(600, 100);
@@ -46,6 +49,25 @@ void DefaultPlayer(const std::string& FileName) {
 TSoundPlayer GPlayer = DefaultPlayer;
 
 }  // namespace
+
+std::function<void(const QString&)> ViewerModeOpener = [](const QString& FileName) {
+  glue::OpenFileInViewerMode(FileName);
+};
+std::function<bool(const std::string&)> ShellOpener = [](const std::string& Target) {
+  return vantor::ShellOpen(Target);
+};
+std::function<void(const std::string&, const std::string&)> TitledInfoBox = [](const std::string& Text,
+                                                                               const std::string& Title) {
+  ShowInfo(Text, Title);
+};
+
+void AddRecentItem(const QString& Path) {
+  if (FrmManager) FrmManager->AddRecentItem(Path);
+}
+
+void OpenInViewerMode(const QString& FileName) {
+  if (ViewerModeOpener) ViewerModeOpener(FileName);
+}
 
 void SetSoundPlayer(TSoundPlayer Player) { GPlayer = Player ? Player : DefaultPlayer; }
 
@@ -60,6 +82,8 @@ void PlayEventSound(uint8_t Kind) {
   if (Kind >= std::size(kFiles)) return;
   GPlayer(AppSysFolder() + "Sounds/" + kFiles[Kind]);
 }
+
+void PlaySoundFile(const std::string& FileName) { GPlayer(FileName); }
 
 void SetStatusText(const QString& Text) {
   if (FrmCorvo && FrmCorvo->stsPanel1) FrmCorvo->stsPanel1->setText(Text);

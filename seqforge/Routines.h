@@ -4,6 +4,7 @@
 // lines in the Project Manager's log, tutorial messages, two folder names).
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QImage;
@@ -43,6 +44,8 @@ namespace seqforge {
 // Event sounds, by kind: 0 notify, 1 new message, 2 error, 3 done, 4 tones, 5 updating,
 // 6 not found. Silent unless the settings window exists and its sounds box is checked.
 void PlayEventSound(uint8_t Kind);
+// Plays a sound file through the sound player, whatever the settings say.
+void PlaySoundFile(const std::string& FileName);
 // Panel 1 of the main window's status bar.
 void SetStatusText(const QString& Text);
 // A line in the Project Manager's log in a colour ($00BBGGRR), when the manager exists.
@@ -59,6 +62,20 @@ std::string CursorsFolder();
 std::string DemoSamplesFolder();
 // Frees the viewers' shared cursor and QV pictures; both become null.
 void ReleaseSharedBitmaps();
+
+// Adds a file or folder to the Project Manager's recent list (its `mruFolders`), when there is one.
+void AddRecentItem(const QString& Path);
+// Opens one file without assembling it (the Project Manager's viewer-mode opening).
+void OpenInViewerMode(const QString& FileName);
+
+// Seams to the outside world. Windows call these; tests replace them to see what would have
+// been opened or shown without starting programs or blocking on a box.
+// Viewer-mode opening of one file.
+extern std::function<void(const QString& FileName)> ViewerModeOpener;
+// Starts a program, or opens a document, folder, web page or mail link with the shell.
+extern std::function<bool(const std::string& Target)> ShellOpener;
+// An information box with a title above its text.
+extern std::function<void(const std::string& Text, const std::string& Title)> TitledInfoBox;
 
 // Where sounds go; tests replace it to hear what would play. Kind 4 plays tones, which are
 // reported as the file name "tones".

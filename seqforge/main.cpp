@@ -1,38 +1,25 @@
 // Seqforge, the assembler.
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
+#include "AppTermination.h"
 #include "FrmCorvo.h"
-#include "FrmManager.h"
-#include "FrmSettings.h"
-#include "FrmTasks.h"
 #include "Routines.h"
+#include "SingleInstance.h"
+#include "Startup.h"
 #include "VantorTPUQt.h"
-#include "cIO.h"
 
 int main(int argc, char** argv) {
+  vantor::CatchTermination();
   QApplication app(argc, argv);
-  AppName = seqforge::kAppName;
-  QApplication::setApplicationName(QString::fromLatin1(seqforge::kAppName));
+  seqforge::InitApplication();
+  // A running instance took the command line over: nothing to show.
+  if (!CheckSingleInstance(seqforge::kInstanceClass)) return 0;
   InstallMessageBoxNotifier();
   InstallSystemColorResolver();
 
-  FrmCorvo = new TFrmCorvo;
-  FrmSettings = new TFrmSettings;
-  FrmSettings->hide();
-  FrmManager = new TFrmManager;
-  QMdiSubWindow* sub = FrmCorvo->MdiArea->addSubWindow(FrmManager);
-  sub->showMinimized();
-  sub->hide();
-  frmTasks = new TfrmTasks(FrmCorvo);
-  frmTasks->hide();
-  FrmCorvo->show();
-
-  const int rc = QApplication::exec();
-  delete frmTasks;
-  delete FrmCorvo;  // owns the Project Manager through its MDI area
-  delete FrmSettings;
-  seqforge::ReleaseSharedBitmaps();
-  return rc;
+  seqforge::CreateLongLivedWindows();
+  vantor::CloseOnTermination(FrmCorvo);
+  QApplication::exec();
+  seqforge::DestroyLongLivedWindows();
+  return 0;
 }

@@ -388,7 +388,7 @@ TEST_F(ManagerTest, PreviewShowsTheClickedFile) {
   testsupport::WriteAll(dir + "bad.ab1", "not a chromatogram at all");
   testsupport::WriteAll(dir + "seq.fasta", ">one\nACGTACGTAC\n");
   Touch(dir + "p.CorvoProj");
-  M->pnlPreview->Expand();
+  M->MiniPreviewExpand();  // as unfolding the panel does, it also checks the main window's preview command
   M->SetCurrentFolder(QString::fromStdString(dir));
   auto click = [this](const char* Name) {
     M->FileList->SelectItem(QString::fromLatin1(Name));

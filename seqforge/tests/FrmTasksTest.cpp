@@ -171,7 +171,8 @@ TEST(FrmTasks, ReverseComplementLinkOpensTheToolAndTheManager) {
   frmTasks->show();
   QTest::mouseClick(frmTasks->TaskLink(tkRevComplement), Qt::LeftButton);
   EXPECT_EQ(w.OpenTools("TFrmRC"), 1);
-  EXPECT_TRUE(w.ManagerShown());
+  // Shown, then minimised by the main window's reverse-complement command.
+  EXPECT_TRUE(w.ManagerFrame->isVisible());
   EXPECT_EQ(FrmManager->windowTitle(), QStringLiteral("Project Manager"));  // caption unchanged
 }
 
@@ -190,7 +191,7 @@ TEST(FrmTasks, StartUpReopensTheRememberedTask) {
     frmTasks = new TfrmTasks(FrmCorvo);
     frmTasks->LoadIniFile();
     EXPECT_EQ(w.OpenTools("TFrmRC"), 1);
-    EXPECT_TRUE(w.ManagerShown());
+    EXPECT_TRUE(w.ManagerFrame->isVisible());  // minimised by the reverse-complement command
     EXPECT_TRUE(frmTasks->isVisible());
   }
   for (int last : {0, 16}) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "FrmCorvo.h"
+#include "MainWindowEnv.h"
 #include "FrmManager.h"
 #include "FrmSettings.h"
 #include "Routines.h"
@@ -16,20 +17,15 @@ namespace {
 std::vector<std::string> GPlayed;
 void Record(const std::string& FileName) { GPlayed.push_back(FileName); }
 
-struct Windows {
+struct Windows : sftest::MainWindowEnv {
   Windows() {
-    FrmCorvo = new TFrmCorvo;
+    CreateMainWindowOnly();
     FrmSettings = new TFrmSettings;
     FrmManager = new TFrmManager;
     seqforge::SetSoundPlayer(Record);
     GPlayed.clear();
   }
-  ~Windows() {
-    delete FrmManager;
-    delete FrmSettings;
-    delete FrmCorvo;
-    seqforge::SetSoundPlayer(nullptr);
-  }
+  ~Windows() { seqforge::SetSoundPlayer(nullptr); }
 };
 
 TEST(Routines, SoundsFollowTheSettingsBox) {

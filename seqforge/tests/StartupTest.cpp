@@ -1,0 +1,192 @@
+// The program body and the start-up procedure: first start against a later one.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDate>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "FormUpdater.h"
+#include "MainWindowEnv.h"
+#include "VantorAdmin.h"
+#include "VantorMsgDispatcher.h"
+#include "VantorRichLog.h"
+
+using sftest::MainWindowEnv;
+using sftest::TodayIso;
+namespace fs = std::filesystem;
+
+namespace {
+
+QWidget* ManagerFrame() { return FrmManager ? FrmManager->parentWidget() : nullptr; }
+
+bool Contains(const std::string& Haystack, const std::string& Needle) {
+  return Haystack.find(Needle) != std::string::npos;
+}
+
+struct AdminRights {
+  explicit AdminRights(bool Value) { vantor::OverrideAdminRightsForTesting(Value); }
+  ~AdminRights() { vantor::OverrideAdminRightsForTesting(std::nullopt); }
+};
+
+}  // namespace
+
+TEST(Startup, FirstStartSetsTheProgramUp) {
+  MainWindowEnv env;
+  AdminRights user(false);
+  ASSERT_FALSE(fs::exists(env.IniPath()));
+  env.CreateWindows();
+  // The program body leaves every window hidden; the Project Manager is a minimised MDI child.
+  EXPECT_FALSE(FrmCorvo->isVisible());
+  EXPECT_TRUE(ManagerFrame()->isMinimized());
+  EXPECT_FALSE(ManagerFrame()->isVisible());
+  ASSERT_TRUE(env.RunStartup());
+
+  EXPECT_TRUE(seqforge::FirstRun);
+  EXPECT_TRUE(FrmCorvo->isVisible());
+  EXPECT_TRUE(FrmCorvo->isMaximized());
+  EXPECT_TRUE(FrmCorvo->windowTitle().startsWith(QStringLiteral("DNA Corvo v4.0.0")));
+  EXPECT_TRUE(FrmCorvo->barTop->isVisible());
+  EXPECT_TRUE(FrmCorvo->Tutorial->isVisible());
+  EXPECT_FALSE(FrmCorvo->pnlUserEmail->isVisible());
+
+  // Project Manager: at the top left, at most 950 wide, still hidden and minimised.
+  QWidget* pm = ManagerFrame();
+  EXPECT_TRUE(pm->isMinimized());
+  EXPECT_FALSE(pm->isVisible());
+  FrmCorvo->actProjMan->trigger();
+  EXPECT_TRUE(pm->isVisible());
+  EXPECT_FALSE(pm->isMinimized());
+  EXPECT_EQ(pm->geometry().topLeft(), QPoint(1, 1));
+  EXPECT_LE(pm->width(), 950);
+
+  // First-run actions: install records, desktop shortcut, the demo folder in the recent list;
+  // no association questions without administrator rights.
+  EXPECT_TRUE(fs::exists(env.Dir / "home/Desktop/DNA Corvo Assembler.desktop"));
+  const std::string registry = testsupport::ReadAll(env.Dir / "config/VantorDesign/registry/HKEY_CURRENT_USER.reg");
+  EXPECT_TRUE(Contains(registry, "App data path")) << registry;
+  EXPECT_TRUE(Contains(registry, "Install path")) << registry;
+  EXPECT_TRUE(env.Asked.empty());
+  ASSERT_FALSE(env.Mru->FileList().isEmpty());
+  EXPECT_EQ(env.Mru->FileList().first().toStdString(), seqforge::DemoSamplesFolder());
+
+  // The default button, the picture-only buttons, the home-mode menu.
+  EXPECT_TRUE(FrmCorvo->btnFirstContig->isDefault());
+  EXPECT_TRUE(FrmCorvo->btnNewTask->text().isEmpty());
+  EXPECT_TRUE(FrmCorvo->btnTraceview->text().isEmpty());
+  EXPECT_TRUE(FrmCorvo->btnSettings->text().isEmpty());
+  EXPECT_EQ(FrmCorvo->actOrderNow->text(), QStringLiteral("Instant purchase (price starts at $69)"));
+  EXPECT_FALSE(FrmCorvo->mnaSpecial->menuAction()->isVisible());
+  EXPECT_FALSE(FrmCorvo->actDebugLog->isVisible());
+
+  EXPECT_TRUE(FrmManager->Log->toPlainText().contains(QStringLiteral("Tasks window created succesfuly")));
+  // "Last Folder" defaults to the demo folder, which does not exist: the program's folder.
+  EXPECT_EQ(env.Directory->DirectoryTrail().toStdString(), AppFolder());
+  EXPECT_EQ(FrmCorvo->OpenDialog->directory().absolutePath().toStdString() + "/", AppFolder());
+  // The filter box and the file list's masks.
+  ASSERT_EQ(env.FilterComboBox->count(), 11);
+  EXPECT_EQ(env.FilterComboBox->currentText(), QStringLiteral("All supported files"));
+  EXPECT_TRUE(env.FileList->Mask().startsWith(QStringLiteral("*.SCF;*.ABI;")));
+
+  // The viewers' shared pictures: the built-in quality picture.
+  ASSERT_NE(seqforge::QvBitmap, nullptr);
+  ASSERT_NE(seqforge::CursorBitmap, nullptr);
+  EXPECT_FALSE(seqforge::QvBitmap->isNull());
+
+  // The news were checked (today's first start) and the first tutorial messages queued.
+  EXPECT_NE(FrmCorvo->FindChildWindowByClass(QStringLiteral("TFrmUpdater")), nullptr);
+  EXPECT_TRUE(Contains(env.Ini(), "LastNewsCheck=" + TodayIso())) << env.Ini();
+  QStringList tutorial = FrmCorvo->Tutorial->Messages();
+  tutorial.prepend(FrmCorvo->Tutorial->ShownText());
+  EXPECT_TRUE(tutorial.contains(QStringLiteral("HI! THIS IS THE TUTORIAL PANEL")));
+  EXPECT_TRUE(tutorial.contains(QStringLiteral("The 'Contig Viewer' will open automatically.")));
+}
+
+TEST(Startup, FirstStartWithAdministratorRightsAsksAboutFileTypes) {
+  // The settings window's file-type list, in its order: *.scf, *.seq, *.abi, *.ab, *.ab1,
+  // *.fasta, *.fa, *.fas, *.fsa, *.fst, *.CorvoProj, then three entries the questions leave alone.
+  for (bool yes : {true, false}) {
+    MainWindowEnv env;
+    AdminRights admin(true);
+    env.Answer = yes;
+    env.CreateWindows();
+    ASSERT_TRUE(env.RunStartup());
+
+    ASSERT_EQ(env.Asked.size(), yes ? 2u : 1u);
+    EXPECT_TRUE(env.Asked[0].starts_with("Do you want to associate the sequence files (SEQ, FASTA, ABI)"));
+    EXPECT_TRUE(env.Asked[0].ends_with("DNA Corvo will automatically load that sequence."));
+    if (!yes) continue;
+    EXPECT_TRUE(env.Asked[1].starts_with("Do you want to associate this program also with SCF"));
+    std::string states;
+    for (int i = 0; i < 11; ++i) states += FrmSettings->FileTypeState(i) == Qt::Checked ? '1' : '0';
+    EXPECT_EQ(states, "11111101001");
+    // The checked types were registered for all users (the registry stand-in's classes root).
+    const std::string classes = testsupport::ReadAll(env.Dir / "config/VantorDesign/registry/HKEY_CLASSES_ROOT.reg");
+    EXPECT_TRUE(Contains(classes, "ab1_file")) << classes;
+  }
+}
+
+TEST(Startup, LaterStartRestoresWhatTheLastRunSaved) {
+  MainWindowEnv env;
+  const std::string last = env.Folder("reads");
+  env.WriteIni("[FrmCorvo]\nWindowState=0\nTop=40\nLeft=30\nWidth=700\nHeight=500\n"
+               "[MainWindow]\nactToolbar=0\nactTutorials=1\nMuteTutorial=1\nUserEmail=me@example.org\n"
+               "[ProjManager]\nTop=5\nLeft=7\nWidth=400\nHeight=300\nFilterComboBox=4\nLast Folder=" +
+               last + "\n[Log]\ntrkLogVerbosity=1\n[Updater]\nLastNewsCheck=" + TodayIso() + "\n");
+  env.CreateWindows();
+  ASSERT_TRUE(env.RunStartup());
+
+  EXPECT_FALSE(seqforge::FirstRun);
+  EXPECT_FALSE(FrmCorvo->isMaximized());
+  EXPECT_EQ(FrmCorvo->size(), QSize(700, 500));
+  EXPECT_FALSE(FrmCorvo->actToolbar->isChecked());
+  EXPECT_FALSE(FrmCorvo->barTop->isVisible());
+  EXPECT_FALSE(FrmCorvo->Tutorial->isVisible());
+  EXPECT_TRUE(FrmCorvo->Tutorial->Mute());
+  EXPECT_EQ(FrmCorvo->lblUserEmail->text(), QStringLiteral("me@example.org"));
+  EXPECT_FALSE(FrmCorvo->btnFirstContig->isDefault());
+  EXPECT_FALSE(fs::exists(env.Dir / "home/Desktop/DNA Corvo Assembler.desktop"));
+
+  EXPECT_EQ(env.Directory->DirectoryTrail().toStdString(), last);
+  EXPECT_EQ(env.FilterComboBox->currentText(), QStringLiteral("SCF chromatograms"));
+  EXPECT_EQ(env.FileList->Mask(), QStringLiteral("*.SCF"));
+  FrmCorvo->actProjMan->trigger();
+  EXPECT_EQ(ManagerFrame()->geometry().topLeft(), QPoint(7, 5));
+  // No system folder beside the test program: portable mode, said in the log (verbose level).
+  EXPECT_TRUE(FrmManager->Log->toPlainText().contains(QStringLiteral("DNA Corvo is running in \"portable\" mode.")))
+      << FrmManager->Log->toPlainText().toStdString();
+
+  // The news were checked earlier today: a line in the log and the status bar, no window.
+  EXPECT_EQ(FrmCorvo->FindChildWindowByClass(QStringLiteral("TFrmUpdater")), nullptr);
+  EXPECT_EQ(FrmCorvo->stsPanel1->text(), QStringLiteral("The program has already checked the web for news today."));
+  EXPECT_TRUE(FrmManager->Log->toPlainText().contains(QStringLiteral("already checked the web for news today")));
+}
+
+TEST(Startup, CommandLineOpensOnlyAnExistingFile) {
+  MainWindowEnv env;
+  env.CreateWindows();
+  const std::string file = env.File("cmd/read one.ab1");
+  seqforge::OpenCommandLineFile(env.Folder("cmd"));
+  seqforge::OpenCommandLineFile(env.Dir.str() + "cmd/missing.ab1");
+  seqforge::OpenCommandLineFile("");
+  EXPECT_TRUE(env.Viewed.empty());
+  seqforge::OpenCommandLineFile(file);
+  EXPECT_EQ(env.Viewed, std::vector<std::string>{file});
+  EXPECT_EQ(env.Directory->DirectoryTrail().toStdString(), env.Dir.str() + "cmd/");
+}
+
+TEST(Startup, StartsWithOnlyTheMainWindow) {
+  // Tests and partial builds: the other long-lived windows may be absent.
+  MainWindowEnv env;
+  FrmCorvo = new TFrmCorvo;
+  FrmCorvo->RunsStartup = true;
+  ASSERT_TRUE(env.RunStartup());
+  EXPECT_TRUE(FrmCorvo->isVisible());
+  EXPECT_TRUE(seqforge::FirstRun);
+}
