@@ -1,0 +1,21 @@
+#pragma once
+// Opening one file without assembling it: a project goes into a contig window, a chromatogram
+// is shown alone in a contig window (single-viewer mode), a plain sequence file opens in the
+// sequence viewer. Every way of opening a single file (command line, hand-over of a second
+// start, open dialogs, drops, double clicks, the recent list) ends here.
+#include <string>
+
+class TFrmGrid;
+
+namespace seqforge {
+
+void OpenFileInViewerMode(const std::string& FileName);
+// True when the project was loaded and shown.
+bool LoadProject(const std::string& FileName);
+// The recent list's click: a folder moves the Project Manager there, a file is opened.
+void OpenRecentItem(const std::string& Path);
+
+// The contig window the last successful opening created (null when it made none or it closed).
+TFrmGrid* LastOpenedContigWindow();
+
+}  // namespace seqforge
