@@ -1,0 +1,206 @@
+#pragma once
+// The contig window's test scene: HOME and the XDG folders in a scratch folder, the boxes and
+// the close question captured, the long-lived windows the contig window talks to, real reads
+// from the shared test data assembled into jobs, and a hand on the modal file dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AsmJobEx.h"
+#include "FrmCorvo.h"
+#include "FrmGrid.h"
+#include "FrmManager.h"
+#include "FrmSettings.h"
+#include "Routines.h"
+#include "TestData.h"
+#include "VantorStringList.h"
+#include "cIO.h"
+
+namespace gridfix {
+
+inline std::string Read(const std::string& Specimen, const char* Side) {
+  return testsupport::TestDataFile("abif/contigs/Achl_" + Specimen + Side + ".ab1");
+}
+
+// Everything a test sees of the windows' messages.
+struct TScene {
+  testsupport::TempDir Home;
+  testsupport::TempDir Out;  // project folder of the jobs
+  std::map<std::string, std::optional<std::string>> SavedEnv;
+  std::vector<RGridBox> Boxes;                 // titled boxes of the window
+  std::vector<std::string> Notes;              // library boxes (FileExistsMsg, the grid, ...)
+  std::vector<std::string> Questions;          // close questions asked
+  TCloseAnswer Answer = caCancel;
+  std::vector<std::string> Sounds;
+
+  explicit TScene(bool WithWindows = true) {
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+      const char* v = std::getenv(var);
+      SavedEnv[var] = v ? std::optional<std::string>(v) : std::nullopt;
+    }
+    setenv("HOME", (Home / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (Home / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (Home / "data").c_str(), 1);
+    AppName = seqforge::kAppName;
+    TFrmGrid::SetBoxShower([this](const RGridBox& b) { Boxes.push_back(b); });
+    TFrmGrid::SetCloseAsker([this](const std::string& q) {
+      Questions.push_back(q);
+      return Answer;
+    });
+    vantor::SetUserNotifier({[this](vantor::TMsgKind, const std::string& t) { Notes.push_back(t); },
+                             [](const std::string&) { return true; }});
+    seqforge::SetSoundPlayer(&TScene::Record);
+    Recorder() = &Sounds;
+    seqforge::Aborted = false;
+    if (WithWindows) {
+      FrmCorvo = new TFrmCorvo;
+      FrmCorvo->resize(1100, 800);
+      FrmCorvo->show();
+      FrmSettings = new TFrmSettings;
+      FrmManager = new TFrmManager;
+    }
+  }
+  ~TScene() {
+    // Contig windows go first: they hold the jobs whose log writes into the manager's log.
+    Answer = caDiscard;
+    if (FrmCorvo) FrmCorvo->MdiArea->closeAllSubWindows();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TFrmGrid*>(w)) delete w;
+    QApplication::processEvents();
+    delete FrmManager;
+    delete FrmSettings;
+    delete FrmCorvo;
+    TFrmGrid::SetBoxShower(nullptr);
+    TFrmGrid::SetCloseAsker(nullptr);
+    vantor::SetUserNotifier({});
+    seqforge::SetSoundPlayer(nullptr);
+    Recorder() = nullptr;
+    for (const auto& [var, value] : SavedEnv)
+      if (value) setenv(var.c_str(), value->c_str(), 1);
+      else unsetenv(var.c_str());
+  }
+  TScene(const TScene&) = delete;
+  TScene& operator=(const TScene&) = delete;
+
+  static std::vector<std::string>*& Recorder() {
+    static std::vector<std::string>* r = nullptr;
+    return r;
+  }
+  static void Record(const std::string& File) {
+    if (Recorder()) Recorder()->push_back(File.substr(File.find_last_of('/') + 1));
+  }
+
+  // A copy of a shared file in Out/reads/, so that nothing a test does can reach the shared
+  // data; "" when the shared file is absent.
+  std::string Copy(const std::string& Shared) {
+    if (Shared.empty()) return {};
+    std::filesystem::create_directories(Out / "reads");
+    const std::filesystem::path to = Out / "reads" / std::filesystem::path(Shared).filename();
+    std::filesystem::copy_file(Shared, to, std::filesystem::copy_options::overwrite_existing);
+    return to.string();
+  }
+
+  // Copies of the reads assembled into a job whose outputs go to Out; nullptr (Why says why)
+  // when they could not be.
+  std::unique_ptr<TAsmJob> Assemble(const std::vector<std::string>& Files, std::string& Why,
+                                    TAlignmentMode Mode = alAssembly) {
+    TTSL files;
+    for (const std::string& f : Files) {
+      if (f.empty()) {
+        Why = "shared test data absent: abif/contigs";
+        return nullptr;
+      }
+      files.Add(Copy(f));
+    }
+    auto job = std::make_unique<TAsmJob>();
+    job->ProjName = Out.str() + "Job.CorvoProj";
+    job->ContigPrefix = "Contig_";
+    job->ContigExt = ".fasta";
+    job->InvalidFileOp = opNothing;
+    job->AlignmentMode = Mode;
+    job->LoadSamples(files);
+    if (!job->StartAssembly() || !job->ContigExists()) {
+      Why = "assembly failed: " + job->Log.Text();
+      return nullptr;
+    }
+    return job;
+  }
+
+  // A contig window bound to Job and shown, as the job runner opens one.
+  TFrmGrid* Open(std::unique_ptr<TAsmJob> Job, bool SingleViewer = false) {
+    TFrmGrid* frm = TFrmGrid::Create();
+    frm->AssignAsmJob(std::move(Job), SingleViewer);
+    QWidget* host = frm->parentWidget() ? frm->parentWidget() : frm;
+    host->show();
+    frm->show();
+    QApplication::processEvents();
+    return frm;
+  }
+
+  bool HasBox(const std::string& Text) const {
+    for (const RGridBox& b : Boxes)
+      if (b.Text == Text) return true;
+    return false;
+  }
+  bool HasNote(const std::string& Part) const {
+    for (const std::string& n : Notes)
+      if (n.find(Part) != std::string::npos) return true;
+    return false;
+  }
+  QString Status() const { return FrmCorvo ? FrmCorvo->stsPanel1->text() : QString(); }
+};
+
+// Acts on the next modal file dialog once it is shown; Act accepts or rejects it.
+inline void WhenDialog(std::function<void(QFileDialog*)> Act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, Act] {
+    if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      Act(dlg);
+    }
+  });
+  timer->start();
+}
+
+// What a file dialog showed, and the answer typed into it.
+struct TDialogSeen {
+  QString Title, Filter, Proposed, Suffix;
+  QStringList Filters;
+};
+
+// The user types Name (a full path, or "" to cancel) and picks the filter FilterIndex
+// (1-based; 0 keeps the proposed one).
+inline void AnswerDialog(TDialogSeen& Seen, const std::string& Name, int FilterIndex = 0) {
+  WhenDialog([&Seen, Name, FilterIndex](QFileDialog* dlg) {
+    Seen.Title = dlg->windowTitle();
+    Seen.Filters = dlg->nameFilters();
+    Seen.Filter = dlg->selectedNameFilter();
+    Seen.Suffix = dlg->defaultSuffix();
+    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) Seen.Proposed = edit->text();
+    if (Name.empty()) {
+      dlg->reject();
+      return;
+    }
+    if (FilterIndex > 0) dlg->selectNameFilter(dlg->nameFilters().at(FilterIndex - 1));
+    dlg->selectFile(QString::fromStdString(Name));
+    static_cast<QDialog*>(dlg)->accept();
+  });
+}
+
+}  // namespace gridfix
