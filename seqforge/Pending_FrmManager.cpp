@@ -66,7 +66,11 @@ void ManagerClearLogs() {
   if (FrmManager && FrmManager->Log) FrmManager->Log->ClearLog();
 }
 
-void ManagerAddRecentItem(const std::string&) {}
+std::function<void(const std::string& Path)> RecentItemAdder;
+
+void ManagerAddRecentItem(const std::string& Path) {
+  if (RecentItemAdder) RecentItemAdder(Path);
+}
 void ManagerShowFolder(const std::string&) {}
 
 void MainViewLog() { ManagerSwitchToLog(true); }

@@ -1,6 +1,7 @@
 #pragma once
 // What the contig window and the viewer-mode opening need of the Project Manager and the main
 // window until their members exist. Each function works when the window is absent (null).
+#include <functional>
 #include <string>
 
 #include "AsmJobEx.h"
@@ -34,6 +35,8 @@ void ManagerShowProjectBuilder(); // page "Project builder"
 void ManagerSwitchToLog(bool Flag);
 void ManagerClearLogs();          // the log and the mutation-log grid
 void ManagerAddRecentItem(const std::string& Path);
+// Until the recent list lands, this lets the program (and tests) see its entries.
+extern std::function<void(const std::string& Path)> RecentItemAdder;
 // The folder list moves to Folder and the manager is shown.
 void ManagerShowFolder(const std::string& Folder);
 

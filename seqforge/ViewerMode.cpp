@@ -76,7 +76,6 @@ void OpenFileInViewerMode(const std::string& FileName) {
         raw->Log.AddVerb("     Sample opened in " + std::to_string(ticks.elapsed()) + " ms");
         raw->ShowMutations2Log();
       } else {
-        for (int i = 0; i < job->Log.Count(); ++i) LogToManager(Q(job->Log.GetLineContent(i)), 0x0000C0);
         job.reset();
         ManagerSwitchToLog(true);
       }
@@ -94,7 +93,6 @@ bool LoadProject(const std::string& FileName) {
   auto job = std::make_unique<TAsmJob>();
   ManagerHookLoadedJob(*job);
   if (!job->LoadFromFile(FileName)) {
-    for (int i = 0; i < job->Log.Count(); ++i) LogToManager(Q(job->Log.GetLineContent(i)), 0x0000C0);
     job.reset();
     ShowGridBox(2, "Cannot load project. Please see log for details.");
     return false;
