@@ -433,7 +433,7 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
 
   // To a folder: the samples land in its "Exported" subfolder, never in the folder itself.
   fs::create_directories(S.Out / "dest");
-  gridfix::WhenDialog([&](QFileDialog* dlg) {
+  gridfix::WhenDialog([&](QFileDialog* dlg, bool) {
     seen.Title = dlg->windowTitle();
     dlg->setDirectory(QString::fromStdString(out + "dest"));
     static_cast<QDialog*>(dlg)->accept();

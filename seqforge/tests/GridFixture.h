@@ -4,11 +4,13 @@
 // from the shared test data assembled into jobs, and a hand on the modal file dialogs.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdlib>
@@ -164,16 +166,27 @@ struct TScene {
   QString Status() const { return FrmCorvo ? FrmCorvo->stsPanel1->text() : QString(); }
 };
 
-// Acts on the next modal file dialog once it is shown; Act accepts or rejects it.
-inline void WhenDialog(std::function<void(QFileDialog*)> Act) {
+// Acts on the next modal file dialog until it has gone: Act runs on every tick while the dialog
+// is up (First tells the first tick), since a file dialog offscreen may still be settling when
+// it is first shown. Gives up after ten seconds.
+inline void WhenDialog(std::function<void(QFileDialog*, bool First)> Act) {
   auto* timer = new QTimer;
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, Act] {
-    if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+  auto acted = std::make_shared<QPointer<QFileDialog>>();
+  auto any = std::make_shared<bool>(false);
+  auto ticks = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, Act, acted, any, ticks] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (++*ticks > 1000 || (*any && dlg != acted->data())) {
       timer->stop();
       timer->deleteLater();
-      Act(dlg);
+      return;
     }
+    if (!dlg) return;
+    const bool first = !*any;
+    *any = true;
+    *acted = dlg;
+    Act(dlg, first);
   });
   timer->start();
 }
@@ -187,18 +200,28 @@ struct TDialogSeen {
 // The user types Name (a full path, or "" to cancel) and picks the filter FilterIndex
 // (1-based; 0 keeps the proposed one).
 inline void AnswerDialog(TDialogSeen& Seen, const std::string& Name, int FilterIndex = 0) {
-  WhenDialog([&Seen, Name, FilterIndex](QFileDialog* dlg) {
-    Seen.Title = dlg->windowTitle();
-    Seen.Filters = dlg->nameFilters();
-    Seen.Filter = dlg->selectedNameFilter();
-    Seen.Suffix = dlg->defaultSuffix();
-    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) Seen.Proposed = edit->text();
+  WhenDialog([&Seen, Name, FilterIndex](QFileDialog* dlg, bool First) {
+    auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (First) {
+      Seen.Title = dlg->windowTitle();
+      Seen.Filters = dlg->nameFilters();
+      Seen.Filter = dlg->selectedNameFilter();
+      Seen.Suffix = dlg->defaultSuffix();
+      Seen.Proposed = edit ? edit->text() : QString();
+    }
     if (Name.empty()) {
       dlg->reject();
       return;
     }
     if (FilterIndex > 0) dlg->selectNameFilter(dlg->nameFilters().at(FilterIndex - 1));
-    dlg->selectFile(QString::fromStdString(Name));
+    const std::filesystem::path path(Name);
+    dlg->setDirectory(QString::fromStdString(path.parent_path().string()));
+    if (edit) edit->setText(QString::fromStdString(path.filename().string()));
+    else dlg->selectFile(QString::fromStdString(Name));
+    // A file picked in the list wins over the typed name; the proposed name may be one that
+    // exists and is still picked while the folder loads.
+    for (QAbstractItemView* view : dlg->findChildren<QAbstractItemView*>())
+      if (view->selectionModel()) view->selectionModel()->clear();
     static_cast<QDialog*>(dlg)->accept();
   });
 }
