@@ -1,0 +1,549 @@
+// The calculator window driven as a user drives it: clicks, typed quantities, the shown total,
+// the quote pane, the saved quote, the order link handed to the browser and the settings file.
+#include "FormMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "IniFile.h"
+#include "InternetLabel.h"
+#include "TestData.h"
+#include "VantorColors.h"
+#include "VantorRichLog.h"
+#include "VantorTPU.h"
+#include "cIO.h"
+#include "cSpinBoxes.h"
+
+namespace fs = std::filesystem;
+using costwise::TMainForm;
+
+namespace {
+
+struct RShown {
+  vantor::TMsgKind Kind;
+  std::string Text;
+};
+
+// On the indicator: a check box or radio button reacts only on its indicator and text.
+void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2)); }
+
+// Replaces a spin edit's text by typing, as a user does.
+void TypeInto(QSpinBox* s, const QString& Text) {
+  s->setFocus();
+  QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(s, Text);
+}
+
+void TypeInto(QLineEdit* e, const QString& Text) {
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClicks(e, Text);
+}
+
+// What a user types into the file dialog's name field.
+void TypeFileName(QFileDialog* d, const std::string& Name) {
+  auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(edit, nullptr);
+  edit->setText(QString::fromStdString(Name));
+}
+
+std::string Total(const TMainForm& f) { return f.lblTotal->text().toStdString(); }
+std::string Quote(const TMainForm& f) { return f.Log->toPlainText().toStdString(); }
+
+uint32_t TextColor(const QWidget* w) { return vantor::FromQColor(w->palette().color(QPalette::WindowText)); }
+
+bool WaitUntil(const std::function<bool()>& Done, int Ms = 10000) {
+  QElapsedTimer t;
+  t.start();
+  while (!Done() && t.elapsed() < Ms) QTest::qWait(10);
+  return Done();
+}
+
+// Each test gets its own HOME and XDG folders, an existing settings file (no first run) unless
+// it removes it, a program folder and a current folder for the marker files, an xdg-open that
+// records what it is asked to open, and a notifier that records the boxes and answers yes.
+class CostwiseWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "PATH"}) {
+      const char* v = std::getenv(var);
+      FSaved[var] = v ? std::optional<std::string>(v) : std::nullopt;
+    }
+    setenv("HOME", (dir.path() / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+    for (const char* d : {"home", "config", "data/Costwise", "prog", "cwd", "bin"}) fs::create_directories(dir.path() / d);
+    const fs::path opener = dir.path() / "bin/xdg-open";
+    testsupport::WriteAll(opener, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + OpenedFile() + "\"\n");
+    ::chmod(opener.c_str(), 0755);
+    setenv("PATH", ((dir.path() / "bin").string() + ":" + FSaved["PATH"].value_or("/usr/bin:/bin")).c_str(), 1);
+    testsupport::WriteAll(IniPath(), "[Window]\nMaximized=0\n");
+    FOldCwd = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString((dir.path() / "cwd").string()));
+    AppName = costwise::kAppName;
+    vantor::SetUserNotifier({[this](vantor::TMsgKind k, const std::string& t) { shown.push_back({k, t}); },
+                             [this](const std::string& q) {
+                               asked.push_back(q);
+                               return true;
+                             }});
+  }
+  void TearDown() override {
+    form.reset();
+    vantor::SetUserNotifier({});
+    QDir::setCurrent(FOldCwd);
+    for (const auto& [name, old] : FSaved) {
+      if (old) setenv(name.c_str(), old->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+
+  TMainForm& Start() {
+    form = std::make_unique<TMainForm>();
+    form->ProgramFolder = (dir.path() / "prog").string() + "/";
+    form->LateInitialize();
+    form->PageCtrl->setCurrentWidget(form->tabCustomize);
+    return *form;
+  }
+  // Closes the window as the user does; the settings are written then.
+  void Close() {
+    form->close();
+    form.reset();
+  }
+
+  std::string IniPath() const { return (dir.path() / "data/Costwise/Costwise.ini").string(); }
+  std::string OpenedFile() const { return (dir.path() / "opened.txt").string(); }
+  std::vector<std::string> Texts(vantor::TMsgKind Kind) const {
+    std::vector<std::string> v;
+    for (const RShown& s : shown)
+      if (s.Kind == Kind) v.push_back(s.Text);
+    return v;
+  }
+
+  // Business, standard, card, no purchase order: the plain 780 licence.
+  TMainForm& StartPlainBusiness() {
+    TMainForm& f = Start();
+    Click(f.radTypeBus);
+    Click(f.chkPO);  // checked by default
+    Click(f.radPayCC);
+    EXPECT_FALSE(f.chkPO->isChecked());
+    EXPECT_TRUE(f.radPayCC->isChecked());
+    return f;
+  }
+
+  testsupport::TempDir dir;
+  std::unique_ptr<TMainForm> form;
+  std::vector<RShown> shown;
+  std::vector<std::string> asked;
+
+private:
+  std::map<std::string, std::optional<std::string>> FSaved;
+  QString FOldCwd;
+};
+
+}  // namespace
+
+TEST_F(CostwiseWindow, StartsWithTheDefaultChoicesAndTheirPrice) {
+  TMainForm& f = Start();
+  EXPECT_EQ(f.windowTitle().toStdString(), "Costwise v1.0.0");
+  EXPECT_TRUE(f.radTypeAca->isChecked());
+  EXPECT_TRUE(f.radLicSingle->isChecked());
+  EXPECT_TRUE(f.radPayWire->isChecked());
+  EXPECT_TRUE(f.chkPO->isChecked());
+  // 780 - 45% = 429, + 20 wire transfer + 25 purchase order.
+  EXPECT_EQ(Total(f), "Total: $474");
+  const std::string q = Quote(f);
+  EXPECT_NE(q.find("User type: Academic\nQuantity: 1 license(s)\nPrice per license: $780"), std::string::npos) << q;
+  EXPECT_NE(q.find("WireTransfer fee: $20"), std::string::npos);
+  EXPECT_NE(q.find("TOTAL: $474"), std::string::npos);
+  EXPECT_FALSE(f.PageCtrl->isTabVisible(f.PageCtrl->indexOf(f.tabUpgrade)));
+  EXPECT_FALSE(f.PageCtrl->isTabVisible(f.PageCtrl->indexOf(f.tabDiscounts)));
+  EXPECT_TRUE(f.btnCopyLink->isHidden());
+  // Without the "Copy link" button the link is in the pane instead.
+  EXPECT_NE(q.find("Purchase link: \n   " + f.OrderLink()), std::string::npos) << q;
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(asked.empty());
+
+  // The note stays hidden at start-up, is red the first time it shows and grey from then on.
+  EXPECT_TRUE(f.lblNotFinal->isHidden());
+  Click(f.radTypeBus);
+  EXPECT_FALSE(f.lblNotFinal->isHidden());
+  EXPECT_EQ(TextColor(f.lblNotFinal), 0x0000FFu);
+  Click(f.radTypeAca);
+  EXPECT_EQ(TextColor(f.lblNotFinal), 0x808080u);
+}
+
+TEST_F(CostwiseWindow, TypedQuantitiesGiveTheVolumePrices) {
+  TMainForm& f = StartPlainBusiness();
+  EXPECT_EQ(Total(f), "Total: $779.9");
+  const std::pair<const char*, const char*> cases[] = {{"2", "Total: $1404"}, {"3", "Total: $1872"}, {"5", "Total: $2964"}};
+  for (const auto& [n, total] : cases) {
+    TypeInto(f.spnNoOfLic, QString::fromLatin1(n));
+    EXPECT_EQ(Total(f), total) << n;
+    EXPECT_NE(Quote(f).find(std::string("Quantity: ") + n + " license(s)"), std::string::npos);
+  }
+  EXPECT_NE(Quote(f).find("Current volume discount: 30%. "), std::string::npos);
+
+  Click(f.radTypeAca);
+  TypeInto(f.spnNoOfLic, QStringLiteral("2"));
+  EXPECT_EQ(Total(f), "Total: $772");
+
+  // A typed value beyond the limit is pulled back after a short pause, and priced again.
+  TypeInto(f.spnNoOfLic, QStringLiteral("0"));
+  EXPECT_TRUE(WaitUntil([&] { return f.spnNoOfLic->value() == 1; }));
+  EXPECT_EQ(Total(f), "Total: $429");
+}
+
+TEST_F(CostwiseWindow, LicenceKindsChangeTheControlsAndThePrice) {
+  TMainForm& f = StartPlainBusiness();
+  TypeInto(f.spnNoOfLic, QStringLiteral("4"));
+  Click(f.chkUpgrades);
+  ASSERT_TRUE(f.chkUpgrades->isChecked());
+
+  Click(f.radLicSite);
+  EXPECT_EQ(f.spnNoOfLic->value(), 1);
+  EXPECT_FALSE(f.grpQuantity->isEnabled());
+  EXPECT_FALSE(f.spnNoOfLic->isEnabled());
+  EXPECT_TRUE(f.lblVolumeDisc->isHidden());
+  Click(f.chkUpgrades);
+  EXPECT_EQ(Total(f), "Total: $5459.9");
+  EXPECT_NE(Quote(f).find("Quantity: unlimited\nInitial price: $5460"), std::string::npos);
+
+  // Renting: no upgrades; 123.4 is too little for a wire transfer but enough for a purchase order.
+  Click(f.chkUpgrades);
+  Click(f.radPayWire);
+  Click(f.radLicRnt);
+  EXPECT_FALSE(f.chkUpgrades->isChecked());
+  EXPECT_FALSE(f.chkUpgrades->isEnabled());
+  EXPECT_TRUE(f.grpQuantity->isEnabled());
+  EXPECT_FALSE(f.radPayWire->isEnabled());
+  EXPECT_TRUE(f.radPayCC->isChecked());
+  EXPECT_EQ(Total(f), "Total: $124");
+  Click(f.chkPO);
+  EXPECT_TRUE(f.chkPO->isChecked());
+  EXPECT_TRUE(f.radPayCC->isChecked());
+  EXPECT_EQ(Total(f), "Total: $149");
+
+  TypeInto(f.spnRentMonths, QStringLiteral("2"));
+  Click(f.chkModBatch);
+  Click(f.chkPO);
+  EXPECT_EQ(Total(f), "Total: $399.9");
+  EXPECT_NE(Quote(f).find("License type: Rent_1M"), std::string::npos);
+
+  Click(f.radLicSingle);
+  EXPECT_TRUE(f.chkUpgrades->isEnabled());
+  EXPECT_TRUE(f.radPayWire->isEnabled());
+}
+
+TEST_F(CostwiseWindow, ModulesAndTheirDependencies) {
+  TMainForm& f = StartPlainBusiness();
+  Click(f.chkModMutations);
+  EXPECT_TRUE(f.chkModBaseCaller->isChecked());
+  EXPECT_EQ(Total(f), "Total: $1164");
+  EXPECT_NE(Quote(f).find("Purchased modules (code 13): \n  Standard seq assembly\n  Mutation detection\n  Base caller\n"),
+            std::string::npos);
+
+  Click(f.chkModSeqAsm);
+  EXPECT_TRUE(f.chkModSeqAsm->isChecked());
+  Click(f.chkModBasics);
+  EXPECT_TRUE(f.chkModBasics->isChecked());
+
+  Click(f.chkTraceview);
+  EXPECT_NE(Quote(f).find("Bundle: Traceview (19.9)"), std::string::npos);
+  EXPECT_NE(f.OrderLink().find("Bundle:%20Traceview%20(19.9)%0D%0A&overridePrice=1184"), std::string::npos) << f.OrderLink();
+}
+
+TEST_F(CostwiseWindow, StaffDiscountsNeedTheMarkerAndAReason) {
+  testsupport::WriteAll(dir.path() / "prog/ShowDiscount", "");
+  TMainForm& f = Start();
+  ASSERT_TRUE(f.PageCtrl->isTabVisible(f.PageCtrl->indexOf(f.tabDiscounts)));
+  EXPECT_TRUE(f.lblDiscEnabled->isHidden());
+  f.PageCtrl->setCurrentWidget(f.tabDiscounts);
+
+  // Each typed digit prices again: 1, 10, 100 off the 429 before the fees, then 1000 is too much.
+  TypeInto(f.spnDiscAmount, QStringLiteral("1000"));
+  EXPECT_FALSE(f.lblDiscEnabled->isHidden());
+  const auto warnings = Texts(vantor::TMsgKind::mkWarning);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(warnings.back(), "Reason for discount not specified!");
+  const auto errors = Texts(vantor::TMsgKind::mkError);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back(), "Cannot compute price. Please contact us!");
+  EXPECT_EQ(Total(f), "Total: $374");
+
+  // The refused total had already taken wire transfer and purchase order away.
+  EXPECT_TRUE(f.radPayCC->isChecked());
+  EXPECT_FALSE(f.chkPO->isChecked());
+
+  shown.clear();
+  TypeInto(f.edtDiscReason, QStringLiteral("Workshop"));
+  TypeInto(f.spnDiscAmount, QStringLiteral("30"));
+  Click(f.btnApply2);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(Total(f), "Total: $399");
+  EXPECT_NE(Quote(f).find("  Workshop $30"), std::string::npos);
+}
+
+TEST_F(CostwiseWindow, CustomerDetailsGoIntoQuoteAndLink) {
+  TMainForm& f = Start();
+  f.PageCtrl->setCurrentWidget(f.tabCustomer);
+  TypeInto(f.edtCompanyName, QStringLiteral("Smith & Sons"));
+  TypeInto(f.edtFirstName, QStringLiteral("Ana"));
+  TypeInto(f.edtLastName, QStringLiteral("Pop"));
+  TypeInto(f.edtUserEmail, QStringLiteral("ana@lab"));
+  EXPECT_EQ(vantor::FromQColor(f.edtUserEmail->palette().color(QPalette::Base)), 0xD0D0FFu);
+  TypeInto(f.edtUserEmail, QStringLiteral("ana@lab.org"));
+  EXPECT_EQ(vantor::FromQColor(f.edtUserEmail->palette().color(QPalette::Base)), 0xC5DFC5u);
+  // Typing alone does not change the quote; "Apply" does.
+  EXPECT_EQ(Quote(f).find("Customer details"), std::string::npos);
+  Click(f.btnApply);
+  EXPECT_NE(Quote(f).find("Customer details: \n  Company: Smith & Sons\n  Name: Ana\n  Email: ana@lab.org"), std::string::npos)
+      << Quote(f);
+  const std::string& link = f.OrderLink();
+  EXPECT_NE(link.find("&companyName=Smith%20%26%20Sons&address1=&country=&firstName=Ana&lastName=Pop&email=ana%40lab.org"),
+            std::string::npos)
+      << link;
+
+  Click(f.btnClear);
+  for (QLineEdit* e : {f.edtCompanyName, f.edtUserAddress, f.edtCountry, f.edtFirstName, f.edtLastName, f.edtUserEmail})
+    EXPECT_TRUE(e->text().isEmpty());
+
+  QTest::mouseClick(f.lblDetails, Qt::LeftButton, Qt::NoModifier, f.lblDetails->rect().center());
+  EXPECT_EQ(f.PageCtrl->currentWidget(), f.tabInfo);
+}
+
+TEST_F(CostwiseWindow, PlaceOrderKeepsTheQuoteAndOpensTheLink) {
+  TMainForm& f = StartPlainBusiness();
+  Click(f.btnPlaceOrder);
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(OpenedFile()); }));
+  EXPECT_EQ(testsupport::ReadAll(OpenedFile()), f.OrderLink() + "\n");
+  EXPECT_NE(f.OrderLink().find("custom2=Type-Business|Standard|NoOfLic:1|ModuleCode:1|&overridePrice=779.9"), std::string::npos);
+
+  std::vector<fs::path> quotes;
+  for (const auto& e : fs::directory_iterator(dir.path() / "data/Costwise"))
+    if (e.path().extension() == ".RTF") quotes.push_back(e.path());
+  ASSERT_EQ(quotes.size(), 1u);
+  const std::string name = quotes[0].filename().string();
+  EXPECT_EQ(name.rfind("DNA Corvo customized price-", 0), 0u) << name;
+  EXPECT_EQ(name.size(), std::string("DNA Corvo customized price-14-03-05 14.07.09.RTF").size()) << name;
+  const std::string rtf = testsupport::ReadAll(quotes[0]);
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(rtf.find("TOTAL: $779.9"), std::string::npos);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(CostwiseWindow, SavePriceDetailsWritesQuoteAndShortcut) {
+  TMainForm& f = StartPlainBusiness();
+  const fs::path target = dir.path() / "quotes/new folder/My quote.rtf";
+  bool sawDialog = false;
+  std::string dialogTitle, dialogFile;
+  QTimer::singleShot(0, [&] {
+    WaitUntil([&] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; });
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    sawDialog = true;
+    dialogTitle = d->windowTitle().toStdString();
+    dialogFile = d->selectedFiles().value(0).toStdString();
+    TypeFileName(d, target.string());
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  Click(f.btnGetQuote);
+  ASSERT_TRUE(sawDialog);
+  EXPECT_EQ(dialogTitle, "Save DNA Corvo quote");
+  EXPECT_EQ(dialogFile, (dir.path() / "home/Desktop/DNA Corvo quote/DNA Corvo price tag.rtf").string());
+  ASSERT_TRUE(fs::exists(target)) << (shown.empty() ? "" : shown.back().Text);
+  EXPECT_NE(testsupport::ReadAll(target).find("TOTAL: $779.9"), std::string::npos);
+  TIniFile url((target.parent_path() / "Place order now.url").string());
+  EXPECT_EQ(url.ReadString("InternetShortcut", "URL", ""), f.OrderLink());
+
+  // A folder that cannot be made is said, and nothing is written.
+  testsupport::WriteAll(dir.path() / "blocker", "");
+  QTimer::singleShot(0, [&] {
+    WaitUntil([&] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; });
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      TypeFileName(d, (dir.path() / "blocker/sub/q.rtf").string());
+      QMetaObject::invokeMethod(d, "accept");
+    }
+  });
+  Click(f.btnGetQuote);
+  const auto errors = Texts(vantor::TMsgKind::mkError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Cannot create folder: " + (dir.path() / "blocker/sub/").string() + "CRLF", 0), 0u) << errors[0];
+  EXPECT_FALSE(fs::exists(dir.path() / "blocker/sub"));
+}
+
+TEST_F(CostwiseWindow, CopyLinkWithItsMarker) {
+  testsupport::WriteAll(dir.path() / "cwd/ShowCopyLink", "");
+  TMainForm& f = Start();
+  ASSERT_FALSE(f.btnCopyLink->isHidden());
+  EXPECT_EQ(Quote(f).find("Purchase link"), std::string::npos);
+  QApplication::clipboard()->clear();
+  Click(f.btnCopyLink);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), f.OrderLink());
+}
+
+TEST_F(CostwiseWindow, DevelopmentCopyAsksForEnglishPage) {
+  testsupport::WriteAll(dir.path() / ("prog/" + AppExeName() + ".dpr"), "");
+  TMainForm& f = Start();
+  const std::string tail = "&language=ENGLISH&currency=USD";
+  ASSERT_GT(f.OrderLink().size(), tail.size());
+  EXPECT_EQ(f.OrderLink().substr(f.OrderLink().size() - tail.size()), tail);
+}
+
+TEST_F(CostwiseWindow, ChoicesAreKeptInTheSettingsFile) {
+  {
+    TMainForm& f = StartPlainBusiness();
+    Click(f.radLicRnt);
+    TypeInto(f.spnRentMonths, QStringLiteral("5"));
+    Click(f.chkModBatch);
+    Click(f.chkFlowlab);
+    Click(f.chkCalif);
+    f.PageCtrl->setCurrentWidget(f.tabCustomer);
+    TypeInto(f.edtCountry, QStringLiteral("DE"));
+    TypeInto(f.edtUserEmail, QStringLiteral("x@y.de"));
+    f.setGeometry(70, 80, 1100, 950);
+    EXPECT_NE(Total(f).find(" + California tax"), std::string::npos);
+    Close();
+  }
+  TIniFile ini(IniPath());
+  EXPECT_FALSE(ini.ReadBool("Window", "Maximized", true));
+  EXPECT_EQ(ini.ReadInteger("Window", "Left", 0), 70);
+  EXPECT_EQ(ini.ReadInteger("Window", "Top", 0), 80);
+  EXPECT_EQ(ini.ReadInteger("Window", "ClientWidth", 0), 1100);
+  EXPECT_EQ(ini.ReadInteger("Window", "ClientHeight", 0), 950);
+  EXPECT_EQ(ini.ReadInteger("Window", "Last_used_tab", -1), 0);
+  EXPECT_TRUE(ini.ReadBool("LicenseType", "radLicRnt", false));
+  EXPECT_FALSE(ini.ReadBool("LicenseType", "radLicSingle", true));
+  EXPECT_EQ(ini.ReadInteger("LicenseType", "spnRentMonths", 0), 5);
+  EXPECT_TRUE(ini.ReadBool("UserType", "radTypeBus", false));
+  EXPECT_TRUE(ini.ReadBool("PaymentMeth", "radPayCC", false));
+  EXPECT_FALSE(ini.ReadBool("PaymentMeth", "chkPO", true));
+  EXPECT_TRUE(ini.ReadBool("Modules", "chkModBatch", false));
+  EXPECT_TRUE(ini.ReadBool("Bundle", "chkFlowlab", false));
+  EXPECT_TRUE(ini.ReadBool("Bundle", "chkCalif", false));
+  EXPECT_EQ(ini.ReadString("UserData", "edtCountry", ""), "DE");
+  EXPECT_EQ(ini.ReadString("Rdcr", "Percent", ""), "0");
+  EXPECT_FALSE(ini.ValueExists("LicenseType", "radLicNetw"));
+
+  form = std::make_unique<TMainForm>();
+  form->LateInitialize();
+  TMainForm& f = *form;
+  EXPECT_EQ(f.geometry(), QRect(70, 80, 1100, 950));
+  EXPECT_EQ(f.PageCtrl->currentWidget(), f.tabCustomer);
+  EXPECT_TRUE(f.radLicRnt->isChecked());
+  EXPECT_TRUE(f.radTypeBus->isChecked());
+  EXPECT_EQ(f.spnRentMonths->value(), 5);
+  EXPECT_TRUE(f.chkModBatch->isChecked());
+  EXPECT_TRUE(f.chkFlowlab->isChecked());
+  EXPECT_FALSE(f.chkUpgrades->isEnabled());
+  EXPECT_EQ(f.edtUserEmail->text().toStdString(), "x@y.de");
+  // 5 x 102 + 45.4 = 555.4, + 29.9 for Flowlab.
+  EXPECT_EQ(Total(f), "Total: $586 + California tax");
+}
+
+TEST_F(CostwiseWindow, BadSettingsGiveUsableChoices) {
+  testsupport::WriteAll(IniPath(),
+                        "[Window]\nLast_used_tab=2\n[Licenses]\nspnNoOfLic=-5\n[LicenseType]\nradLicSingle=0\n"
+                        "spnRentMonths=99\n[UserType]\nradTypeAca=maybe\n[Rdcr]\nPercent=x\nAmount=\n");
+  form = std::make_unique<TMainForm>();
+  form->ProgramFolder = (dir.path() / "prog").string() + "/";
+  form->LateInitialize();
+  TMainForm& f = *form;
+  // The hidden upgrade page is never shown.
+  EXPECT_EQ(f.PageCtrl->currentWidget(), f.tabCustomize);
+  EXPECT_EQ(f.spnNoOfLic->value(), 1);
+  EXPECT_EQ(f.spnRentMonths->value(), 12);
+  EXPECT_TRUE(f.radLicSingle->isChecked());
+  EXPECT_TRUE(f.radTypeAca->isChecked());
+  EXPECT_EQ(f.spnDiscPercent->value(), 0);
+  EXPECT_EQ(Total(f), "Total: $474");
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(CostwiseWindow, FirstRunOffersTheShortcutOnce) {
+  fs::remove(IniPath());
+  {
+    TMainForm& f = Start();
+    EXPECT_TRUE(f.FirstRun());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Do you want a desktop shortcut for this program?");
+    const auto infos = Texts(vantor::TMsgKind::mkInfo);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].rfind("This program is fully documented.", 0), 0u);
+    const std::string shortcut = testsupport::ReadAll(dir.path() / "home/Desktop/Costwise.desktop");
+    EXPECT_NE(shortcut.find("Name=Costwise"), std::string::npos) << shortcut;
+    Close();
+  }
+  asked.clear();
+  shown.clear();
+  TMainForm& f = Start();
+  EXPECT_FALSE(f.FirstRun());
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(CostwiseWindow, InfoPageLinksAndFolder) {
+  TMainForm& f = Start();
+  f.PageCtrl->setCurrentWidget(f.tabInfo);
+  EXPECT_EQ(f.lblAppName->text().toStdString(), "Costwise");
+  EXPECT_EQ(f.lblVersion->text().toStdString(), "v1.0.0");
+  QTest::mouseClick(f.lblHowToOrder, Qt::LeftButton, Qt::NoModifier, f.lblHowToOrder->rect().center());
+  Click(f.btnMigrate);
+  ASSERT_TRUE(WaitUntil([&] { return testsupport::ReadAll(OpenedFile()).find("Costwise/\n") != std::string::npos; }));
+  EXPECT_EQ(testsupport::ReadAll(OpenedFile()),
+            std::string(costwise::kHowToOrderPage) + "\n" + (dir.path() / "data/Costwise/").string() + "\n");
+}
+
+TEST(DelayedSpinEdit, ReportsAfterThePauseAndKeepsItsLimits) {
+  TVantorSpinEdit s;
+  EXPECT_EQ(s.Delay(), 1500);
+  EXPECT_THROW(s.SetDelay(-1), vantor::ERangeError);
+  s.SetDelay(50);
+  s.SetMinValue(1);
+  s.SetMaxValue(12);
+  int changes = 0, delayed = 0;
+  QObject::connect(&s, &QSpinBox::valueChanged, [&] { ++changes; });
+  QObject::connect(&s, &TVantorSpinEdit::OnChanged, [&] { ++delayed; });
+  s.setValue(40);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(delayed, 0);
+  EXPECT_TRUE(s.Timer()->isActive());
+  ASSERT_TRUE(WaitUntil([&] { return delayed > 0; }));
+  EXPECT_EQ(s.value(), 12);
+  QTest::qWait(150);
+  EXPECT_EQ(delayed, 1);
+
+  // A limit of 0 is no limit.
+  s.SetMinValue(0);
+  s.setValue(-7);
+  ASSERT_TRUE(WaitUntil([&] { return delayed == 2; }));
+  EXPECT_EQ(s.value(), -7);
+
+  s.SetDelay(0);
+  s.setValue(3);
+  EXPECT_FALSE(s.Timer()->isActive());
+}
