@@ -216,7 +216,6 @@ void TFrmGrid::Guard(const char* Where, const std::function<void()>& Command) {
 }
 
 void TFrmGrid::BuildActions() {
-  using namespace std::placeholders;
   // Project
   actSaveProj = NewAction("actSaveProj", QStringLiteral("&Save project"), [this] { SaveProjectCmd(); });
   actSavePrjAs = NewAction("actSavePrjAs", QStringLiteral("Save project &as..."), [this] { SaveProjectAsCmd(); });
@@ -587,7 +586,7 @@ void TFrmGrid::WireGrid() {
     if (!FClosing) UpdateCtgMapViewer();
   };
   Grid->OnTutorialMsg = [](TContigGrid*, const std::string& Msg) { seqforge::AddTutorialMsg(Q(Msg)); };
-  Grid->OnCopyEvent = [this](TContigGrid*) { actCopySelection->trigger(); };
+  Grid->OnCopyEvent = [this](TContigGrid*) { Guard("copy", [this] { Grid->CopySelectedToClipboard(false); }); };
   Grid->OnMouseLeaveCell = [](TContigGrid*, int, int) {};
   Grid->viewport()->installEventFilter(this);
 

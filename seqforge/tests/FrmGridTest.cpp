@@ -135,6 +135,16 @@ TEST_F(ContigWindow, ShowsTheJobAndKeepsGridMapAndViewersTogether) {
   QTest::mouseClick(ViewerOf(1)->Display, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
   EXPECT_EQ(G().Row(), 1);
 
+  // The mouse over a viewer: its position in the main window's first status panel.
+  QWidget* display = ViewerOf(1)->Display;
+  QMouseEvent hover(QEvent::MouseMove, QPointF(30, 10), display->mapToGlobal(QPointF(30, 10)), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(display, &hover);
+  EXPECT_EQ(FrmCorvo->stsPanel0->text(), QStringLiteral("X:30  Y:%1").arg(display->height() - 10));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(display, &leave);
+  EXPECT_TRUE(FrmCorvo->stsPanel0->text().isEmpty());
+
   // A selection shows in the caption.
   G().Select(1, col, col + 4);
   W->GenerateWndCaption();
