@@ -28,8 +28,11 @@ std::string NameOnly(const std::string& Path) {
   return p == std::string::npos ? Path : Path.substr(p + 1);
 }
 
-// Creates the window and hands it the job; the window is shown once it is built.
-TFrmGrid* ShowJob(std::unique_ptr<TAsmJob> Job, bool IsSingleViewer) {
+}  // namespace
+
+TFrmGrid* LastOpenedContigWindow() { return GLastWindow.data(); }
+
+TFrmGrid* ShowInContigWindow(std::unique_ptr<TAsmJob> Job, bool IsSingleViewer) {
   TFrmGrid* frm = TFrmGrid::Create();
   QWidget* host = frm->parentWidget() && frm->parentWidget()->inherits("QMdiSubWindow") ? frm->parentWidget() : frm;
   try {
@@ -44,9 +47,6 @@ TFrmGrid* ShowJob(std::unique_ptr<TAsmJob> Job, bool IsSingleViewer) {
   return frm;
 }
 
-}  // namespace
-
-TFrmGrid* LastOpenedContigWindow() { return GLastWindow.data(); }
 
 void OpenFileInViewerMode(const std::string& FileName) {
   GLastWindow = nullptr;
@@ -72,7 +72,7 @@ void OpenFileInViewerMode(const std::string& FileName) {
       job->Log.AddInfo("Viewing sample: ");
       if (job->LoadSample(FileName, false) == 1) {
         TAsmJob* raw = job.get();
-        ShowJob(std::move(job), true);
+        ShowInContigWindow(std::move(job), true);
         raw->Log.AddVerb("     Sample opened in " + std::to_string(ticks.elapsed()) + " ms");
         raw->ShowMutations2Log();
       } else {
@@ -102,7 +102,7 @@ bool LoadProject(const std::string& FileName) {
   const bool mismatches = raw->Count() > 0 ? raw->getBrk(0)->ShowMismatches : true;
   const bool lowQv = raw->Count() > 0 ? raw->getBrk(0)->ShowLowQvBases : true;
   const bool rainbow = raw->Count() > 0 ? raw->getBrk(0)->RainbowBkg() : false;
-  TFrmGrid* frm = ShowJob(std::move(job), false);
+  TFrmGrid* frm = ShowInContigWindow(std::move(job), false);
   ShowTutorialMsg(Q("You have loaded a project from disk - " + NameOnly(FileName)));
   AddTutorialMsg(Q("The file extension for " + AppName + " projects is .CorvoProj"));
   frm->actHilightErr->setChecked(mismatches);

@@ -3,8 +3,10 @@
 // is shown alone in a contig window (single-viewer mode), a plain sequence file opens in the
 // sequence viewer. Every way of opening a single file (command line, hand-over of a second
 // start, open dialogs, drops, double clicks, the recent list) ends here.
+#include <memory>
 #include <string>
 
+class TAsmJob;
 class TFrmGrid;
 
 namespace seqforge {
@@ -14,6 +16,9 @@ void OpenFileInViewerMode(const std::string& FileName);
 bool LoadProject(const std::string& FileName);
 // The recent list's click: a folder moves the Project Manager there, a file is opened.
 void OpenRecentItem(const std::string& Path);
+
+// A new contig window that owns Job, built and shown (the job runner's hand-over too).
+TFrmGrid* ShowInContigWindow(std::unique_ptr<TAsmJob> Job, bool IsSingleViewer);
 
 // The contig window the last successful opening created (null when it made none or it closed).
 TFrmGrid* LastOpenedContigWindow();

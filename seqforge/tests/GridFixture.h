@@ -29,6 +29,7 @@
 #include "FrmSettings.h"
 #include "Routines.h"
 #include "TestData.h"
+#include "ViewerMode.h"
 #include "VantorStringList.h"
 #include "cIO.h"
 
@@ -144,11 +145,7 @@ struct TScene {
 
   // A contig window bound to Job and shown, as the job runner opens one.
   TFrmGrid* Open(std::unique_ptr<TAsmJob> Job, bool SingleViewer = false) {
-    TFrmGrid* frm = TFrmGrid::Create();
-    frm->AssignAsmJob(std::move(Job), SingleViewer);
-    QWidget* host = frm->parentWidget() ? frm->parentWidget() : frm;
-    host->show();
-    frm->show();
+    TFrmGrid* frm = seqforge::ShowInContigWindow(std::move(Job), SingleViewer);
     QApplication::processEvents();
     return frm;
   }
