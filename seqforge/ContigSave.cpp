@@ -181,6 +181,18 @@ bool TFrmGrid::SaveProject() {
 
 // ---------------------------------------------------------------- contig
 
+std::string TFrmGrid::AskJobTarget(const char* Title, const char* Filter, const char* DefaultExt,
+                                   const std::string& Proposed) {
+  seqforge::RFileAsk ask;
+  ask.Title = Title;
+  ask.Filter = Filter;
+  ask.DefaultExt = DefaultExt;
+  ask.FileName = Proposed;
+  ask.Folder = AsmJob()->OutputFolder();
+  if (!seqforge::AskSaveFile(this, ask) || RefuseSampleFile(ask.FileName)) return {};
+  return ask.FileName;
+}
+
 bool TFrmGrid::ContigAllowed() {
   TAsmJob* job = AsmJob();
   if (!job || !job->ContigExists()) return false;
@@ -202,15 +214,8 @@ void TFrmGrid::SaveContigCmd() {
 bool TFrmGrid::SaveContigDialog() {
   TAsmJob* job = AsmJob();
   if (!job || !job->ContigExists()) return false;
-  seqforge::RFileAsk ask;
-  ask.Title = "Save contig as...";
-  ask.Filter = seqforge::kFilterFasta;
-  ask.DefaultExt = "FASTA";
-  ask.FileName = job->ContigName();
-  ask.Folder = job->OutputFolder();
-  if (!seqforge::AskSaveFile(this, ask)) return false;
-  if (RefuseSampleFile(ask.FileName)) return false;
-  return job->SaveContigAs(ask.FileName);
+  const std::string name = AskJobTarget("Save contig as...", seqforge::kFilterFasta, "FASTA", job->ContigName());
+  return !name.empty() && job->SaveContigAs(name);
 }
 
 void TFrmGrid::SaveContigAsCmd() {
@@ -276,17 +281,12 @@ void TFrmGrid::SaveProjectCmd() {
 void TFrmGrid::SaveProjectAsCmd() {
   TAsmJob* job = AsmJob();
   if (!job) return;
-  seqforge::RFileAsk ask;
-  ask.Title = "Save project as...";
-  ask.Filter = seqforge::kFilterProject;
-  ask.DefaultExt = ".CorvoProj";
-  ask.FileName = NameOnly(job->ProjName);
-  ask.Folder = job->OutputFolder();
-  if (seqforge::AskSaveFile(this, ask) && !RefuseSampleFile(ask.FileName)) {
-    if (job->SaveToFile(ask.FileName))
+  const std::string name = AskJobTarget("Save project as...", seqforge::kFilterProject, ".CorvoProj", NameOnly(job->ProjName));
+  if (!name.empty()) {
+    if (job->SaveToFile(name))
       MarkSaved();
     else
-      ShowGridBox(2, "Cannot save the project.\r\n" + CannotWriteMessage(ask.FileName));
+      ShowGridBox(2, "Cannot save the project.\r\n" + CannotWriteMessage(name));
   }
   seqforge::ManagerRefreshFileList();
 }
@@ -296,26 +296,18 @@ void TFrmGrid::SaveProjectAsCmd() {
 void TFrmGrid::ExportAlignmentCmd() {
   TAsmJob* job = AsmJob();
   if (!job) return;
-  seqforge::RFileAsk ask;
-  ask.Title = "Export alignment";
-  ask.Filter = seqforge::kFilterText;
-  ask.DefaultExt = "TXT";
-  ask.FileName = "Alignment of " + seqforge::ManagerProjectOnlyName(*job);
-  ask.Folder = job->OutputFolder();
-  if (seqforge::AskSaveFile(this, ask) && !RefuseSampleFile(ask.FileName)) Grid->ExportAlignment(ask.FileName);
+  const std::string name = AskJobTarget("Export alignment", seqforge::kFilterText, "TXT",
+                                        "Alignment of " + seqforge::ManagerProjectOnlyName(*job));
+  if (!name.empty()) Grid->ExportAlignment(name);
   seqforge::ManagerRefreshFileList();
 }
 
 void TFrmGrid::ExportMultiFastaCmd() {
   TAsmJob* job = AsmJob();
   if (!job) return;
-  seqforge::RFileAsk ask;
-  ask.Title = "Export all samples";
-  ask.Filter = seqforge::kFilterFasta;
-  ask.DefaultExt = "FASTA";
-  ask.FileName = "Samples of " + seqforge::ManagerProjectOnlyName(*job);
-  ask.Folder = job->OutputFolder();
-  if (seqforge::AskSaveFile(this, ask) && !RefuseSampleFile(ask.FileName)) Grid->ExportAllAsMultiFasta(ask.FileName);
+  const std::string name = AskJobTarget("Export all samples", seqforge::kFilterFasta, "FASTA",
+                                        "Samples of " + seqforge::ManagerProjectOnlyName(*job));
+  if (!name.empty()) Grid->ExportAllAsMultiFasta(name);
   seqforge::ManagerRefreshFileList();
 }
 

@@ -1093,24 +1093,21 @@ void TFrmGrid::PlaceFloating(QWidget* Panel) {
   if (Grid->Bottom() - 5 < Panel->y()) Panel->move(Panel->x(), std::max(Grid->Bottom() - 20, 0));
 }
 
-void TFrmGrid::SearchCmd() {
-  PlaceFloating(pnlSearch);
+void TFrmGrid::ShowSearchPanel(const char* Replaced, const char* By) {
   pnlSearch->show();
   pnlSearch->raise();
-  if (edtSearchBox->text().compare(QString::fromLatin1(kJumpHint), Qt::CaseInsensitive) == 0)
-    edtSearchBox->setText(QString::fromLatin1(kSearchHint));
+  if (edtSearchBox->text().compare(QString::fromLatin1(Replaced), Qt::CaseInsensitive) == 0)
+    edtSearchBox->setText(QString::fromLatin1(By));
   edtSearchBox->setFocus();
   edtSearchBox->selectAll();
 }
 
-void TFrmGrid::JumpToCmd() {
-  pnlSearch->show();
-  pnlSearch->raise();
-  if (edtSearchBox->text().compare(QString::fromLatin1(kSearchHint), Qt::CaseInsensitive) == 0)
-    edtSearchBox->setText(QString::fromLatin1(kJumpHint));
-  edtSearchBox->setFocus();
-  edtSearchBox->selectAll();
+void TFrmGrid::SearchCmd() {
+  PlaceFloating(pnlSearch);
+  ShowSearchPanel(kJumpHint, kSearchHint);
 }
+
+void TFrmGrid::JumpToCmd() { ShowSearchPanel(kSearchHint, kJumpHint); }
 
 void TFrmGrid::SearchAgainCmd() {
   if (edtSearchBox->text() == QString::fromLatin1(kSearchHint))

@@ -193,6 +193,8 @@ private:
   void LocateSample();
   void ViewSampleAlone();
   void AddSampleCmd();
+  // Shows the search panel; a box text equal to Replaced (case ignored) becomes By.
+  void ShowSearchPanel(const char* Replaced, const char* By);
   void SearchCmd();
   void SearchAgainCmd();
   void JumpToCmd();
@@ -221,6 +223,10 @@ private:
   void CopySequenceCmd();
   void CopyChromaAllCmd();
   void DebugToBmpCmd();
+  // The save dialog for one of the job's outputs, starting in the project folder: the chosen
+  // name, or "" when cancelled or when the name is one of the job's samples.
+  std::string AskJobTarget(const char* Title, const char* Filter, const char* DefaultExt,
+                           const std::string& Proposed);
   // A target that would replace an input sample's own file is refused (warning box).
   bool RefuseSampleFile(const std::string& FileName) const;
   void MarkSaved();
