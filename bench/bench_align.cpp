@@ -1,4 +1,5 @@
-// Pairwise alignment speed in matrix cells a second, and the heap it takes a cell.
+// Pairwise alignment speed in matrix cells a second, and the heap it takes a cell. The largest
+// placing keeps its traceback by blocks instead of whole.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -55,6 +56,6 @@ void BM_SubStringAlign(benchmark::State& state) {
   }
   Report(state, pre.size() * r.size(), baseline);
 }
-BENCHMARK(BM_SubStringAlign)->Args({5000, 800})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubStringAlign)->Args({5000, 800})->Args({20000, 19900})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -444,4 +444,17 @@ bool RegReadValueDatas(TRegRoot Root, const std::string& Key, std::vector<std::s
   return true;
 }
 
+std::string RegReadStringDef(TRegRoot Root, const std::string& Key, const std::string& Name,
+                             const std::string& Default) {
+  TRegistry reg(Root);
+  if (!reg.OpenKeyReadOnly(Key)) return Default;
+  return reg.ReadString(Name).value_or(Default);
+}
+
+std::vector<std::string> RegSubkeyNames(TRegRoot Root, const std::string& Key) {
+  TRegistry reg(Root);
+  if (!reg.OpenKeyReadOnly(Key)) return {};
+  return reg.GetKeyNames();
+}
+
 }  // namespace vantor

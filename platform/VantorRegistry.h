@@ -85,5 +85,10 @@ bool RegReadValueNames(TRegRoot Root, const std::string& Key, std::vector<std::s
 // The value names, each replaced by its string data (a null List throws "ValueDatas is NIL").
 bool RegReadValueDatas(TRegRoot Root, const std::string& Key, std::vector<std::string>* List,
                        bool CanCreate);
+// The string value Name of Key (opened for reading), else Default.
+std::string RegReadStringDef(TRegRoot Root, const std::string& Key, const std::string& Name,
+                             const std::string& Default);
+// The names of Key's subkeys; empty when the key is missing.
+std::vector<std::string> RegSubkeyNames(TRegRoot Root, const std::string& Key);
 
 }  // namespace vantor

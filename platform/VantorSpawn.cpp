@@ -1,10 +1,12 @@
 #include "VantorSpawn.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -61,30 +63,89 @@ std::string FindProgram(const std::string& Name) {
   return {};
 }
 
+namespace {
+
+// Spawns Exe with standard input from /dev/null, standard error discarded and standard output
+// into StdOut (-1: discarded). 0 when it failed to start.
+pid_t SpawnQuiet(const std::string& Exe, std::vector<char*>& Argv, int StdOut) {
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  if (StdOut >= 0) posix_spawn_file_actions_adddup2(&fa, StdOut, 1);
+  else posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, Exe.c_str(), &fa, nullptr, Argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  return rc == 0 ? pid : 0;
+}
+
+int ExitCodeOf(pid_t Pid, int TimeoutMs) {
+  int status = 0;
+  if (!WaitFor(Pid, TimeoutMs, status)) {
+    ::kill(Pid, SIGKILL);
+    ::waitpid(Pid, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
 int RunProgram(const std::vector<std::string>& Argv, int TimeoutMs) {
   if (Argv.empty()) return -1;
   const std::string exe = FindProgram(Argv[0]);
   if (exe.empty()) return -1;
   std::vector<std::string> args = Argv;
   std::vector<char*> cargv = CArgv(args);
+  const pid_t pid = SpawnQuiet(exe, cargv, -1);
+  return pid ? ExitCodeOf(pid, TimeoutMs) : -1;
+}
 
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, cargv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-
-  int status = 0;
-  if (!WaitFor(pid, TimeoutMs, status)) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
+int RunProgramOutput(const std::vector<std::string>& Argv, std::string& Output, int TimeoutMs, size_t MaxOutput) {
+  Output.clear();
+  if (Argv.empty()) return -1;
+  const std::string exe = FindProgram(Argv[0]);
+  if (exe.empty()) return -1;
+  std::vector<std::string> args = Argv;
+  std::vector<char*> cargv = CArgv(args);
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return -1;
+  const pid_t pid = SpawnQuiet(exe, cargv, out[1]);
+  ::close(out[1]);
+  if (!pid) {
+    ::close(out[0]);
     return -1;
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+
+  // Read until the output closes or the program has ended (a child it left behind may keep
+  // the pipe open) or the time is up.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  int status = 0;
+  bool ended = false;
+  char buf[4096];
+  for (;;) {
+    const int64_t left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    pollfd pfd{out[0], POLLIN, 0};
+    const int pr = ::poll(&pfd, 1, ended ? 0 : static_cast<int>(std::min<int64_t>(left, 20)));
+    if (pr < 0 && errno != EINTR) break;
+    if (pr > 0) {
+      const ssize_t n = ::read(out[0], buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      Output.append(buf, std::min(MaxOutput - std::min(MaxOutput, Output.size()), static_cast<size_t>(n)));
+      continue;
+    }
+    if (ended) break;  // nothing more is waiting
+    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+  }
+  ::close(out[0]);
+  if (ended) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const int64_t left = std::max<int64_t>(
+      0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+  return ExitCodeOf(pid, static_cast<int>(left));
 }
 
 bool StartDetached(const std::vector<std::string>& Argv, int WaitExitMs) {

@@ -14,6 +14,10 @@ std::string FindProgram(const std::string& Name);
 // TimeoutMs (then it is killed). The exit code, or -1 when it could not start, was killed or
 // died by a signal.
 int RunProgram(const std::vector<std::string>& Argv, int TimeoutMs = 30000);
+// The same, keeping what the program writes to its standard output (at most MaxOutput bytes;
+// more is read and dropped, so a chatty program never blocks on a full pipe).
+int RunProgramOutput(const std::vector<std::string>& Argv, std::string& Output, int TimeoutMs = 30000,
+                     size_t MaxOutput = 1 << 20);
 
 // Starts Argv[0] (looked up on PATH) detached from this process: it outlives the caller and
 // leaves no zombie behind. False when it could not be started. When WaitExitMs > 0 and the

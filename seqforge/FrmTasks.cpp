@@ -1,12 +1,477 @@
 #include "FrmTasks.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+#include <exception>
+#include <stdexcept>
+
+#include "FrmRevComp.h"
+#include "Mru.h"
+#include "Pending_CorvoForTools.h"
+#include "Pending_ManagerForTasks.h"
 #include "Routines.h"
+#include "ToolWindows.h"
+#include "TaskLayout.h"
+#include "VantorListBox.h"
+#include "VantorWinUtils.h"
+#include "cINIFile.h"
+#include "cIO.h"
+
+namespace {
+
+using seqforge::Guarded;
+using seqforge::Name;
+
+constexpr const char* kSection = "Tasks";
+
+
+QLabel* Heading(const QString& Text, QWidget* Parent, QBoxLayout* Lay, int Stretch = 0) {
+  auto* l = new QLabel(Text, Parent);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  Lay->addWidget(l, Stretch);
+  return l;
+}
+
+
+}  // namespace
 
 TfrmTasks::TfrmTasks(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("frmTasks"));
-  setWindowTitle(QStringLiteral("Common tasks"));
+  setWindowTitle(QStringLiteral("TASKS"));
+  setMinimumSize(700, 455);
+  setAutoFillBackground(true);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 4);
+  imgRedLogo = new QLabel(QStringLiteral("TASKS"), this);
+  Name(imgRedLogo, "imgRedLogo");
+  imgRedLogo->setToolTip(QStringLiteral("Double click to close"));
+  imgRedLogo->setAutoFillBackground(true);
+  QPalette pal = imgRedLogo->palette();
+  pal.setColor(QPalette::Window, QColor(0xB0, 0x10, 0x10));
+  pal.setColor(QPalette::WindowText, Qt::white);
+  imgRedLogo->setPalette(pal);
+  imgRedLogo->setMinimumHeight(36);
+  imgRedLogo->setCursor(Qt::SizeAllCursor);
+  imgRedLogo->installEventFilter(this);
+  outer->addWidget(imgRedLogo);
+
+  auto* columns = new QHBoxLayout;
+  outer->addLayout(columns, 1);
+  pnlCreateNew = new QWidget(this);
+  Name(pnlCreateNew, "pnlCreateNew");
+  pnlRecent = new QWidget(this);
+  Name(pnlRecent, "pnlRecent");
+  pnlInfoCenter = new QWidget(this);
+  Name(pnlInfoCenter, "pnlInfoCenter");
+  columns->addWidget(pnlCreateNew, 2);
+  columns->addWidget(pnlRecent, 2);
+  columns->addWidget(pnlInfoCenter, 1);
+  BuildTaskColumn();
+  BuildRecentColumn();
+  BuildInfoColumn();
+
+  auto* bottom = new QHBoxLayout;
+  btnClose = new QPushButton(QStringLiteral("Close"), this);
+  Name(btnClose, "btnClose");
+  chkAutoOpen = new QCheckBox(QStringLiteral("Open Tasks panel upon task end"), this);
+  Name(chkAutoOpen, "chkAutoOpen");
+  chkProjClose = new QCheckBox(QStringLiteral("Automatically close this panel"), this);
+  Name(chkProjClose, "chkProjClose");
+  chkLastTask = new QCheckBox(QStringLiteral("Remember last task"), this);
+  Name(chkLastTask, "chkLastTask");
+  chkShowTasks = new QCheckBox(QStringLiteral("Show this panel at start up"), this);
+  Name(chkShowTasks, "chkShowTasks");
+  chkShowTasks->setChecked(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{chkAutoOpen, chkProjClose, chkLastTask, chkShowTasks})
+    bottom->addWidget(w);
+  bottom->addStretch(1);
+  bottom->addWidget(btnClose);
+  outer->addLayout(bottom);
+  connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
+
+  CopyHints();
+  resize(minimumSize());
 }
 
 TfrmTasks::~TfrmTasks() {
+  if (FLoaded) SaveIniFile();
   if (frmTasks == this) frmTasks = nullptr;
 }
+
+// ---------------------------------------------------------------- columns
+
+QToolButton* TfrmTasks::AddLink(QWidget* Parent, const char* ObjName, const QString& Caption) {
+  auto* b = new QToolButton(Parent);
+  Name(b, ObjName);
+  b->setText(Caption);
+  b->setAutoRaise(true);
+  b->setCursor(Qt::PointingHandCursor);
+  QPalette pal = b->palette();
+  pal.setColor(QPalette::ButtonText, QColor(0x00, 0x33, 0x99));
+  b->setPalette(pal);
+  return b;
+}
+
+void TfrmTasks::BuildTaskColumn() {
+  auto* lay = new QVBoxLayout(pnlCreateNew);
+  Heading(QStringLiteral("New task"), pnlCreateNew, lay);
+  struct RLink {
+    int Id;
+    const char* Name;
+    const char* Caption;
+  };
+  auto group = [&](const QString& Title, std::initializer_list<RLink> Links) {
+    Heading(Title, pnlCreateNew, lay);
+    for (const RLink& l : Links) {
+      QToolButton* b = AddLink(pnlCreateNew, l.Name, QString::fromUtf8(l.Caption));
+      FLinks[l.Id] = b;
+      lay->addWidget(b);
+      const int id = l.Id;
+      connect(b, &QToolButton::clicked, this, [this, id] { TaskLinkClick(id); });
+    }
+  };
+  Heading(QStringLiteral("Sequence processing"), pnlCreateNew, lay);
+  group(QStringLiteral("Sequence assembly"), {{tkSingleContig, "lnkSingleContig", "Single contig assembly"},
+                                              {tkBatchPattern, "lnkBatchPattern", "Batch assembly based on name pattern"},
+                                              {tkBatchFolders, "lnkBatchFolders", "Batch assembly based on subfolders"}});
+  group(QStringLiteral("Editing & cleaning"),
+        {{tkSampleViewer, "lnkSampleViewer", "Single sequence editing && cleaning"},
+         {tkBatchClean, "lnkBatchClean", "Batch sequence cleaning"}});
+
+  Heading(QStringLiteral("Mutation detection"), pnlCreateNew, lay);
+  QToolButton* single = AddLink(pnlCreateNew, "lnkSnpSingle", QStringLiteral("In single chromatogram"));
+  FLinks[tkSampleViewerSnp] = single;
+  lay->addWidget(single);
+  connect(single, &QToolButton::clicked, this, [this] { TaskLinkClick(tkSampleViewerSnp); });
+  lblMutationHeading = AddLink(pnlCreateNew, "lblMutationHeading", QStringLiteral("Through sequence assembly/alignment"));
+  lay->addWidget(lblMutationHeading);
+  connect(lblMutationHeading, &QToolButton::clicked, this, [this] { MutationLinkClick(0); });
+  struct RMut {
+    int Tag;
+    const char* Name;
+    const char* Caption;
+  };
+  auto mutations = [&](const QString& Title, std::initializer_list<RMut> Links) {
+    lay->addWidget(new QLabel(Title, pnlCreateNew));
+    for (const RMut& m : Links) {
+      QToolButton* b = AddLink(pnlCreateNew, m.Name, QString::fromLatin1(m.Caption));
+      FLinks[10 + m.Tag] = b;
+      lay->addWidget(b);
+      const int tag = m.Tag;
+      connect(b, &QToolButton::clicked, this, [this, tag] { MutationLinkClick(tag); });
+    }
+  };
+  mutations(QStringLiteral("from a single organism"),
+            {{1, "lnkMutA1", "Multiploid, with cloning"}, {2, "lnkMutA2", "Diploid, without cloning"}});
+  mutations(QStringLiteral("from different organisms"), {{3, "lnkMutB3", "Haploids"},
+                                                          {4, "lnkMutB4", "Multiploids, with cloning"},
+                                                          {5, "lnkMutB5", "Diploids, without cloning"}});
+  group(QStringLiteral("Post processing"), {{tkRevComplement, "lnkRevComplement", "Reverse complement"},
+                                            {tkDereplicator, "lnkDereplicator", "Sequence dereplicator"}});
+  group(QStringLiteral("File format conversion"), {{tkBatchConvert, "lnkBatchConvert", "Conversion/Batch conversion"},
+                                                   {tkGbk2Fasta, "lnkGbk2Fasta", "GBK to FASTA conversion"}});
+  lay->addStretch(1);
+}
+
+void TfrmTasks::BuildRecentColumn() {
+  auto* lay = new QVBoxLayout(pnlRecent);
+  auto* head = new QHBoxLayout;
+  Heading(QStringLiteral("Recent items"), pnlRecent, head, 1);
+  btnClearRecent = new QToolButton(pnlRecent);
+  Name(btnClearRecent, "btnClearRecent");
+  btnClearRecent->setText(QStringLiteral("C"));
+  btnClearRecent->setToolTip(QStringLiteral("Clear Recent Items"));
+  head->addWidget(btnClearRecent);
+  lay->addLayout(head);
+  boxRecentFiles = new vantor::TVantorListBox(pnlRecent);
+  Name(boxRecentFiles, "boxRecentFiles");
+  boxRecentFiles->SetMultiSelect(false);
+  boxRecentFiles->SetRespond2DeleteKey(false);
+  boxRecentFiles->installEventFilter(this);
+  lay->addWidget(boxRecentFiles, 1);
+  lnkOpenSample = AddLink(pnlRecent, "lnkOpenSample", QStringLiteral("Open sample"));
+  lnkOpenProject = AddLink(pnlRecent, "lnkOpenProject", QStringLiteral("Open project"));
+  lay->addWidget(lnkOpenSample);
+  lay->addWidget(lnkOpenProject);
+
+  connect(boxRecentFiles, &QListWidget::itemClicked, this,
+          [](QListWidgetItem* Item) { seqforge::SetStatusText(Item->text()); });
+  connect(boxRecentFiles, &QListWidget::itemDoubleClicked, this, [this] { OpenSelectedRecent(); });
+  connect(btnClearRecent, &QToolButton::clicked, this, [this] { ClearRecent(); });
+  connect(lnkOpenSample, &QToolButton::clicked, this, [this] {
+    Guarded([this] {
+      HideIfAutoClose();
+      seqforge::pending::OpenSamplesFromTasks();
+    });
+  });
+  connect(lnkOpenProject, &QToolButton::clicked, this, [this] {
+    Guarded([this] {
+      HideIfAutoClose();
+      seqforge::pending::RunMainAction("actLoadProj");
+    });
+  });
+}
+
+void TfrmTasks::BuildInfoColumn() {
+  auto* lay = new QVBoxLayout(pnlInfoCenter);
+  auto* head = new QHBoxLayout;
+  Heading(QStringLiteral("Info center"), pnlInfoCenter, head, 1);
+  imgHideInfo = new QLabel(QStringLiteral("x"), pnlInfoCenter);
+  Name(imgHideInfo, "imgHideInfo");
+  imgHideInfo->setToolTip(QStringLiteral("Hide this column"));
+  imgHideInfo->setCursor(Qt::PointingHandCursor);
+  imgHideInfo->installEventFilter(this);
+  head->addWidget(imgHideInfo);
+  lay->addLayout(head);
+  // Each button runs the main window's command of the same purpose.
+  const struct {
+    QPushButton** Field;
+    const char* Name;
+    const char* Caption;
+    const char* Action;
+  } buttons[] = {
+      {&btnTutorial, "btnTutorial", "Tutorial", "actTutorial"},
+      {&btnManual, "btnManual", "Manual", "actManual"},
+      {&btnEmail, "btnEmail", "Email", "actEmail"},
+      {&btnContact, "btnContact", "Contact", "actContact"},
+      {&btnDownload, "btnDownload", "Download", "actDownload"},
+  };
+  for (const auto& b : buttons) {
+    *b.Field = new QPushButton(QString::fromLatin1(b.Caption), pnlInfoCenter);
+    Name(*b.Field, b.Name);
+    lay->addWidget(*b.Field);
+    const char* action = b.Action;
+    connect(*b.Field, &QPushButton::clicked, this, [action] { seqforge::pending::RunMainAction(action); });
+  }
+  lay->addStretch(1);
+}
+
+void TfrmTasks::CopyHints() {
+  using seqforge::pending::MainActionHint;
+  using seqforge::pending::ManagerActionHint;
+  const std::pair<int, const char*> managerHints[] = {{tkSingleContig, "actStartContig"},
+                                                       {tkBatchPattern, "actBatchPattern"},
+                                                       {tkBatchFolders, "actBatchFolders"},
+                                                       {tkBatchClean, "actBatchClean"},
+                                                       {tkBatchConvert, "actBatchConvert"}};
+  for (const auto& [id, action] : managerHints) FLinks[id]->setToolTip(ManagerActionHint(action));
+  lblMutationHeading->setToolTip(ManagerActionHint("actStartContig") + QStringLiteral("\r\n with mutation detection"));
+  const std::pair<int, const char*> mainHints[] = {
+      {tkGbk2Fasta, "actGbk2Fasta"}, {tkRevComplement, "actRCtool"}, {tkDereplicator, "actReplicator"}};
+  for (const auto& [id, action] : mainHints) FLinks[id]->setToolTip(MainActionHint(action));
+}
+
+// ---------------------------------------------------------------- tasks
+
+QToolButton* TfrmTasks::TaskLink(int Id) const { return Id >= 0 && Id < 16 ? FLinks[Id] : nullptr; }
+
+void TfrmTasks::HideIfAutoClose() {
+  if (chkProjClose->isChecked()) hide();
+}
+
+void TfrmTasks::SelectTask(int Id) {
+  FLastTask = Id;
+  HideIfAutoClose();
+  const RTaskLayout layout = TaskLayout(Id);
+  seqforge::pending::ApplyTaskLayout(layout);
+  if (layout.ExplorerFills) {
+    seqforge::AddTutorialMsg(QStringLiteral("You are in Sequence Editor mode."));
+    seqforge::AddTutorialMsg(QStringLiteral(
+        "Click a sequence to quickly view it in 'Sample Preview' panel (located at the bottom of Project Manager "
+        "window.)"));
+    seqforge::AddTutorialMsg(QStringLiteral("Double click a sequence to open it for editing."));
+  }
+}
+
+void TfrmTasks::StartTask(int Id) {
+  SelectTask(Id);
+  seqforge::pending::ShowProjManager();
+}
+
+void TfrmTasks::TaskLinkClick(int Id) {
+  Guarded([this, Id] {
+    if (TaskUsesManager(Id)) {
+      StartTask(Id);
+      return;
+    }
+    if (Id < tkGbk2Fasta || Id > tkDereplicator) return;
+    StartTask(Id);
+    HideIfAutoClose();
+    switch (Id) {
+      case tkGbk2Fasta:
+        seqforge::pending::RunMainAction("actGbk2Fasta");
+        break;
+      case tkRevComplement:
+        // Without the main window's command the tool is ours to open.
+        if (!seqforge::pending::RunMainAction("actRCtool")) seqforge::ShowRCTool();
+        break;
+      case tkDereplicator:
+        seqforge::pending::RunMainAction("actReplicator");
+        break;
+    }
+  });
+}
+
+void TfrmTasks::MutationLinkClick(int Tag) {
+  if (Tag >= 1 && Tag <= 5) TaskLinkClick(10 + Tag);
+}
+
+void TfrmTasks::ReopenLastTask() {
+  if (TaskUsesManager(FLastTask)) StartTask(FLastTask);
+  else if (FLastTask >= tkGbk2Fasta && FLastTask <= tkDereplicator) TaskLinkClick(FLastTask);
+}
+
+// ---------------------------------------------------------------- placement
+
+void TfrmTasks::Center() {
+  const QSize client = seqforge::pending::MainClientSize();
+  if (client.isEmpty()) return;
+  if (y() >= -10 && x() >= -10 && x() <= client.width() - 10) return;
+  AlwaysCenter();
+}
+
+void TfrmTasks::AlwaysCenter() {
+  int status = 0, tools = 0;
+  const QSize client = seqforge::pending::MainClientSize(&status, &tools);
+  if (client.isEmpty()) return;
+  move((client.width() - width()) / 2, (client.height() - height() - status - tools) / 2);
+}
+
+void TfrmTasks::ShowTasksWindow() {
+  if (!frmTasks) {
+    if (FileExists(AppFolder() + "AllowTasksCrash"))
+      throw std::runtime_error("ShowTasksWindow-Tasks window not created!");
+    return;
+  }
+  frmTasks->Center();
+  frmTasks->show();
+  frmTasks->raise();
+  // One pixel sideways makes the frameless panel repaint itself.
+  frmTasks->move(frmTasks->x() + 1, frmTasks->y());
+}
+
+void TfrmTasks::Switch2VideoTutorial() {
+  if (!seqforge::pending::RunMainAction("actShowTasks")) ShowTasksWindow();
+  btnTutorial->setFocus();
+  QApplication::processEvents();
+  vantor::Delay(100);
+  for (int i = 0; i < 20; ++i) {
+    btnTutorial->setVisible(!btnTutorial->isVisible());
+    btnTutorial->repaint();
+    vantor::Delay(70);
+  }
+  btnTutorial->setVisible(true);
+  btnTutorial->setFocus();  // hiding it passed the focus on
+}
+
+// ---------------------------------------------------------------- settings
+
+void TfrmTasks::LoadIniFile() {
+  TVantorIniFile ini = TVantorIniFile::CreateR(kSection);
+  ini.ReadCtrlPos(this);
+  chkProjClose->setChecked(ini.ReadBool(kSection, "chkProjClose", false));
+  chkShowTasks->setChecked(ini.ReadBool(kSection, "chkShowTasks", true));
+  FLastTask = ini.ReadInteger(kSection, "LastTaskID", 0);
+  chkLastTask->setChecked(ini.ReadBool(kSection, "chkLastTask", false));
+  chkAutoOpen->setChecked(ini.ReadBool(kSection, "chkAutoOpen", false));
+  FLoaded = true;
+  if (chkLastTask->isChecked()) ReopenLastTask();
+  else SelectTask(tkSampleViewer);
+  if (chkShowTasks->isChecked()) {
+    if (!seqforge::pending::RunMainAction("actShowTasks")) ShowTasksWindow();
+  } else {
+    hide();
+  }
+  Center();
+}
+
+void TfrmTasks::SaveIniFile() {
+  try {
+    TVantorIniFile ini = TVantorIniFile::CreateW(kSection);
+    ini.WriteCtrlPos(this);
+    ini.WriteBool(kSection, "chkProjClose", chkProjClose->isChecked());
+    ini.WriteBool(kSection, "chkShowTasks", chkShowTasks->isChecked());
+    ini.WriteInteger(kSection, "LastTaskID", FLastTask);
+    ini.WriteBool(kSection, "chkLastTask", chkLastTask->isChecked());
+    ini.WriteBool(kSection, "chkAutoOpen", chkAutoOpen->isChecked());
+    if (ini.WriteFailed()) throw std::runtime_error(ini.LastError());
+  } catch (const std::exception&) {
+    qDebug().noquote() << QString::fromStdString("Cannot save INI file to disk. File name: " + AppName);
+  }
+}
+
+// ---------------------------------------------------------------- recent items and mouse
+
+void TfrmTasks::OpenSelectedRecent() {
+  const QString item = boxRecentFiles->SelectedItem();
+  if (item.isEmpty()) return;
+  Guarded([&item] { seqforge::pending::OpenRecentItem(item); });
+}
+
+void TfrmTasks::ClearRecent() {
+  if (vantor::TMostRecentFiles* mru = seqforge::pending::ManagerRecentList()) mru->Clear();
+  boxRecentFiles->clear();
+}
+
+bool TfrmTasks::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == boxRecentFiles && Event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(Event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      OpenSelectedRecent();
+      return true;
+    }
+  }
+  if (Watched == imgHideInfo && Event->type() == QEvent::MouseButtonRelease) {
+    pnlInfoCenter->hide();
+    return true;
+  }
+  if (Watched == imgRedLogo) {
+    auto* m = static_cast<QMouseEvent*>(Event);
+    switch (Event->type()) {
+      case QEvent::MouseButtonDblClick:
+        FDragging = false;
+        hide();
+        return true;
+      case QEvent::MouseButtonPress:
+        if (m->button() == Qt::LeftButton) {
+          FDragging = true;
+          FDragFrom = m->globalPosition().toPoint();
+        }
+        return true;
+      case QEvent::MouseMove:
+        if (FDragging && imgRedLogo->rect().contains(m->position().toPoint())) {
+          const QPoint now = m->globalPosition().toPoint();
+          move(pos() + now - FDragFrom);
+          FDragFrom = now;
+        }
+        return true;
+      case QEvent::MouseButtonRelease:
+        FDragging = false;
+        return true;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+namespace seqforge {
+
+void ShowTasksIfAutoOpen() {
+  if (frmTasks && frmTasks->chkAutoOpen->isChecked()) TfrmTasks::ShowTasksWindow();
+}
+
+}  // namespace seqforge

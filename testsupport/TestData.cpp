@@ -32,6 +32,21 @@ std::string TestDataFile(const std::string& relative) {
   return fs::exists(full, ec) ? full : std::string();
 }
 
+ScopedEnv::~ScopedEnv() {
+  for (const auto& [name, old] : FSaved) {
+    if (old) setenv(name.c_str(), old->c_str(), 1);
+    else unsetenv(name.c_str());
+  }
+}
+
+void ScopedEnv::Set(const std::string& Name, const std::string& Value) {
+  if (!FSaved.count(Name)) {
+    const char* v = std::getenv(Name.c_str());
+    FSaved[Name] = v ? std::optional<std::string>(v) : std::nullopt;
+  }
+  setenv(Name.c_str(), Value.c_str(), 1);
+}
+
 TempDir::TempDir() {
   std::random_device rd;
   for (int attempt = 0; attempt < 100; ++attempt) {

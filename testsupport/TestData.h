@@ -2,6 +2,8 @@
 // Helpers shared by the test programs: real files from the shared test-data folder and
 // scratch folders that clean up after themselves.
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,19 @@ public:
 
 private:
   std::filesystem::path FPath;
+};
+
+// Environment variables changed for one test, restored (or removed again) on destruction.
+class ScopedEnv {
+public:
+  ScopedEnv() = default;
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  void Set(const std::string& Name, const std::string& Value);
+
+private:
+  std::map<std::string, std::optional<std::string>> FSaved;
 };
 
 // Reads a whole file as bytes ("" when unreadable).

@@ -17,6 +17,7 @@
 
 #include "ReadFasta.h"
 #include "ReadFastaM.h"
+#include "VantorMemo.h"
 #include "SequenceText.h"
 #include "VantorWinUtils.h"
 #include "cIO.h"
@@ -127,18 +128,9 @@ bool TFrmSeqView::LoadFile(const QString& FileName) {
 
 void TFrmSeqView::SetSeqText(const QString& Text) {
   if (Text == mmoSeq->toPlainText()) return;
-  // The caret stays after the same character, line breaks not counted.
-  const QString before = mmoSeq->toPlainText().left(mmoSeq->textCursor().position());
-  const qsizetype chars = before.size() - before.count(QLatin1Char('\n'));
   FSettingText = true;
-  mmoSeq->setPlainText(Text);
+  ReplaceTextKeepCaret(mmoSeq, Text);
   FSettingText = false;
-  qsizetype pos = 0;
-  for (qsizetype seen = 0; pos < Text.size() && seen < chars; ++pos)
-    if (Text[pos] != QLatin1Char('\n')) ++seen;
-  QTextCursor c = mmoSeq->textCursor();
-  c.setPosition(static_cast<int>(pos));
-  mmoSeq->setTextCursor(c);
   Count();
 }
 

@@ -7,8 +7,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -35,28 +33,6 @@ const char* const kRefreshHint = "Takes effect after you press the refresh butto
 void Name(QObject* o, const char* n) { o->setObjectName(QString::fromLatin1(n)); }
 
 }  // namespace
-
-// ---------------------------------------------------------------- swatch
-
-TColorSwatch::TColorSwatch(uint32_t Color, QWidget* Parent) : QFrame(Parent), FColor(Color) {
-  setFrameShape(QFrame::Box);
-  setFixedSize(40, 18);
-  setAutoFillBackground(true);
-  setCursor(Qt::PointingHandCursor);
-  SetColor(Color);
-}
-
-void TColorSwatch::SetColor(uint32_t Value) {
-  FColor = Value;
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, vantor::ToQColor(Value));
-  setPalette(pal);
-}
-
-void TColorSwatch::mouseReleaseEvent(QMouseEvent* Event) {
-  QFrame::mouseReleaseEvent(Event);
-  if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint())) emit Clicked();
-}
 
 // ---------------------------------------------------------------- page
 

@@ -2,11 +2,11 @@
 // The browser's second page, "Settings": how new viewers look (dots, quality bars, colours),
 // window opacity, start with login, minimizing to the tray, the assembler's path and the help
 // hints. Colours reach the viewers made afterwards (the next folder load).
-#include <QFrame>
 #include <QWidget>
 
 #include <cstdint>
 
+#include "ColorSwatch.h"
 #include "TraceviewSettings.h"
 
 class QCheckBox;
@@ -22,23 +22,7 @@ class TMainForm;
 class THintFilter;
 class TTrayMinimizer;
 
-// A colour swatch: a shape filled with its colour; a click (mouse release) raises Clicked.
-class TColorSwatch : public QFrame {
-  Q_OBJECT
-public:
-  explicit TColorSwatch(uint32_t Color, QWidget* Parent = nullptr);
-  uint32_t Color() const { return FColor; }
-  void SetColor(uint32_t Value);
-
-signals:
-  void Clicked();
-
-protected:
-  void mouseReleaseEvent(QMouseEvent* Event) override;
-
-private:
-  uint32_t FColor;
-};
+using vantor::TColorSwatch;
 
 class TSettingsPage : public QWidget {
   Q_OBJECT

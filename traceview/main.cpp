@@ -3,6 +3,7 @@
 
 #include "AppTermination.h"
 #include "FormMain.h"
+#include "AppTermination.h"
 #include "VantorTPUQt.h"
 #include "cIO.h"
 

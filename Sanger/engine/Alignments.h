@@ -4,8 +4,11 @@
 // Plain routines without state. Inputs are 8-bit strings of upper-case IUPAC letters.
 //
 // Scores are 32-bit (16-bit cells overflow past ~3,300 equal letters) and only two score rows
-// are kept; the traceback takes one byte a cell. When that memory cannot be had, the user is
-// told through the user notifier (cIO.h) and the routine returns a failure result.
+// are kept; the traceback takes two bits a cell, and a large one is worked out again by blocks
+// from a few kept score rows instead of being held whole. Where the processor has AVX2 a row is
+// worked eight cells at a time, with the same scores and the same tie rules. When the memory
+// cannot be had, the user is told through the user notifier (cIO.h) and the routine returns a
+// failure result.
 #include <cstddef>
 #include <string>
 
@@ -39,4 +42,10 @@ namespace alignments_detail {
 // Largest traceback, in bytes, the aligners may allocate (0: only the system's limit). Lets the
 // tests take the out-of-memory path; returns the previous limit.
 size_t SetTracebackLimit(size_t Bytes);
+// Whether the aligners may use the processor's vector unit (when it has one), so the tests can
+// hold both ways against each other; returns the previous setting.
+bool UseVectorKernels(bool Use);
+// Largest traceback, in bytes, kept whole; a larger one keeps every few score rows and works
+// out the steps a block of rows at a time as the traceback needs them. Returns the previous.
+size_t SetWholeTracebackLimit(size_t Bytes);
 }  // namespace alignments_detail

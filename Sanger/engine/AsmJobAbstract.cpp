@@ -241,6 +241,16 @@ void TAsmJobAbst::CheckCol(int Col) const {
               "Matrix col: " + std::to_string(Col) + ".  CellCount: " + std::to_string(CellCount()));
 }
 
+bool TAsmJobAbst::ColInMatrix(int Col, int Line) const {
+  // A column the line itself reaches is inside the matrix; only other columns need the count,
+  // which walks every line.
+  return Col >= 0 && (Col <= FLines[static_cast<size_t>(Line)]->AsmEnd() || Col < CellCount());
+}
+
+void TAsmJobAbst::CheckCol(int Col, int Line) const {
+  if (!ColInMatrix(Col, Line)) CheckCol(Col);
+}
+
 TBrikObjEx* TAsmJobAbst::getBrk(int Line) const {
   CheckLine(Line, "TAsmJobAbst.getBrk");
   TBrikObjEx* s = FLines[static_cast<size_t>(Line)].get();
@@ -276,7 +286,7 @@ int TAsmJobAbst::CellCount() const {
 
 int TAsmJobAbst::Cell2BrkBasePos(int Col, int Line) const {
   VASSERT_MSG(Line >= 0 && Line < Count(), "TAsmJobAbst.Cell2BrkBasePos. Line: " + std::to_string(Line));
-  VASSERT_MSG(Col >= 0 && Col < CellCount(), "TAsmJobAbst.Cell2BrkBasePos. Col: " + std::to_string(Col));
+  VASSERT_MSG(ColInMatrix(Col, Line), "TAsmJobAbst.Cell2BrkBasePos. Col: " + std::to_string(Col));
   return Cell2BrkBasePos(Col, *FLines[static_cast<size_t>(Line)]);
 }
 
@@ -292,7 +302,7 @@ bool TAsmJobAbst::CellHasBase(const TBrikObj& Sample, int Col) const {
 }
 
 int TAsmJobAbst::BasePosInside(int Col, int Line) const {
-  CheckCol(Col);
+  CheckCol(Col, Line);
   const int p = Cell2BrkBasePos(Col, Line);
   const int n = FLines[static_cast<size_t>(Line)]->NoOfBases();
   VASSERT_MSG(p >= 1 && p <= n, "BrkBasePos: " + std::to_string(p) + ".   NrOfBases: " + std::to_string(n));
@@ -301,7 +311,7 @@ int TAsmJobAbst::BasePosInside(int Col, int Line) const {
 
 RCell TAsmJobAbst::Cell(int Col, int Line) const {
   CheckLine(Line, "TAsmJobAbst.Cell");
-  CheckCol(Col);
+  CheckCol(Col, Line);
   if (!CellHasBase(Col, Line)) {
     RCell c{};
     c.Base = '?';
@@ -346,7 +356,7 @@ bool TAsmJobAbst::CellIsMutant(int Col, int Line) const {
 
 char TAsmJobAbst::getBase(int Col, int Line) const {
   CheckLine(Line, "TAsmJobAbst.getBase");
-  CheckCol(Col);
+  CheckCol(Col, Line);
   if (!CellHasBase(Col, Line)) return 0;
   return FLines[static_cast<size_t>(Line)]->getBase(Cell2BrkBasePos(Col, Line));
 }

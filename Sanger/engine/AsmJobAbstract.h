@@ -209,6 +209,10 @@ protected:
 
   void CheckLine(int Line, const char* Where) const;
   void CheckCol(int Col) const;
+  // The same check for a column read on a valid line, without counting the cells when the line
+  // itself reaches the column.
+  void CheckCol(int Col, int Line) const;
+  bool ColInMatrix(int Col, int Line) const;
   // The sample position of a column, asserted inside the sample.
   int BasePosInside(int Col, int Line) const;
 

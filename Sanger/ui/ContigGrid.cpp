@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int kPitchX = TContigGrid::DefaultColWidth + TContigGrid::GridLineWidth;
-constexpr int kPitchY = TContigGrid::DefaultRowHeight + TContigGrid::GridLineWidth;
-constexpr uint32_t kGridColor = 0xE3E3E3;
 constexpr uint32_t kHintColor = 0xAFFFFF;
 constexpr uint32_t kRulerMarkBack = 0xEEFFFF;
 constexpr int kMaxTiles = 4096;
@@ -140,7 +137,7 @@ void TContigGrid::PutRulerLine() {
 }
 
 void TContigGrid::AdjustHeight() {
-  int h = kPitchY * RowCount() + 5;
+  int h = PitchY() * RowCount() + 5;
   const QScrollBar* hb = horizontalScrollBar();
   if (hb->maximum() > hb->minimum()) h += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   if (IsSingleViewer()) h += 36;
@@ -469,20 +466,20 @@ void TContigGrid::UnifySelection() {
 
 int TContigGrid::ColX(int aCol) const {
   if (aCol == 0) return 0;
-  return FFirstCellSize + GridLineWidth + (aCol - FLeftCol) * kPitchX;
+  return FFirstCellSize + GridLineWidth + (aCol - FLeftCol) * PitchX();
 }
 
 QRect TContigGrid::CellRect(int aCol, int aRow) const {
-  const int w = aCol == 0 ? FFirstCellSize : DefaultColWidth;
-  return QRect(ColX(aCol), RowY(aRow), w, DefaultRowHeight);
+  const int w = aCol == 0 ? FFirstCellSize : FColWidth;
+  return QRect(ColX(aCol), RowY(aRow), w, FRowHeight);
 }
 
 bool TContigGrid::MouseToCell(const QPoint& Pos, int& aCol, int& aRow) const {
   aCol = aRow = -1;
   if (Pos.x() < 0 || Pos.y() < 0) return false;
   const int body = FFirstCellSize + GridLineWidth;
-  const int c = Pos.x() < body ? 0 : FLeftCol + (Pos.x() - body) / kPitchX;
-  const int r = FTopRow + Pos.y() / kPitchY;
+  const int c = Pos.x() < body ? 0 : FLeftCol + (Pos.x() - body) / PitchX();
+  const int r = FTopRow + Pos.y() / PitchY();
   if (c >= ColCount() || r >= RowCount()) return false;
   aCol = c;
   aRow = r;
@@ -490,30 +487,30 @@ bool TContigGrid::MouseToCell(const QPoint& Pos, int& aCol, int& aRow) const {
 }
 
 int TContigGrid::VisibleColCount() const {
-  const int fit = std::max((viewport()->width() - FFirstCellSize - GridLineWidth) / kPitchX, 1);
+  const int fit = std::max((viewport()->width() - FFirstCellSize - GridLineWidth) / PitchX(), 1);
   return std::max(std::min(fit, ColCount() - FLeftCol), 0);
 }
 
 int TContigGrid::VisibleRowCount() const {
-  const int fit = std::max(viewport()->height() / kPitchY, 1);
+  const int fit = std::max(viewport()->height() / PitchY(), 1);
   return std::max(std::min(fit, RowCount() - FTopRow), 0);
 }
 
 int TContigGrid::VisibleColsNoHrd() const {
-  return contiggrid::VisibleColsNoHrd(viewport()->width(), FFirstCellSize, DefaultColWidth);
+  return contiggrid::VisibleColsNoHrd(viewport()->width(), FFirstCellSize, FColWidth);
 }
 
 int TContigGrid::VisibleColsNoHrdHalf() const { return contiggrid::VisibleColsNoHrdHalf(VisibleColsNoHrd()); }
 
-double TContigGrid::CellsInHeader() const { return contiggrid::CellsInHeader(FFirstCellSize, DefaultColWidth); }
+double TContigGrid::CellsInHeader() const { return contiggrid::CellsInHeader(FFirstCellSize, FColWidth); }
 
 int TContigGrid::MiddleColumn() const {
   return contiggrid::MiddleColumn(FLeftCol, VisibleColsNoHrdHalf(), CellsInHeader());
 }
 
 void TContigGrid::UpdateScrollBars() {
-  const int fitCols = std::max((viewport()->width() - FFirstCellSize - GridLineWidth) / kPitchX, 1);
-  const int fitRows = std::max(viewport()->height() / kPitchY, 1);
+  const int fitCols = std::max((viewport()->width() - FFirstCellSize - GridLineWidth) / PitchX(), 1);
+  const int fitRows = std::max(viewport()->height() / PitchY(), 1);
   QScrollBar* h = horizontalScrollBar();
   h->setRange(1, std::max(1, ColCount() - fitCols));
   h->setPageStep(fitCols);
@@ -530,11 +527,11 @@ void TContigGrid::SetTopRow(int Value) { verticalScrollBar()->setValue(Value); }
 
 void TContigGrid::ScrollInView(int aCol, int aRow) {
   if (aCol >= 1) {
-    const int fit = std::max((viewport()->width() - FFirstCellSize - GridLineWidth) / kPitchX, 1);
+    const int fit = std::max((viewport()->width() - FFirstCellSize - GridLineWidth) / PitchX(), 1);
     if (aCol < FLeftCol) SetLeftCol(aCol);
     else if (aCol >= FLeftCol + fit) SetLeftCol(aCol - fit + 1);
   }
-  const int fitRows = std::max(viewport()->height() / kPitchY, 1);
+  const int fitRows = std::max(viewport()->height() / PitchY(), 1);
   if (aRow < FTopRow) SetTopRow(aRow);
   else if (aRow >= FTopRow + fitRows) SetTopRow(aRow - fitRows + 1);
 }
@@ -547,14 +544,14 @@ void TContigGrid::scrollContentsBy(int dx, int dy) {
   const int body = FFirstCellSize + GridLineWidth;
   // The header column stays; only the cells right of it move sideways.
   if (dx != 0) {
-    if (std::abs(dx) * kPitchX < w - body)
-      viewport()->scroll(dx * kPitchX, 0, QRect(body, 0, w - body, h));
+    if (std::abs(dx) * PitchX() < w - body)
+      viewport()->scroll(dx * PitchX(), 0, QRect(body, 0, w - body, h));
     else
       viewport()->update();
   }
   if (dy != 0) {
-    if (std::abs(dy) * kPitchY < h)
-      viewport()->scroll(0, dy * kPitchY);
+    if (std::abs(dy) * PitchY() < h)
+      viewport()->scroll(0, dy * PitchY());
     else
       viewport()->update();
   }
@@ -607,19 +604,19 @@ void TContigGrid::InvalidateCells(int FromCol, int ToCol, int aRow) {
   if (!isVisible()) return;
   FromCol = std::max(FromCol, std::max(FLeftCol, 1));
   if (ToCol < FromCol) return;
-  const int last = std::min(ToCol, FLeftCol + viewport()->width() / kPitchX + 1);
+  const int last = std::min(ToCol, FLeftCol + viewport()->width() / PitchX() + 1);
   if (last < FromCol) return;
   // One pixel left and up as well: an edit mark reaches into the grid lines there.
-  const int x = ColX(FromCol) - 1, w = (last - FromCol + 1) * kPitchX + 1;
+  const int x = ColX(FromCol) - 1, w = (last - FromCol + 1) * PitchX() + 1;
   if (aRow < 0)
     viewport()->update(QRect(x, 0, w, viewport()->height()));
   else
-    viewport()->update(QRect(x, RowY(aRow) - 1, w, kPitchY + 1));
+    viewport()->update(QRect(x, RowY(aRow) - 1, w, PitchY() + 1));
 }
 
 void TContigGrid::InvalidateRow(int aRow) {
   if (aRow < 0 || !isVisible()) return;
-  viewport()->update(QRect(0, RowY(aRow) - 1, viewport()->width(), kPitchY + 1));
+  viewport()->update(QRect(0, RowY(aRow) - 1, viewport()->width(), PitchY() + 1));
 }
 
 void TContigGrid::RefreshGrid() { viewport()->update(); }
@@ -680,6 +677,38 @@ void TContigGrid::SetFirstCellSize(int Value) {
   viewport()->update();
 }
 
+void TContigGrid::SetGridFont(const QFont& Value) {
+  FGridFont = Value;
+  setFont(FGridFont);
+  FTiles.clear();
+  viewport()->update();
+}
+
+void TContigGrid::SetGridColor(uint32_t Value) {
+  FGridColor = Value;
+  viewport()->update();
+}
+
+void TContigGrid::SetShowVertLines(bool Value) {
+  FVertLines = Value;
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void TContigGrid::SetShowHorzLines(bool Value) {
+  FHorzLines = Value;
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void TContigGrid::SetCellSize(int ColWidth, int RowHeight) {
+  FColWidth = std::max(ColWidth, 1);
+  FRowHeight = std::max(RowHeight, 1);
+  FTiles.clear();
+  UpdateScrollBars();
+  viewport()->update();
+}
+
 void TContigGrid::SetResource3DPath(const std::string& Value) {
   F3DPath = Value;
   if (!F3DPath.empty() && F3DPath.back() != '/') F3DPath += '/';
@@ -703,12 +732,12 @@ const QImage& TContigGrid::Tile(char Letter, uint32_t Back, uint32_t Text, bool 
   const auto it = FTiles.constFind(key);
   if (it != FTiles.constEnd()) return *it;
   if (FTiles.size() >= kMaxTiles) FTiles.clear();
-  QImage img(qRound(DefaultColWidth * dpr), qRound(DefaultRowHeight * dpr), QImage::Format_RGB32);
+  QImage img(qRound(FColWidth * dpr), qRound(FRowHeight * dpr), QImage::Format_RGB32);
   img.setDevicePixelRatio(dpr);
   QPainter p(&img);
-  const QRectF all(0, 0, DefaultColWidth, DefaultRowHeight);
+  const QRectF all(0, 0, FColWidth, FRowHeight);
   if (Selected) {
-    QLinearGradient g(0, 0, 0, DefaultRowHeight);
+    QLinearGradient g(0, 0, 0, FRowHeight);
     g.setColorAt(0, Rgb(FSelColorB));
     g.setColorAt(1, Qt::white);
     p.fillRect(all, g);
@@ -719,7 +748,7 @@ const QImage& TContigGrid::Tile(char Letter, uint32_t Back, uint32_t Text, bool 
   f.setBold(Bold);
   p.setFont(f);
   p.setPen(Rgb(Text));
-  p.drawText(QRect(2, 1, DefaultColWidth - 2, DefaultRowHeight - 1), Qt::AlignLeft | Qt::AlignTop,
+  p.drawText(QRect(2, 1, FColWidth - 2, FRowHeight - 1), Qt::AlignLeft | Qt::AlignTop,
              QString(QLatin1Char(Letter)));
   p.end();
   return *FTiles.insert(key, img);
@@ -794,31 +823,31 @@ void TContigGrid::PaintBaseCell(QPainter& p, int aCol, int aRow, const TBrikObjE
 void TContigGrid::paintEvent(QPaintEvent* e) {
   QPainter p(viewport());
   const QRect clip = e->rect();
-  p.fillRect(clip, Rgb(kGridColor));
+  p.fillRect(clip, Rgb(FGridColor));
   try {
     const int body = FFirstCellSize + GridLineWidth;
-    const int r0 = FTopRow + std::max(clip.top(), 0) / kPitchY;
-    const int r1 = std::min(RowCount() - 1, FTopRow + clip.bottom() / kPitchY);
+    const int r0 = FTopRow + std::max(clip.top(), 0) / PitchY();
+    const int r1 = std::min(RowCount() - 1, FTopRow + clip.bottom() / PitchY());
     int c0 = 1, c1 = 0;
     if (clip.right() >= body) {
-      c0 = FLeftCol + std::max(clip.left() - body, 0) / kPitchX;
-      c1 = std::min(ColCount() - 1, FLeftCol + (clip.right() - body) / kPitchX);
+      c0 = FLeftCol + std::max(clip.left() - body, 0) / PitchX();
+      c1 = std::min(ColCount() - 1, FLeftCol + (clip.right() - body) / PitchX());
     }
     const bool header = clip.left() < body;
     for (int row = r0; row <= r1; ++row) {
       const int y = RowY(row);
-      if (header) PaintHeader(p, row, QRect(0, y, FFirstCellSize, DefaultRowHeight));
+      if (header) PaintHeader(p, row, QRect(0, y, FFirstCellSize, FRowHeight));
       if (row == FModel.RulerLine) {
-        for (int c = c0; c <= c1; ++c) PaintRulerCell(p, c, QRect(ColX(c), y, DefaultColWidth, DefaultRowHeight));
+        for (int c = c0; c <= c1; ++c) PaintRulerCell(p, c, QRect(ColX(c), y, FColWidth, FRowHeight));
         continue;
       }
       const TBrikObjEx* b = GetBrk(row);
-      for (int c = c0; c <= c1; ++c) PaintBaseCell(p, c, row, b, QRect(ColX(c), y, DefaultColWidth, DefaultRowHeight));
+      for (int c = c0; c <= c1; ++c) PaintBaseCell(p, c, row, b, QRect(ColX(c), y, FColWidth, FRowHeight));
     }
     // The cursor column's frame runs through every row.
     if (RowCount() > 0 && FCurCol >= FLeftCol && FCurCol >= 1 && FCurCol < ColCount()) {
-      const int x1 = ColX(FCurCol), x2 = x1 + DefaultColWidth - 1;
-      const int y2 = kPitchY * RowCount() - 1;
+      const int x1 = ColX(FCurCol), x2 = x1 + FColWidth - 1;
+      const int y2 = PitchY() * RowCount() - 1;
       p.setPen(Rgb(0x909090));
       p.drawLine(x1, 0, x2, 0);
       p.drawLine(x1, 0, x1, y2);
@@ -888,7 +917,7 @@ void TContigGrid::HideHint() { HNT->hide(); }
 void TContigGrid::ShowHint(const QPoint& Pos) {
   const contiggrid::RHintPlace at =
       contiggrid::HintPlace(Pos.x(), Pos.y(), HNT->width(), HNT->height(), viewport()->width(),
-                            viewport()->height(), DefaultRowHeight, IsSingleViewer());
+                            viewport()->height(), FRowHeight, IsSingleViewer());
   HNT->move(viewport()->mapTo(this, QPoint(at.Left, at.Top)));
   HNT->show();
   HNT->raise();
@@ -967,7 +996,7 @@ void TContigGrid::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     int c, r;
     const bool onCell = MouseToCell(pos, c, r);
-    const int row = FTopRow + pos.y() / kPitchY;
+    const int row = FTopRow + pos.y() / PitchY();
     if (!onCell) {
       if (e->button() == Qt::LeftButton) LMB = false;
       if (pos.y() >= 0 && row < RowCount()) UpdateTrustState(row);

@@ -177,6 +177,19 @@ public:
   void SetColorSelectedB(uint32_t Value);
   int FirstCellSize() const { return FFirstCellSize; }
   void SetFirstCellSize(int Value);
+  // The settings window's look: font of the bases and headers, the colour between the cells
+  // (the grid lines), which lines show, and the size of a base cell.
+  const QFont& GridFont() const { return FGridFont; }
+  void SetGridFont(const QFont& Value);
+  uint32_t GridColor() const { return FGridColor; }
+  void SetGridColor(uint32_t Value);
+  bool ShowVertLines() const { return FVertLines; }
+  void SetShowVertLines(bool Value);
+  bool ShowHorzLines() const { return FHorzLines; }
+  void SetShowHorzLines(bool Value);
+  int ColWidth() const { return FColWidth; }
+  int RowHeight() const { return FRowHeight; }
+  void SetCellSize(int ColWidth, int RowHeight);
   const std::string& Resource3DPath() const { return F3DPath; }
   // Loads "CircleReverse.bmp" and "CircleNormal.bmp" from the folder when they exist.
   void SetResource3DPath(const std::string& Value);
@@ -245,7 +258,9 @@ private:
   void PaintBaseCell(QPainter& p, int aCol, int aRow, const TBrikObjEx* Brk, const QRect& r);
   const QImage& Tile(char Letter, uint32_t Back, uint32_t Text, bool Bold, bool Selected);
   int ColX(int aCol) const;
-  int RowY(int aRow) const { return (aRow - FTopRow) * (DefaultRowHeight + GridLineWidth); }
+  int PitchX() const { return FColWidth + (FVertLines ? GridLineWidth : 0); }
+  int PitchY() const { return FRowHeight + (FHorzLines ? GridLineWidth : 0); }
+  int RowY(int aRow) const { return (aRow - FTopRow) * PitchY(); }
 
   std::unique_ptr<TAsmJob> FAsmJob;
   TContigGridModel FModel;
@@ -268,6 +283,9 @@ private:
   bool FInScrollAction = false;
 
   QFont FGridFont, FRulerFont;
+  uint32_t FGridColor = 0xE3E3E3;
+  bool FVertLines = true, FHorzLines = true;
+  int FColWidth = DefaultColWidth, FRowHeight = DefaultRowHeight;
   QHash<quint64, QImage> FTiles;
   qreal FTileDpr = 1.0;
 };

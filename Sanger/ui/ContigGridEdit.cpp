@@ -38,7 +38,7 @@ TContigGridEdit::TContigGridEdit(QWidget* Parent) : TContigGrid(Parent) {
   QPalette pal = MyEditor->palette();
   pal.setColor(QPalette::Base, vantor::ToQColor(kEditorColor));
   MyEditor->setPalette(pal);
-  MyEditor->resize(DefaultColWidth + 2, DefaultRowHeight - 1);
+  MyEditor->resize(ColWidth() + 2, RowHeight() - 1);
   MyEditor->installEventFilter(this);
 }
 

@@ -439,3 +439,16 @@ void TVantorMemo::insertFromMimeData(const QMimeData* Source) {
   if (!Source || !Source->hasText()) return;  // text only; other clipboard formats are ignored
   insertPlainText(NormaliseBreaks(Source->text()));
 }
+
+void ReplaceTextKeepCaret(QPlainTextEdit* Edit, const QString& Text) {
+  const QString old = Edit->toPlainText();
+  const QString before = old.left(Edit->textCursor().position());
+  const qsizetype chars = before.size() - before.count(QLatin1Char('\n'));
+  Edit->setPlainText(Text);
+  qsizetype pos = 0;
+  for (qsizetype seen = 0; pos < Text.size() && seen < chars; ++pos)
+    if (Text[pos] != QLatin1Char('\n')) ++seen;
+  QTextCursor c = Edit->textCursor();
+  c.setPosition(static_cast<int>(pos));
+  Edit->setTextCursor(c);
+}

@@ -106,3 +106,7 @@ private:
   TTypeMode FTypeMode = tmInsert;
   std::mt19937 FRandom;
 };
+
+// Replaces Edit's text (line breaks as LF); the caret stays after the same character, line
+// breaks not counted, so re-wrapping a text under the user's typing does not move it.
+void ReplaceTextKeepCaret(QPlainTextEdit* Edit, const QString& Text);

@@ -182,4 +182,20 @@ TEST(RunProgram, ExitCodesAndTimeouts) {
   EXPECT_FALSE(vantor::StartDetached({"false"}, 2000));
 }
 
+TEST(RunProgramOutput, KeepsStandardOutputWithinItsLimits) {
+  std::string out;
+  EXPECT_EQ(vantor::RunProgramOutput({"sh", "-c", "echo one; echo two >&2; exit 3"}, out), 3);
+  EXPECT_EQ(out, "one\n");
+  // More than the limit is read and dropped, so the program does not block on a full pipe.
+  EXPECT_EQ(vantor::RunProgramOutput({"sh", "-c", "yes | head -c 300000"}, out, 30000, 10), 0);
+  EXPECT_EQ(out, "y\ny\ny\ny\ny\n");
+  EXPECT_EQ(vantor::RunProgramOutput({"sleep", "10"}, out, 50), -1);  // killed
+  EXPECT_EQ(vantor::RunProgramOutput({"no-such-program-here"}, out), -1);
+  // A child left behind that keeps the output open does not hold the caller.
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(vantor::RunProgramOutput({"sh", "-c", "echo done; sleep 20 & exit 0"}, out, 15000), 0);
+  EXPECT_EQ(out, "done\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+}
+
 }  // namespace

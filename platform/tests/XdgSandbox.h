@@ -1,7 +1,5 @@
 #pragma once
 // Points HOME and the XDG folders at a scratch folder for one test and restores them after.
-#include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -16,20 +14,8 @@ public:
     Set("XDG_DATA_HOME", Dir.str() + "data");
     Set("XDG_DATA_DIRS", Dir.str() + "sysdata");
   }
-  ~XdgSandbox() {
-    for (const auto& [name, old] : FSaved) {
-      if (old) setenv(name.c_str(), old->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
-    vantor::OverrideAdminRightsForTesting(std::nullopt);
-  }
-  void Set(const std::string& Name, const std::string& Value) {
-    if (!FSaved.count(Name)) {
-      const char* old = std::getenv(Name.c_str());
-      FSaved[Name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    setenv(Name.c_str(), Value.c_str(), 1);
-  }
+  ~XdgSandbox() { vantor::OverrideAdminRightsForTesting(std::nullopt); }
+  void Set(const std::string& Name, const std::string& Value) { FEnv.Set(Name, Value); }
   std::string Home() const { return Dir.str() + "home/"; }
   std::string Config() const { return Dir.str() + "config/"; }
   std::string Data() const { return Dir.str() + "data/"; }
@@ -38,5 +24,5 @@ public:
   testsupport::TempDir Dir;
 
 private:
-  std::map<std::string, std::optional<std::string>> FSaved;
+  testsupport::ScopedEnv FEnv;
 };

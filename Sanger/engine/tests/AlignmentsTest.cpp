@@ -338,3 +338,147 @@ TEST(Alignments, OptimalScoresAgreeWithBiopython) {
     EXPECT_EQ(r, sub[i].second);
   }
 }
+
+// --- the aligners against a plain full-matrix form of the same rules ---
+
+namespace {
+
+// LocalAlign as first written: the whole score matrix, every cell max(0, diagonal, up, left),
+// ties to the diagonal, then up; the best cell the last one visited among equals.
+LocalResult PlainLocal(const std::string& A, const std::string& B, const REngScor& s) {
+  const size_t na = A.size(), nb = B.size();
+  std::vector<std::vector<long>> h(nb + 1, std::vector<long>(na + 1, 0));
+  std::vector<std::vector<char>> step(nb + 1, std::vector<char>(na + 1, 'S'));
+  long best = 0;
+  size_t bestX = na, bestY = nb;
+  for (size_t y = 1; y <= nb; ++y) {
+    for (size_t x = 1; x <= na; ++x) {
+      const long diag = h[y - 1][x - 1] + (A[x - 1] == B[y - 1] ? s.Match : s.NonMatch);
+      const long up = h[y - 1][x] + s.GapOpen, left = h[y][x - 1] + s.GapOpen;
+      h[y][x] = std::max({0L, diag, up, left});
+      if (h[y][x] >= 1) step[y][x] = (diag >= up && diag >= left) ? 'D' : (up >= left ? 'U' : 'L');
+    }
+    for (size_t x = 1; x <= na; ++x)
+      if (h[y][x] >= best) {
+        best = h[y][x];
+        bestX = x;
+        bestY = y;
+      }
+  }
+  LocalResult r{};
+  size_t x = bestX, y = bestY;
+  while (x >= 1 && y >= 1 && step[y][x] != 'S') {
+    const char st = step[y][x];
+    r.A.insert(r.A.begin(), st == 'U' ? '-' : A[x - 1]);
+    r.B.insert(r.B.begin(), st == 'L' ? '-' : B[y - 1]);
+    if (st != 'U') --x;
+    if (st != 'L') --y;
+  }
+  r.StartA = static_cast<int>(x + 1);
+  r.StartB = static_cast<int>(y + 1);
+  r.EndA = static_cast<int>(bestX);
+  r.EndB = static_cast<int>(bestY);
+  return r;
+}
+
+struct PlaceResult {
+  int Pos, Score;
+  std::string Read;
+  bool operator==(const PlaceResult&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const PlaceResult& r) {
+  return os << "[" << r.Pos << " " << r.Score << " " << r.Read << "]";
+}
+
+// SubStringAlign as first written (no blanks in the inputs): row 0 and column 0 free, ties to
+// the diagonal, then left; the first row of the best score in the last column.
+PlaceResult PlainPlace(const std::string& P, const std::string& S) {
+  const size_t np = P.size(), ns = S.size();
+  std::vector<std::vector<long>> h(np + 1, std::vector<long>(ns + 1, 0));
+  std::vector<std::vector<char>> step(np + 1, std::vector<char>(ns + 1, 'L'));
+  for (size_t y = 1; y <= np; ++y)
+    for (size_t x = 1; x <= ns; ++x) {
+      const long diag = h[y - 1][x - 1] + (P[y - 1] == S[x - 1] ? 1 : -1);
+      const long left = h[y][x - 1] - 2, up = h[y - 1][x] - 2;
+      h[y][x] = std::max({diag, left, up});
+      step[y][x] = (diag >= left && diag >= up) ? 'D' : (left >= up ? 'L' : 'U');
+    }
+  size_t y = 0;
+  for (size_t r = 1; r <= np; ++r)
+    if (h[r][ns] > h[y][ns]) y = r;
+  PlaceResult out{0, static_cast<int>(h[y][ns]), ""};
+  for (size_t x = ns; x >= 1;) {
+    const char st = step[y][x];
+    out.Read.insert(out.Read.begin(), st == 'U' ? '^' : S[x - 1]);
+    if (st != 'U') --x;
+    if (st != 'L') --y;
+  }
+  out.Pos = static_cast<int>(y);
+  return out;
+}
+
+// The aligners' ways of working for one test: vector kernels or not, tracebacks whole or
+// recomputed by blocks.
+class AlignerWays {
+public:
+  AlignerWays(bool Vector, bool Blocks)
+      : FVector(alignments_detail::UseVectorKernels(Vector)),
+        FWhole(alignments_detail::SetWholeTracebackLimit(Blocks ? 0 : size_t{1} << 30)) {}
+  ~AlignerWays() {
+    alignments_detail::UseVectorKernels(FVector);
+    alignments_detail::SetWholeTracebackLimit(FWhole);
+  }
+
+private:
+  bool FVector;
+  size_t FWhole;
+};
+
+// A relative of S over the same letters: substitutions, insertions and deletions.
+std::string Relative(std::mt19937& rng, const std::string& S, const std::string& Letters, int PerHundred) {
+  std::string out;
+  for (char c : S) {
+    const int roll = static_cast<int>(rng() % 100);
+    if (roll >= PerHundred) out += c;
+    else if (roll % 3 == 0) out += Letters[rng() % Letters.size()];
+    else if (roll % 3 == 1) out += std::string{c, Letters[rng() % Letters.size()]};
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Alignments, SameResultsAsTheFullMatrixWithEveryKernel) {
+  // Few letters and small scores make many equal cells, so the tie rules decide often; lengths
+  // run across the eight-cell groups of the vector kernels, and a huge gap penalty takes the
+  // other form of the left steps. A letter past 127 checks that no sign is lost. Tracebacks
+  // worked out by blocks must give the same as whole ones; the longer pairs span several blocks.
+  const REngScor scores[] = {DefaultScores(), Scores(1, -1, -1), Scores(2, -1, -1), Scores(1, 0, -1),
+                             Scores(3, -2, -2), Scores(1, -1, 0), Scores(10, -9, -1000000)};
+  const std::string alphabets[] = {"A", "AC", "ACGT", "ACGTN", std::string("AC\xC8", 3)};
+  std::mt19937 rng(77);
+  for (int way = 0; way < 4; ++way) {
+    const bool vector = way % 2 == 0, blocks = way >= 2;
+    const AlignerWays ways(vector, blocks);
+    for (int i = 0; i < 1000; ++i) {
+      const std::string& letters = alphabets[rng() % std::size(alphabets)];
+      const auto randomText = [&](size_t n) {
+        std::string t(n, 'A');
+        for (char& c : t) c = letters[rng() % letters.size()];
+        return t;
+      };
+      const REngScor& s = scores[rng() % std::size(scores)];
+      const std::string a = randomText(1 + rng() % (i % 10 == 0 ? 400 : 90));
+      std::string b = (i % 4 == 0) ? randomText(1 + rng() % 90)
+                                   : Relative(rng, a.substr(rng() % a.size()), letters, static_cast<int>(rng() % 30));
+      if (b.empty()) b = randomText(1);
+      if (i % 3 == 0) b = randomText(rng() % 12) + b;
+      EXPECT_EQ(Local(a, b, s), PlainLocal(a, b, s)) << a << " / " << b << " vector " << vector << " blocks " << blocks;
+
+      std::string read = b.size() > a.size() ? b.substr(0, a.size()) : b;
+      PlaceResult got{0, 0, read};
+      got.Pos = SubStringAlign(a, got.Read, &got.Score);
+      EXPECT_EQ(got, PlainPlace(a, read)) << a << " / " << read << " vector " << vector << " blocks " << blocks;
+    }
+  }
+}

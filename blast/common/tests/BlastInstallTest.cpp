@@ -1,0 +1,122 @@
+#include "BlastInstall.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "TestData.h"
+#include "VantorRegistry.h"
+#include "VantorSpawn.h"
+
+namespace fs = std::filesystem;
+using namespace vantor::blast;
+
+namespace {
+
+// HOME, the XDG folders and PATH pointed into a scratch folder, archive roots limited to it.
+class BlastInstallTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Set("HOME", dir.str() + "home");
+    Set("XDG_CONFIG_HOME", dir.str() + "config");
+    Set("XDG_DATA_HOME", dir.str() + "data");
+    Set("PATH", "/nonexistent");
+    fs::create_directories(dir / "home");
+    fs::create_directories(dir / "opt");
+    OverrideBlastSearchRootsForTesting(std::vector<std::string>{dir.str() + "home", dir.str() + "opt"});
+  }
+  void TearDown() override { OverrideBlastSearchRootsForTesting(std::nullopt); }
+  void Set(const std::string& Name, const std::string& Value) { env.Set(Name, Value); }
+  // A BLAST+ installation made of one script: bin/blastn answering "-version" with Version.
+  std::string FakeInstall(const std::string& Folder, const std::string& Version) {
+    fs::create_directories(fs::path(Folder) / "bin");
+    const std::string blastn = Folder + "/bin/blastn";
+    testsupport::WriteAll(blastn, "#!/bin/sh\necho 'blastn: " + Version + "'\necho ' Package: blast " + Version +
+                                      ", build Jan 1 2020'\n");
+    ::chmod(blastn.c_str(), 0755);
+    return Folder + "/bin";
+  }
+  testsupport::TempDir dir;
+  testsupport::ScopedEnv env;
+};
+
+TEST(HighestString, OrdinalCaseSensitive) {
+  EXPECT_EQ(HighestString({}), "");
+  EXPECT_EQ(HighestString({"blast-2.2.29+", "blast-2.2.9+"}), "blast-2.2.9+");
+  EXPECT_EQ(HighestString({"b", "B", "a"}), "b");
+  EXPECT_EQ(HighestString({"", "x", "xy"}), "xy");
+}
+
+TEST_F(BlastInstallTest, NothingInstalled) {
+  EXPECT_TRUE(BlastInstallations().empty());
+  EXPECT_EQ(NewestBlastKey(), "");
+  EXPECT_EQ(GetBlastInstallPath(), "");
+  EXPECT_EQ(GetBlastDBFolder(), "DB/");
+  EXPECT_FALSE(BlastKeyExists());
+  EXPECT_EQ(DefaultBlastFolder(), dir.str() + "home/Blast/");
+}
+
+TEST_F(BlastInstallTest, RegistryKeysAsTheWindowsInstallerWritesThem) {
+  ASSERT_TRUE(vantor::RegWriteString(rkCurrentUser, "Software\\NCBI\\blast-2.2.29+", "", "/apps/b2229"));
+  ASSERT_TRUE(vantor::RegWriteString(rkCurrentUser, "Software\\NCBI\\blast-2.2.9+", "", "/apps/b229/"));
+  ASSERT_TRUE(vantor::RegWriteString(rkCurrentUser, "Software\\NCBI\\Blast-9.9.9+", "", "/apps/wrongcase/"));
+  ASSERT_TRUE(vantor::RegWriteString(rkCurrentUser, "Software\\NCBI\\other", "", "/apps/other/"));
+  // Ordinal comparison, not by version numbers; a key of another case does not count.
+  EXPECT_EQ(NewestBlastKey(), "blast-2.2.9+");
+  EXPECT_EQ(GetBlastInstallPath(), "/apps/b229/");
+  EXPECT_EQ(GetBlastDBFolder(), "/apps/b229/DB/");
+  EXPECT_EQ(DefaultBlastFolder(), "/apps/b229/");
+
+  // The key without any "blast-" subkey: known, but no folder.
+  ASSERT_TRUE(vantor::RegKeyDelete(rkCurrentUser, "Software\\NCBI\\blast-2.2.29+"));
+  ASSERT_TRUE(vantor::RegKeyDelete(rkCurrentUser, "Software\\NCBI\\blast-2.2.9+"));
+  EXPECT_EQ(NewestBlastKey(), "");
+  EXPECT_EQ(GetBlastDBFolder(), "DB/");
+  EXPECT_TRUE(BlastKeyExists());
+  EXPECT_EQ(DefaultBlastFolder(), "");
+}
+
+TEST_F(BlastInstallTest, ArchivesAndPathInstallationsNewestByKey) {
+  // An unpacked NCBI archive in the home folder, one in /opt without programs (ignored), a
+  // package install on PATH and a blastn on PATH that does not answer (ignored).
+  FakeInstall(dir.str() + "home/ncbi-blast-2.10.1+", "2.10.1+");
+  fs::create_directories(dir / "opt/ncbi-blast-9.0.0+");
+  const std::string usrBin = FakeInstall(dir.str() + "usr", "2.12.0+");
+  const std::string broken = dir.str() + "broken/bin";
+  fs::create_directories(broken);
+  testsupport::WriteAll(broken + "/blastn", "#!/bin/sh\nexit 1\n");
+  ::chmod((broken + "/blastn").c_str(), 0755);
+  Set("PATH", broken + ":relative/bin:" + usrBin + "/:" + usrBin);
+
+  const std::vector<RBlastInstall> all = BlastInstallations();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].Key, "blast-2.10.1+");
+  EXPECT_EQ(all[0].Folder, dir.str() + "home/ncbi-blast-2.10.1+/");
+  EXPECT_EQ(all[1].Key, "blast-2.12.0+");
+  EXPECT_EQ(all[1].Folder, dir.str() + "usr/");
+  EXPECT_EQ(NewestBlastKey(), "blast-2.12.0+");
+  EXPECT_EQ(GetBlastInstallPath(), dir.str() + "usr/");
+  EXPECT_EQ(GetBlastDBFolder(), dir.str() + "usr/DB/");
+
+  // A newer archive in /opt wins; the same key from two places keeps the first one found.
+  FakeInstall(dir.str() + "opt/ncbi-blast-2.14.0+", "2.14.0+");
+  const std::string again = FakeInstall(dir.str() + "again", "2.14.0+");
+  Set("PATH", usrBin + ":" + again);
+  EXPECT_EQ(NewestBlastKey(), "blast-2.14.0+");
+  EXPECT_EQ(GetBlastInstallPath(), dir.str() + "opt/ncbi-blast-2.14.0+/");
+  EXPECT_EQ(DefaultBlastFolder(), dir.str() + "opt/ncbi-blast-2.14.0+/");
+}
+
+TEST_F(BlastInstallTest, FindsDebiansPackage) {
+  const std::string blastn = vantor::FindProgram("/usr/bin/blastn");
+  if (blastn.empty()) GTEST_SKIP() << "ncbi-blast+ is not installed";
+  Set("PATH", "/usr/bin:/bin");
+  EXPECT_EQ(GetBlastInstallPath(), "/usr/");
+  const std::string key = NewestBlastKey();
+  EXPECT_EQ(key.rfind("blast-2.", 0), 0u) << key;
+  EXPECT_EQ(key.back(), '+') << key;
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "ManagerGlue.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QSpinBox>
+
+#include "AsmJobEx.h"
+#include "FrmCorvo.h"
+#include "FrmManager.h"
+#include "FrmSettings.h"
+#include "FrmTasks.h"
+#include "Routines.h"
+#include "cIO.h"
+
+namespace seqforge {
+
+namespace {
+
+template <typename T>
+T* SettingsControl(const char* Name) {
+  return FrmSettings ? FrmSettings->findChild<T*>(QString::fromLatin1(Name)) : nullptr;
+}
+
+}  // namespace
+
+bool SettingsChecked(const char* Name, bool Default) {
+  const QCheckBox* box = SettingsControl<QCheckBox>(Name);
+  return box ? box->isChecked() : Default;
+}
+
+int SettingsValue(const char* Name, int Default) {
+  const QSpinBox* box = SettingsControl<QSpinBox>(Name);
+  return box ? box->value() : Default;
+}
+
+REngScor SettingsScores() {
+  REngScor r{};
+  r.Match = SettingsValue("spnMatch", 1);
+  r.NonMatch = SettingsValue("spnNonMatch", -1);
+  r.GapOpen = SettingsValue("spnGapOp", -2);
+  return r;
+}
+
+void SettingsJobColours(TAsmJob& Job) {
+  Job.BaseColorA = 0x00C000;
+  Job.BaseColorC = 0xFF0000;
+  Job.BaseColorG = 0x000000;
+  Job.BaseColorT = 0x0000FF;
+  Job.BaseColorN = 0x808080;
+  Job.BaseColorGap = 0x587694;
+  Job.ColorVector = 0xFCFF88;
+  Job.ColorBookmarkB = 0x000000;
+  Job.ColorBookmarkT = 0xFFFFFF;
+  Job.ColorEErrorB = 0x9377FF;
+  Job.ColorESolvedB = 0x56EBAC;
+  Job.ColorBkg = 0xEDEDE7;
+  Job.RainbowTextClr = 0x0085EC;
+  Job.FontColor = 0x000000;
+}
+
+void MainSetCaption(const QString& Msg) {
+  if (!FrmCorvo) return;
+  QString caption = QString::fromStdString(AppName) + QStringLiteral(" v") + QStringLiteral(SEQFORGE_VERSION) +
+                    QString::fromStdString(HomeModeMarker);
+  if (!Msg.isEmpty()) caption += QStringLiteral(" - ") + Msg;
+  FrmCorvo->setWindowTitle(caption);
+}
+
+void MainSetCaptionStandard() { MainSetCaption(QString()); }
+
+QAction* MainAction(const char* Name) {
+  return FrmCorvo ? FrmCorvo->findChild<QAction*>(QString::fromLatin1(Name)) : nullptr;
+}
+
+void MainEnableMenu(bool Enable) {
+  if (!FrmCorvo) return;
+  if (QMenuBar* bar = FrmCorvo->findChild<QMenuBar*>())
+    for (QAction* a : bar->actions()) a->setEnabled(Enable);
+}
+
+QString MainOpenFile(const QString& Title) {
+  return QFileDialog::getOpenFileName(FrmCorvo ? static_cast<QWidget*>(FrmCorvo) : FrmManager, Title);
+}
+
+std::vector<std::unique_ptr<TAsmJob>>& JobsAwaitingContigWindow() {
+  static std::vector<std::unique_ptr<TAsmJob>> jobs;
+  return jobs;
+}
+
+void OpenJobInContigWindow(std::unique_ptr<TAsmJob> Job) {
+  if (!Job) return;
+  // Nothing of the Project Manager may stay reachable from a job that outlives this call.
+  Job->Log.RichLog = nullptr;
+  Job->LogMut = nullptr;
+  Job->Hooks = TAsmHooks{};
+  Job->SetOnAbort(nullptr);
+  Job->SetOnAsmblDone(nullptr);
+  LogToManager(QStringLiteral("Contig window not available: the assembled job is kept."), 0x808080);
+  JobsAwaitingContigWindow().push_back(std::move(Job));
+}
+
+void OpenInViewerMode(const QString& FileName) {
+  LogToManager(QStringLiteral("Viewer mode not available: ") + FileName, 0x808080);
+}
+
+void TasksSetRecentFiles(const QStringList& Files) {
+  if (!frmTasks) return;
+  if (auto* box = frmTasks->findChild<QListWidget*>(QStringLiteral("boxRecentFiles"))) {
+    box->clear();
+    box->addItems(Files);
+  }
+}
+
+void TasksSelectTask(int) {}
+
+void ShowTasksPanel() {
+  if (!frmTasks) return;
+  frmTasks->show();
+  frmTasks->raise();
+}
+
+void RunBatchSeqProcessing(bool Clean) {
+  LogToManager(Clean ? QStringLiteral("Batch sequence cleaning not available.")
+                     : QStringLiteral("Batch sequence conversion not available."),
+               0x808080);
+}
+
+}  // namespace seqforge

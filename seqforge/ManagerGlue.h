@@ -1,0 +1,60 @@
+#pragma once
+// How the Project Manager reaches the windows it does not own: the settings window, the main
+// window, the contig window, viewer-mode opening, the tasks panel and batch sequence
+// processing. Each function works when that window is absent (tests, partial builds); where
+// the owner's member does not exist yet, the body is a stand-in noted below.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "VantorDNA.h"
+
+class QAction;
+class TAsmJob;
+
+namespace seqforge {
+
+// ---- the settings window: its controls, found by object name; the settings' own defaults
+// while the window (or the control) is absent.
+bool SettingsChecked(const char* Name, bool Default);
+int SettingsValue(const char* Name, int Default);
+// Match, NonMatch, GapOpen from spnMatch, spnNonMatch, spnGapOp (1, -1, -2 by default).
+REngScor SettingsScores();
+// The grid colours, vector and bookmark colours and the grid font colour of a new job.
+// Stand-in: the settings' default colours until the swatches can be read.
+void SettingsJobColours(TAsmJob& Job);
+
+// ---- the main window
+// Caption: AppName, version, home-mode marker, and " - " + Msg when Msg is not empty.
+// Stand-in for TFrmCorvo::SetCaption.
+void MainSetCaption(const QString& Msg);
+void MainSetCaptionStandard();
+// One of the main window's actions by object name; null when absent.
+QAction* MainAction(const char* Name);
+// Every top-level entry of the main menu.
+void MainEnableMenu(bool Enable);
+// A file chosen in an open dialog titled Title (single selection); empty when cancelled.
+QString MainOpenFile(const QString& Title);
+
+// ---- the contig window
+// Hands a successful job to a new contig window (TFrmGrid::AssignAsmJob(Job, false)).
+// Stand-in until the contig window exists: the job is logged and kept in
+// JobsAwaitingContigWindow(), unhooked from the Project Manager.
+void OpenJobInContigWindow(std::unique_ptr<TAsmJob> Job);
+std::vector<std::unique_ptr<TAsmJob>>& JobsAwaitingContigWindow();
+
+// ---- viewer-mode opening (OpenFileInViewerMode). Stand-in: a log line.
+void OpenInViewerMode(const QString& FileName);
+
+// ---- the tasks panel
+// boxRecentFiles gets a copy of the recent folders.
+void TasksSetRecentFiles(const QStringList& Files);
+// TfrmTasks::SelectTask(Id). Stand-in: nothing.
+void TasksSelectTask(int Id);
+void ShowTasksPanel();
+
+// ---- batch sequence cleaning (Clean) or conversion. Stand-in: a log line.
+void RunBatchSeqProcessing(bool Clean);
+
+}  // namespace seqforge

@@ -1,0 +1,337 @@
+// The tasks panel: how each task lays out the Project Manager, the links as the user clicks
+// them, start-up with the stored last task, placement over the main window, recent items.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "FrmCorvo.h"
+#include "FrmManager.h"
+#include "FrmRevComp.h"
+#include "FrmTasks.h"
+#include "Mru.h"
+#include "SfWindowEnv.h"
+#include "TaskLayout.h"
+#include "VantorListBox.h"
+#include "VantorMsgDispatcher.h"
+#include "cINIFile.h"
+
+namespace {
+
+using sftest::TWindowEnv;
+
+TEST(TaskLayout, EachTaskShowsWhatItNeeds) {
+  struct RCase {
+    int Id;
+    bool FileList, ProjOpt, Trim, PrjNameEnabled, PrjNameVisible, Pattern, Mutations, Snp, Converter, Presets,
+        Reference, CheckTrust, TrustEnabled, ExplorerFills;
+    const char* Action;
+  };
+  const RCase cases[] = {
+      // id  files  opt    trim   nameEn nameVis patt   mut    snp    conv   pres   ref    chkTr  trEn   fills
+      {0, true, false, false, true, true, false, false, false, false, false, true, false, false, false, ""},
+      {1, true, true, true, true, true, false, false, false, false, false, true, false, true, false, "actStartContig"},
+      {2, true, true, true, false, true, true, false, false, false, false, true, false, true, false, "actBatchPattern"},
+      {3, false, true, true, true, true, false, false, false, false, false, true, false, true, false, "actBatchFolders"},
+      {4, true, false, true, true, true, false, false, false, false, false, true, false, false, true, ""},
+      {5, true, false, true, true, true, false, true, true, false, false, true, false, false, true, ""},
+      {6, true, false, true, true, true, false, false, false, true, false, false, false, false, false, "actBatchClean"},
+      {7, true, false, true, true, false, false, false, false, true, true, false, false, false, false, "actBatchConvert"},
+      {9, true, false, false, true, true, false, false, false, false, false, true, false, false, false, ""},
+      {11, true, true, true, true, true, false, false, true, false, false, true, true, false, false, "actStartMutDetA1"},
+      {12, true, true, true, true, true, false, true, true, false, false, true, true, false, false, "actStartMutDetA2"},
+      {13, true, true, true, true, true, false, false, true, false, false, true, true, false, false, "actStartMutDetB3"},
+      {15, true, true, true, true, true, false, true, true, false, false, true, true, false, false, "actStartMutDetB5"},
+      {16, true, false, false, true, true, false, false, false, false, false, true, false, false, false, ""},
+  };
+  for (const RCase& c : cases) {
+    const RTaskLayout l = TaskLayout(c.Id);
+    SCOPED_TRACE(c.Id);
+    EXPECT_EQ(l.FileList, c.FileList);
+    EXPECT_EQ(l.JobListGroup, c.FileList);
+    EXPECT_EQ(l.ExplainBatch, !c.FileList);
+    EXPECT_EQ(l.ProjOpt, c.ProjOpt);
+    EXPECT_EQ(l.AutoOpen, c.ProjOpt);
+    EXPECT_EQ(l.Trim, c.Trim);
+    EXPECT_EQ(l.PrjNameEnabled, c.PrjNameEnabled);
+    EXPECT_EQ(l.PrjNameVisible, c.PrjNameVisible);
+    EXPECT_EQ(l.PaternBatch, c.Pattern);
+    EXPECT_EQ(l.Mutations, c.Mutations);
+    EXPECT_EQ(l.SnpMode, c.Snp);
+    EXPECT_EQ(l.Converter, c.Converter);
+    EXPECT_EQ(l.Presets, c.Presets);
+    EXPECT_EQ(l.Reference, c.Reference);
+    EXPECT_EQ(l.ProjExtension, c.Reference);
+    EXPECT_EQ(l.CheckTrustFasta, c.CheckTrust);
+    EXPECT_EQ(l.TrustFastaEnabled, c.TrustEnabled);
+    EXPECT_EQ(l.ExplorerFills, c.ExplorerFills);
+    EXPECT_EQ(l.HowToView, c.Id == 4);
+    EXPECT_EQ(l.StartAction, c.Action);
+  }
+  EXPECT_EQ(TaskLayout(13).Caption, "Project Manager - Mutation detection (Different haploid organisms)");
+  EXPECT_EQ(TaskLayout(5).Caption, "Project Manager - Sample viewer (with SNP detection)");
+  EXPECT_EQ(TaskLayout(8).Caption, "");
+}
+
+// The main window, a Project Manager with the controls the panel lays out, and the panel.
+struct TTaskWindows {
+  TWindowEnv Env;
+  QMdiSubWindow* ManagerFrame = nullptr;
+  QTabWidget* Pages = nullptr;
+  QCheckBox* TrustFasta = nullptr;
+  vantor::TMostRecentFiles* Mru = nullptr;
+  QStringList Opened;
+
+  explicit TTaskWindows(bool WithPanel = true) {
+    FrmCorvo = new TFrmCorvo;
+    FrmCorvo->resize(1000, 700);
+    FrmManager = new TFrmManager;
+    Pages = new QTabWidget(FrmManager);
+    for (const char* p : {"tabBuilder", "tabConverter", "tabProjOpt", "tabPaternBatch", "tabTrim", "tabMutations",
+                          "tabLog", "tabLogMut"}) {
+      auto* page = new QWidget;
+      page->setObjectName(QString::fromLatin1(p));
+      Pages->addTab(page, QString::fromLatin1(p));
+    }
+    TrustFasta = new QCheckBox(FrmManager);
+    TrustFasta->setObjectName(QStringLiteral("chkTrustFasta"));
+    auto* explain = new QPlainTextEdit(FrmManager);
+    explain->setObjectName(QStringLiteral("mmoExplainBatch"));
+    for (const char* a : {"actStartContig", "actBatchPattern", "actBatchFolders", "actBatchClean", "actBatchConvert"}) {
+      auto* act = new QAction(FrmManager);
+      act->setObjectName(QString::fromLatin1(a));
+      act->setToolTip(QStringLiteral("hint of ") + QString::fromLatin1(a));
+    }
+    Mru = new vantor::TMostRecentFiles(FrmManager);
+    Mru->setObjectName(QStringLiteral("mruFolders"));
+    Mru->OnMenuClick = [this](QObject*, const QString& f) { Opened << f; };
+    ManagerFrame = FrmCorvo->MdiArea->addSubWindow(FrmManager);
+    ManagerFrame->showMinimized();
+    ManagerFrame->hide();
+    FrmCorvo->show();
+    if (WithPanel) frmTasks = new TfrmTasks(FrmCorvo);
+  }
+  ~TTaskWindows() {
+    delete frmTasks;
+    delete FrmCorvo;
+  }
+  bool ManagerShown() const { return ManagerFrame->isVisible() && !ManagerFrame->isMinimized(); }
+  int OpenTools(const char* ClassName) const {
+    int n = 0;
+    for (QMdiSubWindow* s : FrmCorvo->MdiArea->subWindowList()) n += s->widget()->inherits(ClassName);
+    return n;
+  }
+  bool PageVisible(const char* Name) const {
+    return Pages->isTabVisible(Pages->indexOf(FrmManager->findChild<QWidget*>(QString::fromLatin1(Name))));
+  }
+};
+
+TEST(FrmTasks, LinksLayOutAndShowTheProjectManager) {
+  TTaskWindows w;
+  frmTasks->show();
+  EXPECT_EQ(frmTasks->TaskLink(tkSingleContig)->toolTip(), QStringLiteral("hint of actStartContig"));
+  EXPECT_EQ(frmTasks->lblMutationHeading->toolTip(), QStringLiteral("hint of actStartContig\r\n with mutation detection"));
+
+  QTest::mouseClick(frmTasks->TaskLink(tkMutB3), Qt::LeftButton);
+  EXPECT_EQ(frmTasks->LastTask(), tkMutB3);
+  EXPECT_TRUE(w.ManagerShown());
+  EXPECT_EQ(FrmManager->windowTitle(), QStringLiteral("Project Manager - Mutation detection (Different haploid organisms)"));
+  EXPECT_TRUE(w.TrustFasta->isChecked());
+  EXPECT_FALSE(w.TrustFasta->isEnabled());
+  EXPECT_TRUE(w.PageVisible("tabLogMut"));
+  EXPECT_FALSE(w.PageVisible("tabMutations"));
+  EXPECT_TRUE(FrmManager->property("SingleViewerSnpMode").toBool());
+  EXPECT_TRUE(frmTasks->isVisible());  // "Automatically close this panel" is off
+
+  QTest::mouseClick(frmTasks->TaskLink(tkSingleContig), Qt::LeftButton);
+  EXPECT_TRUE(w.TrustFasta->isEnabled());
+  EXPECT_TRUE(w.TrustFasta->isChecked());  // enabled again, still checked
+  EXPECT_FALSE(w.PageVisible("tabLogMut"));
+  EXPECT_FALSE(FrmManager->property("SingleViewerSnpMode").toBool());
+
+  frmTasks->chkProjClose->setChecked(true);
+  QTest::mouseClick(frmTasks->TaskLink(tkBatchFolders), Qt::LeftButton);
+  EXPECT_FALSE(frmTasks->isVisible());
+  auto* explain = FrmManager->findChild<QPlainTextEdit*>(QStringLiteral("mmoExplainBatch"));
+  EXPECT_TRUE(explain->toPlainText().contains(QStringLiteral("HOW TO USE IT:")));
+  EXPECT_EQ(w.Pages->currentWidget()->objectName(), QStringLiteral("tabBuilder"));
+
+  // The heading above the mutation links does nothing.
+  QTest::mouseClick(frmTasks->lblMutationHeading, Qt::LeftButton);
+  EXPECT_EQ(frmTasks->LastTask(), tkBatchFolders);
+
+  // The sample viewer modes talk the user through it.
+  FrmCorvo->Tutorial->show();
+  QTest::mouseClick(frmTasks->TaskLink(tkSampleViewer), Qt::LeftButton);
+  EXPECT_EQ(FrmManager->windowTitle(), QStringLiteral("Project Manager - Sample viewer"));
+  EXPECT_TRUE(FrmCorvo->Tutorial->Messages().join(QLatin1Char('\n')).contains(QStringLiteral("Sequence Editor mode")));
+}
+
+TEST(FrmTasks, ReverseComplementLinkOpensTheToolAndTheManager) {
+  TTaskWindows w;
+  frmTasks->show();
+  QTest::mouseClick(frmTasks->TaskLink(tkRevComplement), Qt::LeftButton);
+  EXPECT_EQ(w.OpenTools("TFrmRC"), 1);
+  EXPECT_TRUE(w.ManagerShown());
+  EXPECT_EQ(FrmManager->windowTitle(), QStringLiteral("Project Manager"));  // caption unchanged
+}
+
+// Start-up with a settings file holding the [Tasks] keys.
+void WriteTasks(int LastTask, bool Remember, bool ShowAtStart) {
+  TVantorIniFile ini = TVantorIniFile::CreateW("Tasks");
+  ini.WriteInteger("Tasks", "LastTaskID", LastTask);
+  ini.WriteBool("Tasks", "chkLastTask", Remember);
+  ini.WriteBool("Tasks", "chkShowTasks", ShowAtStart);
+}
+
+TEST(FrmTasks, StartUpReopensTheRememberedTask) {
+  {
+    TTaskWindows w(false);
+    WriteTasks(9, true, true);
+    frmTasks = new TfrmTasks(FrmCorvo);
+    frmTasks->LoadIniFile();
+    EXPECT_EQ(w.OpenTools("TFrmRC"), 1);
+    EXPECT_TRUE(w.ManagerShown());
+    EXPECT_TRUE(frmTasks->isVisible());
+  }
+  for (int last : {0, 16}) {
+    TTaskWindows w(false);
+    WriteTasks(last, true, false);
+    frmTasks = new TfrmTasks(FrmCorvo);
+    frmTasks->LoadIniFile();
+    EXPECT_FALSE(w.ManagerShown()) << last;
+    EXPECT_EQ(FrmManager->windowTitle(), QStringLiteral("Project Manager")) << last;
+    EXPECT_EQ(w.OpenTools("TFrmRC"), 0) << last;
+    EXPECT_FALSE(frmTasks->isVisible());
+  }
+  {
+    TTaskWindows w(false);
+    WriteTasks(1, false, true);
+    frmTasks = new TfrmTasks(FrmCorvo);
+    frmTasks->LoadIniFile();
+    EXPECT_FALSE(w.ManagerShown());
+    EXPECT_EQ(FrmManager->windowTitle(), QStringLiteral("Project Manager - Sample viewer"));
+    EXPECT_EQ(frmTasks->LastTask(), tkSampleViewer);
+  }
+}
+
+TEST(FrmTasks, SettingsAreWrittenWhenThePanelGoes) {
+  TTaskWindows w(false);
+  frmTasks = new TfrmTasks(FrmCorvo);
+  frmTasks->LoadIniFile();
+  frmTasks->chkAutoOpen->setChecked(true);
+  frmTasks->chkLastTask->setChecked(true);
+  frmTasks->chkShowTasks->setChecked(false);
+  frmTasks->TaskLinkClick(tkBatchClean);
+  frmTasks->move(33, 44);
+  delete frmTasks;
+  EXPECT_EQ(frmTasks, nullptr);
+  TVantorIniFile ini = TVantorIniFile::CreateR("Tasks");
+  EXPECT_EQ(ini.ReadInteger("Tasks", "LastTaskID", -1), tkBatchClean);
+  EXPECT_TRUE(ini.ReadBool("Tasks", "chkAutoOpen", false));
+  EXPECT_TRUE(ini.ReadBool("Tasks", "chkLastTask", false));
+  EXPECT_FALSE(ini.ReadBool("Tasks", "chkShowTasks", true));
+  EXPECT_FALSE(ini.ReadBool("Tasks", "chkProjClose", true));
+  EXPECT_EQ(ini.ReadInteger("frmTasks", "Left", 0), 33);
+  EXPECT_EQ(ini.ReadInteger("frmTasks", "Top", 0), 44);
+
+  // A panel never loaded writes nothing over the file.
+  frmTasks = new TfrmTasks(FrmCorvo);
+  delete frmTasks;
+  TVantorIniFile again = TVantorIniFile::CreateR("Tasks");
+  EXPECT_EQ(again.ReadInteger("Tasks", "LastTaskID", -1), tkBatchClean);
+}
+
+TEST(FrmTasks, PlacementOverTheMainWindow) {
+  TTaskWindows w;
+  int status = 0, tools = 0;
+  const QSize client = FrmCorvo->size();
+  status = FrmCorvo->stsBar->height();
+  for (QObject* o : FrmCorvo->children())
+    if (auto* bar = qobject_cast<QWidget*>(o); bar && bar->inherits("QToolBar") && !bar->isHidden()) tools = bar->height();
+  const QPoint centred((client.width() - frmTasks->width()) / 2,
+                       (client.height() - frmTasks->height() - status - tools) / 2);
+  struct RCase {
+    QPoint From;
+    bool Moves;
+  };
+  const RCase cases[] = {{{5, 5}, false},
+                         {{-10, -10}, false},
+                         {{client.width() - 10, 0}, false},
+                         {{client.width() - 9, 0}, true},
+                         {{0, -11}, true},
+                         {{-11, 0}, true}};
+  for (const RCase& c : cases) {
+    frmTasks->move(c.From);
+    frmTasks->Center();
+    EXPECT_EQ(frmTasks->pos(), c.Moves ? centred : c.From) << c.From.x() << "," << c.From.y();
+  }
+  TfrmTasks::ShowTasksWindow();
+  EXPECT_TRUE(frmTasks->isVisible());
+  EXPECT_EQ(frmTasks->pos(), centred + QPoint(1, 0));
+
+  // The logo strip: a double click hides the panel.
+  QTest::mouseDClick(frmTasks->imgRedLogo, Qt::LeftButton);
+  EXPECT_FALSE(frmTasks->isVisible());
+
+  delete frmTasks;
+  TfrmTasks::ShowTasksWindow();  // no panel: nothing happens
+}
+
+TEST(FrmTasks, DraggingTheLogoMovesThePanel) {
+  TTaskWindows w;
+  TfrmTasks::ShowTasksWindow();
+  const QPoint start = frmTasks->pos();
+  QTest::mousePress(frmTasks->imgRedLogo, Qt::LeftButton, {}, QPoint(50, 10));
+  QTest::mouseMove(frmTasks->imgRedLogo, QPoint(80, 20));
+  QTest::mouseRelease(frmTasks->imgRedLogo, Qt::LeftButton, {}, QPoint(80, 20));
+  EXPECT_EQ(frmTasks->pos(), start + QPoint(30, 10));
+}
+
+TEST(FrmTasks, RecentItemsOpenThroughTheProjectManager) {
+  TTaskWindows w;
+  TfrmTasks::ShowTasksWindow();
+  frmTasks->boxRecentFiles->SetItems({QStringLiteral("/data/run1/"), QStringLiteral("/data/a.ab1")});
+  QListWidget* box = frmTasks->boxRecentFiles;
+  const QPoint second = box->visualItemRect(box->item(1)).center();
+  QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, second);
+  EXPECT_EQ(FrmCorvo->stsPanel1->text(), QStringLiteral("/data/a.ab1"));
+  QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, second);
+  box->setCurrentRow(0);
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(w.Opened, (QStringList{QStringLiteral("/data/a.ab1"), QStringLiteral("/data/run1/")}));
+
+  w.Mru->AddItem(QString::fromStdString(w.Env.Box.Dir.str()));
+  ASSERT_EQ(w.Mru->FileList().size(), 1);
+  QTest::mouseClick(frmTasks->btnClearRecent, Qt::LeftButton);
+  EXPECT_TRUE(w.Mru->FileList().isEmpty());
+  EXPECT_EQ(box->count(), 0);
+}
+
+TEST(FrmTasks, TheTutorialButtonBlinksAndStaysVisible) {
+  TTaskWindows w;
+  frmTasks->Switch2VideoTutorial();
+  EXPECT_TRUE(frmTasks->isVisible());
+  EXPECT_TRUE(frmTasks->btnTutorial->isVisible());
+  EXPECT_EQ(frmTasks->focusWidget(), frmTasks->btnTutorial);
+}
+
+TEST(FrmTasks, WindowsEndingATaskBringThePanelBack) {
+  TTaskWindows w;
+  seqforge::ShowTasksIfAutoOpen();
+  EXPECT_FALSE(frmTasks->isVisible());
+  frmTasks->chkAutoOpen->setChecked(true);
+  seqforge::ShowTasksIfAutoOpen();
+  EXPECT_TRUE(frmTasks->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// A sandbox for one window test: HOME and the XDG folders in a scratch folder, the program's
+// name set, message boxes and questions recorded instead of shown, sounds recorded, no
+// administrator rights. Everything is put back when it goes.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../platform/tests/XdgSandbox.h"
+#include "Routines.h"
+#include "VantorAdmin.h"
+#include "cIO.h"
+
+namespace sftest {
+
+inline std::vector<std::string>& PlayedSounds() {
+  static std::vector<std::string> played;
+  return played;
+}
+
+struct TWindowEnv {
+  XdgSandbox Box;
+  std::vector<std::string> Messages;
+  bool Answer = true;  // what every question is answered
+
+  TWindowEnv() {
+    AppName = seqforge::kAppName;
+    vantor::OverrideAdminRightsForTesting(false);
+    vantor::SetUserNotifier({[this](vantor::TMsgKind, const std::string& t) { Messages.push_back(t); },
+                             [this](const std::string& q) {
+                               Messages.push_back(q);
+                               return Answer;
+                             }});
+    PlayedSounds().clear();
+    seqforge::SetSoundPlayer([](const std::string& f) { PlayedSounds().push_back(f); });
+  }
+  ~TWindowEnv() {
+    vantor::SetUserNotifier({});
+    seqforge::SetSoundPlayer(nullptr);
+  }
+  bool Said(const std::string& Part) const {
+    for (const std::string& m : Messages)
+      if (m.find(Part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// Runs Trigger, and answers the first modal window that opens with Answer (which accepts or
+// rejects it). True when a modal window came up.
+inline bool WithModal(const std::function<void()>& Trigger, const std::function<void(QWidget*)>& Answer) {
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      poll.stop();
+      seen = true;
+      Answer(w);
+    }
+  });
+  poll.start();
+  Trigger();
+  poll.stop();
+  return seen;
+}
+
+}  // namespace sftest
