@@ -9,8 +9,9 @@
 #include "ChromaSupport.h"
 #include "ContigGridEdit.h"
 #include "FrmGrid.h"
-#include "Pending_FrmManager.h"
-#include "Pending_FrmSettings.h"
+#include "ContigLinks.h"
+#include "Pending_CorvoForTools.h"
+#include "ToolWindows.h"
 #include "Routines.h"
 #include "VantorWinUtils.h"
 #include "ViewerMode.h"
@@ -19,42 +20,24 @@
 
 namespace seqforge {
 
-std::string QtFilter(const std::string& Filter) {
-  std::string out;
-  size_t pos = 0;
-  while (pos <= Filter.size()) {
-    const size_t bar = Filter.find('|', pos);
-    if (bar == std::string::npos) break;
-    const size_t end = std::min(Filter.find('|', bar + 1), Filter.size());
-    std::string masks = Filter.substr(bar + 1, end - bar - 1);
-    for (char& c : masks)
-      if (c == ';') c = ' ';
-    if (!out.empty()) out += ";;";
-    out += Filter.substr(pos, bar - pos) + " (" + masks + ")";
-    pos = end + 1;
-  }
-  return out;
-}
-
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The shared dialogs keep what the last command set: everything is set anew.
 void SetUp(QFileDialog& Dlg, const RFileAsk& Ask) {
-  Dlg.setOption(QFileDialog::DontUseNativeDialog);
-  const QStringList filters = Q(QtFilter(Ask.Filter)).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+  Dlg.setWindowTitle(Q(Ask.Title));
+  const QStringList filters = DialogFilters(Q(Ask.Filter));
   Dlg.setNameFilters(filters);
   if (Ask.FilterIndex >= 1 && Ask.FilterIndex <= filters.size()) Dlg.selectNameFilter(filters[Ask.FilterIndex - 1]);
   std::string ext = Ask.DefaultExt;
   if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
-  if (!ext.empty()) Dlg.setDefaultSuffix(Q(ext));
+  Dlg.setDefaultSuffix(Q(ext));
   std::string folder = Ask.Folder;
   if (folder.empty() && Ask.FileName.find('/') != std::string::npos) folder = ExtractFolder(Ask.FileName);
   if (!folder.empty() && FolderExists(folder)) Dlg.setDirectory(Q(folder));
-  if (!Ask.FileName.empty()) {
-    const size_t p = Ask.FileName.find_last_of('/');
-    Dlg.selectFile(Q(p == std::string::npos ? Ask.FileName : Ask.FileName.substr(p + 1)));
-  }
+  const size_t p = Ask.FileName.find_last_of('/');
+  Dlg.selectFile(Q(p == std::string::npos ? Ask.FileName : Ask.FileName.substr(p + 1)));
 }
 
 bool Run(QFileDialog& Dlg, RFileAsk& Ask) {
@@ -67,16 +50,16 @@ bool Run(QFileDialog& Dlg, RFileAsk& Ask) {
 
 }  // namespace
 
-bool AskSaveFile(QWidget* Parent, RFileAsk& Ask) {
-  QFileDialog dlg(Parent, Q(Ask.Title));
+bool AskSaveFile(RFileAsk& Ask) {
+  QFileDialog& dlg = *pending::MainSaveDialog();
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
   SetUp(dlg, Ask);
   return Run(dlg, Ask);
 }
 
-bool AskOpenFile(QWidget* Parent, RFileAsk& Ask) {
-  QFileDialog dlg(Parent, Q(Ask.Title));
+bool AskOpenFile(RFileAsk& Ask) {
+  QFileDialog& dlg = *pending::MainOpenDialog();
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   SetUp(dlg, Ask);
@@ -189,7 +172,7 @@ std::string TFrmGrid::AskJobTarget(const char* Title, const char* Filter, const 
   ask.DefaultExt = DefaultExt;
   ask.FileName = Proposed;
   ask.Folder = AsmJob()->OutputFolder();
-  if (!seqforge::AskSaveFile(this, ask) || RefuseSampleFile(ask.FileName)) return {};
+  if (!seqforge::AskSaveFile(ask) || RefuseSampleFile(ask.FileName)) return {};
   return ask.FileName;
 }
 
@@ -348,7 +331,7 @@ void TFrmGrid::SampleSaveAsCmd() {
   ask.DefaultExt = "FASTA";
   ask.FileName = b->ScreenName();
   if (!b->FileNameParent().empty()) ask.Folder = ExtractFolder(b->FileNameParent());
-  if (seqforge::AskSaveFile(this, ask)) {
+  if (seqforge::AskSaveFile(ask)) {
     static const char* const kExt[] = {".FASTA", ".SEQ", ".SCF"};
     const int i = std::clamp(ask.FilterIndex, 1, 3) - 1;
     ExportSelectedAs(seqforge::ChangeFileExt(ask.FileName, kExt[i]));

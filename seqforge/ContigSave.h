@@ -1,6 +1,6 @@
 #pragma once
-// The file dialogs of the contig window's saves and exports, set up anew by each command, and
-// the filters they offer. Filters are written as "Caption|*.a;*.b|Caption|*.c" pairs.
+// The file dialogs of the contig window's saves and exports (the main window's shared dialogs,
+// set up anew by each command), and the filters they offer. Filters are written as "Caption|*.a;*.b|Caption|*.c" pairs.
 #include <string>
 
 class QWidget;
@@ -29,11 +29,9 @@ struct RFileAsk {
   int FilterIndex = 1;     // on OK the chosen filter, counted from 1
 };
 
-// "Caption|*.a;*.b|..." as a Qt name-filter list.
-std::string QtFilter(const std::string& Filter);
-// The save and open dialogs; false when cancelled.
-bool AskSaveFile(QWidget* Parent, RFileAsk& Ask);
-bool AskOpenFile(QWidget* Parent, RFileAsk& Ask);
+// The main window's shared save and open dialogs, set up anew; false when cancelled.
+bool AskSaveFile(RFileAsk& Ask);
+bool AskOpenFile(RFileAsk& Ask);
 // A folder that exists; Folder is the start and, on OK, the choice (ending with '/').
 bool AskFolder(QWidget* Parent, const std::string& Title, std::string& Folder);
 

@@ -33,8 +33,9 @@
 #include "ContigMap.h"
 #include "FrmCorvo.h"
 #include "FrmManager.h"
-#include "Pending_FrmManager.h"
-#include "Pending_FrmSettings.h"
+#include "ContigLinks.h"
+#include "FrmTasks.h"
+#include "ManagerGlue.h"
 #include "Routines.h"
 #include "VantorAssert.h"
 #include "VantorRichLog.h"
@@ -938,7 +939,7 @@ void TFrmGrid::closeEvent(QCloseEvent* e) {
   }
   FClosing = true;
   e->accept();
-  seqforge::ShowTasksPanelIfAutoOpen();
+  seqforge::ShowTasksIfAutoOpen();
 }
 
 void TFrmGrid::resizeEvent(QResizeEvent* e) {
@@ -1178,7 +1179,7 @@ void TFrmGrid::AddSampleCmd() {
   ask.Title = "Add a sample to this project...";
   ask.Filter = seqforge::kFilterAddSample;
   ask.Folder = AsmJob() ? AsmJob()->OutputFolder() : std::string();
-  if (seqforge::AskOpenFile(this, ask)) AddNewSample(ask.FileName);
+  if (seqforge::AskOpenFile(ask)) AddNewSample(ask.FileName);
 }
 
 int TFrmGrid::AddNewSample(const std::string& FullName) {

@@ -9,8 +9,7 @@
 #include "AsmJobEx.h"
 #include "ContigSave.h"
 #include "FrmGrid.h"
-#include "Pending_FrmManager.h"
-#include "Pending_FrmSettings.h"
+#include "ContigLinks.h"
 #include "Routines.h"
 #include "VantorTPUQt.h"
 #include "cIO.h"
@@ -108,16 +107,9 @@ bool LoadProject(const std::string& FileName) {
   frm->actHilightErr->setChecked(mismatches);
   frm->actShowLowQv->setChecked(lowQv);
   frm->actShowRainbow->setChecked(rainbow);
-  raw->LogMut = ManagerMutationGrid();
+  ManagerUseMutationGrid(*raw);
   raw->ShowMutations2Log();
   return true;
-}
-
-void OpenRecentItem(const std::string& Path) {
-  if (IsFolder(Path))
-    ManagerShowFolder(Path);
-  else
-    OpenFileInViewerMode(Path);
 }
 
 }  // namespace seqforge

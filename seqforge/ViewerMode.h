@@ -14,8 +14,6 @@ namespace seqforge {
 void OpenFileInViewerMode(const std::string& FileName);
 // True when the project was loaded and shown.
 bool LoadProject(const std::string& FileName);
-// The recent list's click: a folder moves the Project Manager there, a file is opened.
-void OpenRecentItem(const std::string& Path);
 
 // A new contig window that owns Job, built and shown (the job runner's hand-over too).
 TFrmGrid* ShowInContigWindow(std::unique_ptr<TAsmJob> Job, bool IsSingleViewer);

@@ -26,6 +26,7 @@
 #include "ContigMap.h"
 #include "GridFixture.h"
 #include "ReadFastaM.h"
+#include "FrmManager.h"
 #include "VantorIniBase.h"
 #include "ViewerMode.h"
 
@@ -173,15 +174,16 @@ TEST_F(ContigWindow, MismatchNavigationAndMarkers) {
   W->actMarkMismatch->trigger();
   Go(1, contig);
   W->btnFinish->setEnabled(false);
-  S.Sounds.clear();
+  S.ClearSounds();
   for (int i = 0; i < 2000 && !W->btnFinish->isEnabled(); ++i) Click(W->btnNextError);
   EXPECT_TRUE(W->btnFinish->isEnabled());
   EXPECT_EQ(G().CellMismatch(col, contig), msMisSolved);
-  EXPECT_NE(std::find(S.Sounds.begin(), S.Sounds.end(), "Done.wav"), S.Sounds.end());
-  S.Sounds.clear();
+  const std::vector<std::string> played = S.Sounds();
+  EXPECT_NE(std::find(played.begin(), played.end(), "Done.wav"), played.end());
+  S.ClearSounds();
   Go(1, contig);
   Click(W->btnPrevError);
-  EXPECT_EQ(S.Sounds, std::vector<std::string>{"Done.wav"});
+  EXPECT_EQ(S.Sounds(), std::vector<std::string>{"Done.wav"});
 }
 
 // Edits made as a user makes them, then closing: the window asks, cancel keeps it open, save
@@ -348,7 +350,7 @@ TEST_F(ContigWindow, SearchJumpAndRulerOffset) {
   const size_t at = bases.find("ACG", 20);
   ASSERT_NE(at, std::string::npos);
   Go(std::max(G().LineStart(0), 1), 0);
-  S.Sounds.clear();
+  S.ClearSounds();
   W->edtSearchBox->setText(QStringLiteral("acg"));
   Click(W->btnSearch);
   EXPECT_EQ(W->edtSearchBox->text(), QStringLiteral("ACG"));
@@ -356,7 +358,7 @@ TEST_F(ContigWindow, SearchJumpAndRulerOffset) {
   EXPECT_EQ(G().SelLine(), 0);
   EXPECT_EQ(G().SelectionLength(), 3);
   for (int c = G().SelStart(); c <= G().SelEnd(); ++c) EXPECT_EQ(G().Base(c, 0), "ACG"[c - G().SelStart()]);
-  EXPECT_EQ(S.Sounds, std::vector<std::string>{"Notify.wav"});
+  EXPECT_EQ(S.Sounds(), std::vector<std::string>{"Notify.wav"});
 
   W->edtSearchBox->setText(QString(40, QLatin1Char('T')));
   Click(W->btnSearch);
@@ -376,11 +378,11 @@ TEST_F(ContigWindow, SearchJumpAndRulerOffset) {
     EXPECT_EQ(S.Boxes[0].Text, "Invalid search string! Please enter a valid sequence or base number.");
     EXPECT_EQ(S.Boxes[0].Title, "Invalid input");
   }
-  S.Sounds.clear();
+  S.ClearSounds();
   W->edtSearchBox->clear();
   Click(W->btnSearch);
   EXPECT_EQ(W->lblSearchCaption->text(), QStringLiteral("SEARCH: [invalid search]"));
-  EXPECT_EQ(S.Sounds, std::vector<std::string>{"NotFound.wav"});
+  EXPECT_EQ(S.Sounds(), std::vector<std::string>{"NotFound.wav"});
   Click(W->btnSearchClose);
   EXPECT_FALSE(W->pnlSearch->isVisible());
 
@@ -424,6 +426,8 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
     EXPECT_EQ(back.InputLines(), 2);
   }
 
+  // The exports are named after the Project Manager's project name.
+  FrmManager->edtPrjName->setText(QStringLiteral("Job"));
   gridfix::AnswerDialog(seen, out + "Aligned.TXT");
   W->actExpAlignment->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Export alignment"));

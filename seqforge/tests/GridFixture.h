@@ -1,5 +1,5 @@
 #pragma once
-// The contig window's test scene: HOME and the XDG folders in a scratch folder, the boxes and
+// The contig window's test scene: the shared window sandbox, the window's titled boxes and
 // the close question captured, the long-lived windows the contig window talks to, real reads
 // from the shared test data assembled into jobs, and a hand on the modal file dialogs.
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@
 #include "FrmManager.h"
 #include "FrmSettings.h"
 #include "Routines.h"
+#include "SfWindowEnv.h"
 #include "TestData.h"
 #include "ViewerMode.h"
 #include "VantorStringList.h"
@@ -39,35 +40,20 @@ inline std::string Read(const std::string& Specimen, const char* Side) {
   return testsupport::TestDataFile("abif/contigs/Achl_" + Specimen + Side + ".ab1");
 }
 
-// Everything a test sees of the windows' messages.
+// Everything a test sees of the windows' messages, in the shared window sandbox.
 struct TScene {
-  testsupport::TempDir Home;
+  sftest::TWindowEnv Env;    // HOME and XDG folders, library boxes (Env.Messages), sounds
   testsupport::TempDir Out;  // project folder of the jobs
-  std::map<std::string, std::optional<std::string>> SavedEnv;
-  std::vector<RGridBox> Boxes;                 // titled boxes of the window
-  std::vector<std::string> Notes;              // library boxes (FileExistsMsg, the grid, ...)
-  std::vector<std::string> Questions;          // close questions asked
+  std::vector<RGridBox> Boxes;         // titled boxes of the window
+  std::vector<std::string> Questions;  // close questions asked
   TCloseAnswer Answer = caCancel;
-  std::vector<std::string> Sounds;
 
   explicit TScene(bool WithWindows = true) {
-    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-      const char* v = std::getenv(var);
-      SavedEnv[var] = v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    setenv("HOME", (Home / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (Home / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (Home / "data").c_str(), 1);
-    AppName = seqforge::kAppName;
     TFrmGrid::SetBoxShower([this](const RGridBox& b) { Boxes.push_back(b); });
     TFrmGrid::SetCloseAsker([this](const std::string& q) {
       Questions.push_back(q);
       return Answer;
     });
-    vantor::SetUserNotifier({[this](vantor::TMsgKind, const std::string& t) { Notes.push_back(t); },
-                             [](const std::string&) { return true; }});
-    seqforge::SetSoundPlayer(&TScene::Record);
-    Recorder() = &Sounds;
     seqforge::Aborted = false;
     if (WithWindows) {
       FrmCorvo = new TFrmCorvo;
@@ -89,23 +75,17 @@ struct TScene {
     delete FrmCorvo;
     TFrmGrid::SetBoxShower(nullptr);
     TFrmGrid::SetCloseAsker(nullptr);
-    vantor::SetUserNotifier({});
-    seqforge::SetSoundPlayer(nullptr);
-    Recorder() = nullptr;
-    for (const auto& [var, value] : SavedEnv)
-      if (value) setenv(var.c_str(), value->c_str(), 1);
-      else unsetenv(var.c_str());
   }
   TScene(const TScene&) = delete;
   TScene& operator=(const TScene&) = delete;
 
-  static std::vector<std::string>*& Recorder() {
-    static std::vector<std::string>* r = nullptr;
-    return r;
+  // The sounds played, by file name ("Done.wav", "tones").
+  std::vector<std::string> Sounds() const {
+    std::vector<std::string> out;
+    for (const std::string& f : sftest::PlayedSounds()) out.push_back(f.substr(f.find_last_of('/') + 1));
+    return out;
   }
-  static void Record(const std::string& File) {
-    if (Recorder()) Recorder()->push_back(File.substr(File.find_last_of('/') + 1));
-  }
+  void ClearSounds() { sftest::PlayedSounds().clear(); }
 
   // A copy of a shared file in Out/reads/, so that nothing a test does can reach the shared
   // data; "" when the shared file is absent.
@@ -155,34 +135,35 @@ struct TScene {
       if (b.Text == Text) return true;
     return false;
   }
-  bool HasNote(const std::string& Part) const {
-    for (const std::string& n : Notes)
-      if (n.find(Part) != std::string::npos) return true;
-    return false;
-  }
+  bool HasNote(const std::string& Part) const { return Env.Said(Part); }
   QString Status() const { return FrmCorvo ? FrmCorvo->stsPanel1->text() : QString(); }
 };
 
-// Acts on the next modal file dialog until it has gone: Act runs on every tick while the dialog
-// is up (First tells the first tick), since a file dialog offscreen may still be settling when
-// it is first shown. Gives up after ten seconds.
+// Acts on the next modal file dialog until it closes: Act runs on every tick while the dialog is
+// up (First tells the first tick), since a file dialog offscreen may still be settling when it
+// is first shown. Gives up after ten seconds.
 inline void WhenDialog(std::function<void(QFileDialog*, bool First)> Act) {
   auto* timer = new QTimer;
   timer->setInterval(10);
-  auto acted = std::make_shared<QPointer<QFileDialog>>();
-  auto any = std::make_shared<bool>(false);
+  auto acted = std::make_shared<bool>(false);
   auto ticks = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, Act, acted, any, ticks] {
-    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (++*ticks > 1000 || (*any && dlg != acted->data())) {
+  QObject::connect(timer, &QTimer::timeout, [timer, Act, acted, ticks] {
+    if (++*ticks > 1000) {
       timer->stop();
       timer->deleteLater();
       return;
     }
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dlg) return;
-    const bool first = !*any;
-    *any = true;
-    *acted = dlg;
+    const bool first = !*acted;
+    if (first) {
+      // The main window's dialogs are shared: this answer ends with this showing of the dialog.
+      *acted = true;
+      QObject::connect(dlg, &QDialog::finished, timer, [timer] {
+        timer->stop();
+        timer->deleteLater();
+      });
+    }
     Act(dlg, first);
   });
   timer->start();

@@ -8,14 +8,15 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ChromaSupport.h"
 #include "ContigGridEdit.h"
 #include "ContigMap.h"
 #include "GridFixture.h"
-#include "Pending_FrmManager.h"
-#include "Pending_FrmSettings.h"
+#include "FrmSeqViewer.h"
+#include "Mru.h"
 #include "VantorRichLog.h"
 #include "ViewerMode.h"
 
@@ -24,15 +25,15 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TViewerScene : gridfix::TScene {
-  std::vector<std::string> SeqViewer, Recent;
-  TViewerScene() {
-    seqforge::SequenceViewerOpener = [this](const std::string& f) { SeqViewer.push_back(f); };
-    seqforge::RecentItemAdder = [this](const std::string& f) { Recent.push_back(f); };
+  // The files shown in sequence viewers, oldest first.
+  std::vector<std::string> SeqViewers() const {
+    std::vector<std::string> out;
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* v = qobject_cast<TFrmSeqView*>(w)) out.push_back(v->FileName());
+    std::sort(out.begin(), out.end());
+    return out;
   }
-  ~TViewerScene() {
-    seqforge::SequenceViewerOpener = nullptr;
-    seqforge::RecentItemAdder = nullptr;
-  }
+  QStringList Recent() const { return FrmManager->mruFolders->FileList(); }
 
   // The file opened; the contig window it made (null when none).
   TFrmGrid* Open(const std::string& File) {
@@ -62,8 +63,7 @@ TEST(ViewerMode, ChromatogramsOpenInTheSingleViewer) {
     const std::string file = s.Copy(shared);
     QPointer<TFrmGrid> w = s.Open(file);
     ASSERT_FALSE(w.isNull()) << FrmManager->Log->toPlainText().toStdString();
-    ASSERT_FALSE(s.Recent.empty());
-    EXPECT_EQ(s.Recent.back(), file);
+    EXPECT_TRUE(s.Recent().contains(QString::fromStdString(file)));
     EXPECT_TRUE(w->IsSingleViewer());
     const std::string name = fs::path(file).filename().string();
     EXPECT_EQ(w->windowTitle().toStdString(), "Chromatogram editor - " + name);
@@ -110,8 +110,11 @@ TEST(ViewerMode, EachFileKindGoesWhereItBelongs) {
   const int before = OpenContigWindows();
   EXPECT_EQ(s.Open(fasta), nullptr);
   EXPECT_EQ(s.Open(gbk), nullptr);
-  EXPECT_EQ(s.SeqViewer, (std::vector<std::string>{fasta, gbk}));
-  EXPECT_EQ(s.Recent, (std::vector<std::string>{fasta, gbk}));
+  std::vector<std::string> shown{fasta, gbk};
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(s.SeqViewers(), shown);
+  EXPECT_TRUE(s.Recent().contains(QString::fromStdString(fasta)));
+  EXPECT_TRUE(s.Recent().contains(QString::fromStdString(gbk)));
   EXPECT_EQ(OpenContigWindows(), before);
 
   testsupport::WriteAll(s.Out / "notes.doc", "not a sample");
@@ -123,7 +126,7 @@ TEST(ViewerMode, EachFileKindGoesWhereItBelongs) {
 
   // A missing file: only the missing-file box.
   s.Boxes.clear();
-  s.Notes.clear();
+  s.Env.Messages.clear();
   const std::string missing = s.Out.str() + "gone.ab1";
   EXPECT_EQ(s.Open(missing), nullptr);
   EXPECT_TRUE(s.HasNote("gone.ab1"));
@@ -151,10 +154,9 @@ TEST(ViewerMode, EachFileKindGoesWhereItBelongs) {
   if (!job) GTEST_SKIP() << why;
   for (int l = 0; l < job->Count(); ++l) job->getBrk(l)->ShowLowQvBases = false;
   ASSERT_TRUE(job->SaveToFile(job->ProjName));
-  s.Recent.clear();
   QPointer<TFrmGrid> w = s.Open(job->ProjName);
   ASSERT_FALSE(w.isNull());
-  EXPECT_TRUE(s.Recent.empty());
+  EXPECT_FALSE(s.Recent().contains(QString::fromStdString(job->ProjName)));
   EXPECT_FALSE(w->IsSingleViewer());
   EXPECT_EQ(w->Grid->RowCount(), 4);
   EXPECT_EQ(w->ChromaSuport->NrOfDisplays(), 2);
