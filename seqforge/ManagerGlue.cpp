@@ -1,5 +1,7 @@
 #include "ManagerGlue.h"
 
+#include "BatchClean.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -122,10 +124,9 @@ void ShowTasksPanel() {
   frmTasks->raise();
 }
 
-void RunBatchSeqProcessing(bool Clean) {
-  LogToManager(Clean ? QStringLiteral("Batch sequence cleaning not available.")
-                     : QStringLiteral("Batch sequence conversion not available."),
-               0x808080);
+void RunBatchSeqProcessing(bool) {
+  // Cleaning and conversion share one run; the options on screen say which it is.
+  RunBatchSeqProcessing();
 }
 
 }  // namespace seqforge

@@ -95,24 +95,14 @@ struct TTaskWindows {
     FrmCorvo = new TFrmCorvo;
     FrmCorvo->resize(1000, 700);
     FrmManager = new TFrmManager;
-    Pages = new QTabWidget(FrmManager);
-    for (const char* p : {"tabBuilder", "tabConverter", "tabProjOpt", "tabPaternBatch", "tabTrim", "tabMutations",
-                          "tabLog", "tabLogMut"}) {
-      auto* page = new QWidget;
-      page->setObjectName(QString::fromLatin1(p));
-      Pages->addTab(page, QString::fromLatin1(p));
-    }
-    TrustFasta = new QCheckBox(FrmManager);
-    TrustFasta->setObjectName(QStringLiteral("chkTrustFasta"));
-    auto* explain = new QPlainTextEdit(FrmManager);
-    explain->setObjectName(QStringLiteral("mmoExplainBatch"));
+    // The real manager's pages, trust box and recent list; its start actions get known hints.
+    Pages = FrmManager->PageControl;
+    TrustFasta = FrmManager->chkTrustFasta;
     for (const char* a : {"actStartContig", "actBatchPattern", "actBatchFolders", "actBatchClean", "actBatchConvert"}) {
-      auto* act = new QAction(FrmManager);
-      act->setObjectName(QString::fromLatin1(a));
-      act->setToolTip(QStringLiteral("hint of ") + QString::fromLatin1(a));
+      auto* act = FrmManager->findChild<QAction*>(QString::fromLatin1(a));
+      if (act) act->setToolTip(QStringLiteral("hint of ") + QString::fromLatin1(a));
     }
-    Mru = new vantor::TMostRecentFiles(FrmManager);
-    Mru->setObjectName(QStringLiteral("mruFolders"));
+    Mru = FrmManager->mruFolders;
     Mru->OnMenuClick = [this](QObject*, const QString& f) { Opened << f; };
     ManagerFrame = FrmCorvo->MdiArea->addSubWindow(FrmManager);
     ManagerFrame->showMinimized();

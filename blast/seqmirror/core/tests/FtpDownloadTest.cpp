@@ -1,0 +1,246 @@
+// Listing, downloading, resuming and unpacking against a real local FTP server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "MiniHttpServer.h"
+#include "SeqmirrorFixture.h"
+#include "SeqmirrorRoutines.h"
+#include "cIO.h"
+
+namespace fs = std::filesystem;
+using namespace seqmirror;
+using seqmirror::testing::TDownloaderRig;
+
+namespace {
+
+bool Has(const std::string& Text, const std::string& Sub) { return Text.find(Sub) != std::string::npos; }
+
+#define REQUIRE_7ZA() \
+  if (seqmirror::Find7za().empty()) GTEST_SKIP() << "7za (p7zip-full) is not installed"
+
+TBlastFile* Db(TBlastFiles& Files, const std::string& Name) {
+  for (int i = 0; i < Files.Count(); ++i)
+    if (Files.Items(i)->Name == Name) return Files.Items(i);
+  return nullptr;
+}
+
+class FtpDownload : public ::testing::Test {
+protected:
+  void SetUp() override {
+    rig = std::make_unique<TDownloaderRig>();
+    if (!rig->Server.Ok()) GTEST_SKIP() << "local FTP server: " << rig->Server.Why();
+  }
+  std::unique_ptr<TDownloaderRig> rig;
+};
+
+}  // namespace
+
+TEST_F(FtpDownload, ListingKeepsOnlyVolumesAndBuildsEachDatabase) {
+  auto& n = rig->Ncbi;
+  n.AddVolume("nt.00.tar.gz", {{"nt.00.nhr", "a"}});
+  n.AddVolume("nt.01.tar.gz", {{"nt.01.nhr", "b"}}, true, seqmirror::testing::kFeb2014 + 86400);
+  n.AddVolume("est.00.tar.gz", {{"est.00.nhr", "c"}});
+  n.AddVolume("est_human.00.tar.gz", {{"est_human.00.nhr", "d"}});
+  n.AddFile("README", "read me");
+  n.AddFile("nt.x.TAR.GZ.MD5", "x");
+  n.AddFile("odd\\name.tar.gz", "x");
+  ASSERT_TRUE(rig->Connect()) << rig->LogText();
+  EXPECT_TRUE(Has(rig->LogText(), "Resume is supported by the server")) << rig->LogText();
+  ASSERT_TRUE(rig->Files.BuildFiles()) << rig->LogText();
+
+  ASSERT_EQ(rig->Files.Count(), kKnownDatabases);
+  TBlastFile* nt = Db(rig->Files, "nt");
+  ASSERT_EQ(nt->Count(), 2);
+  EXPECT_EQ(nt->Pieces(0)->Name, "nt.00.tar.gz");
+  EXPECT_EQ(nt->Pieces(1)->Name, "nt.01.tar.gz");
+  EXPECT_EQ(nt->Pieces(0)->Size, n.SizeOf("nt.00.tar.gz"));
+  EXPECT_TRUE(nt->Pieces(0)->HasChecksum);
+  EXPECT_FALSE(nt->Pieces(0)->Complete);
+  // The date of the last matching entry.
+  EXPECT_NEAR(nt->DateOnline, UtcToLocalDays(seqmirror::testing::kFeb2014 + 86400), 1e-6);
+  // The plain prefix test gives "est" the volumes of "est_human" too.
+  EXPECT_EQ(Db(rig->Files, "est")->Count(), 2);
+  EXPECT_EQ(Db(rig->Files, "est_human")->Count(), 1);
+  EXPECT_EQ(Db(rig->Files, "nr")->Count(), 0);
+  EXPECT_EQ(Db(rig->Files, "nr")->DownloadStatus(), "Not downloaded");
+  // A name that could leave the folder never becomes a volume.
+  for (const RFtpEntry& e : rig->Files.Listing()) EXPECT_EQ(e.Name.find('\\'), std::string::npos);
+  EXPECT_TRUE(Has(rig->LogText(), "Skipped a file with an unusable name: odd\\name.tar.gz"));
+}
+
+TEST_F(FtpDownload, ConnectionRefusedIsLoggedWithTheFirewallHint) {
+  NcbiServer().Port = testsupport::MiniHttpServer::ClosedPort();
+  EXPECT_FALSE(rig->Connect());
+  EXPECT_FALSE(rig->FTP.Connected());
+  EXPECT_TRUE(Has(rig->LogText(), "Please make sure your firewall/antivirus program is not blocking the Internet access."))
+      << rig->LogText();
+}
+
+TEST_F(FtpDownload, MarkedDatabasesAreDownloadedCheckedAndUnpacked) {
+  REQUIRE_7ZA();
+  auto& n = rig->Ncbi;
+  n.AddVolume("nt.00.tar.gz", {{"nt.00.nhr", "header 0"}, {"nt.00.nsq", "sequence 0"}});
+  n.AddVolume("nt.01.tar.gz", {{"nt.01.nhr", "header 1"}});
+  n.AddVolume("vector.tar.gz", {{"vector.nhr", "vec"}});
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  Db(rig->Files, "nt")->GetIt = true;
+  std::vector<std::string> completed;
+  rig->Files.OnDBComplete = [&](TBlastFile* db) { completed.push_back(db->Name); };
+
+  const double before = NowAsDays();
+  ASSERT_TRUE(rig->Files.DownloadAllDataBases()) << rig->LogText();
+  TBlastFile* nt = Db(rig->Files, "nt");
+  EXPECT_TRUE(nt->Complete());
+  EXPECT_EQ(nt->DownloadStatus(), "Download complete");
+  EXPECT_EQ(completed, std::vector<std::string>{"nt"});
+  EXPECT_EQ(rig->Files.CurDBFile, nullptr);
+  for (int i = 0; i < nt->Count(); ++i) {
+    EXPECT_TRUE(nt->Pieces(i)->Unpacked);
+    EXPECT_GE(nt->Pieces(i)->DateOffline, before - 1e-6);
+  }
+  EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "nt.00.nsq"), "sequence 0");
+  EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "nt.01.nhr"), "header 1");
+  // Not marked: untouched.
+  EXPECT_FALSE(fs::exists(rig->DbFolder() / "vector.nhr"));
+  EXPECT_EQ(Db(rig->Files, "vector")->DownloadedPieces(), 0);
+  // The working files are gone from the temp folder.
+  EXPECT_TRUE(fs::is_empty(rig->Temp.path())) << fs::directory_iterator(rig->Temp.path())->path();
+  EXPECT_TRUE(Has(rig->LogText(), "nt.01.tar.gz volume downloaded"));
+  EXPECT_TRUE(Has(rig->LogText(), "Checksum of nt.00.tar.gz is correct"));
+  EXPECT_EQ(rig->LastWork, n.SizeOf("nt.01.tar.gz"));
+
+  // A second run has nothing to fetch.
+  const std::string retrs = rig->Server.CommandLog();
+  ASSERT_TRUE(rig->Files.DownloadAllDataBases());
+  EXPECT_EQ(rig->Server.CommandLog(), retrs);
+}
+
+TEST_F(FtpDownload, ADroppedConnectionIsResumedWhereItStopped) {
+  REQUIRE_7ZA();
+  std::string big;
+  for (int i = 0; big.size() < 300000; ++i) big += "line " + std::to_string(i * 7919 % 100003) + "\n";
+  rig->Ncbi.AddVolume("swissprot.tar.gz", {{"swissprot.psq", big}});
+  const int64_t size = rig->Ncbi.SizeOf("swissprot.tar.gz");
+  ASSERT_GT(size, 20000);
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  Db(rig->Files, "swissprot")->GetIt = true;
+
+  rig->Server.CutNextRetr("swissprot.tar.gz", 10000);
+  EXPECT_FALSE(rig->Files.DownloadAllDataBases());
+  EXPECT_TRUE(Has(rig->LogText(), "Failed to download volume: swissprot.tar.gz")) << rig->LogText();
+  const fs::path partial = rig->Temp / "swissprot.tar.gz";
+  ASSERT_TRUE(fs::exists(partial));
+  EXPECT_EQ(fs::file_size(partial), 10000u);
+  EXPECT_FALSE(Db(rig->Files, "swissprot")->Pieces(0)->Complete);
+  EXPECT_EQ(Db(rig->Files, "swissprot")->Pieces(0)->DateOffline, 0);
+
+  // The next run (on a new connection) asks only for the rest.
+  rig->FTP.Disconnect();
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.DownloadAllDataBases()) << rig->LogText();
+  EXPECT_TRUE(Has(rig->Server.CommandLog(), "RETR swissprot.tar.gz 0\nRETR swissprot.tar.gz 10000\n"))
+      << rig->Server.CommandLog();
+  EXPECT_TRUE(Db(rig->Files, "swissprot")->Complete());
+  EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "swissprot.psq"), big);
+}
+
+TEST_F(FtpDownload, AVolumeWhoseChecksumDiffersIsDeletedNotUnpacked) {
+  rig->Ncbi.AddVolume("pdbaa.tar.gz", {{"pdbaa.phr", "x"}});
+  rig->Ncbi.AddFile("pdbaa.tar.gz.md5", "0123456789abcdef0123456789abcdef  pdbaa.tar.gz\n");
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  Db(rig->Files, "pdbaa")->GetIt = true;
+  EXPECT_FALSE(rig->Files.DownloadAllDataBases());
+  EXPECT_TRUE(Has(rig->LogText(), "Checksum mismatch for pdbaa.tar.gz")) << rig->LogText();
+  EXPECT_FALSE(fs::exists(rig->Temp / "pdbaa.tar.gz"));
+  EXPECT_FALSE(fs::exists(rig->DbFolder() / "pdbaa.phr"));
+  EXPECT_FALSE(Db(rig->Files, "pdbaa")->Pieces(0)->Complete);
+}
+
+TEST_F(FtpDownload, WithoutAChecksumFileOnlyTheSizeIsCheckedAndTheLogSaysSo) {
+  REQUIRE_7ZA();
+  rig->Ncbi.AddVolume("taxdb.tar.gz", {{"taxdb.bti", "tax"}}, /*WithMd5=*/false);
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  Db(rig->Files, "taxdb")->GetIt = true;
+  ASSERT_TRUE(rig->Files.DownloadAllDataBases()) << rig->LogText();
+  EXPECT_TRUE(Has(rig->LogText(), "The server lists no checksum file for taxdb.tar.gz; only its size was checked."));
+  EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "taxdb.bti"), "tax");
+}
+
+TEST_F(FtpDownload, ADamagedArchiveStaysInTheTempFolderWithTheUnpackLogAsErrors) {
+  REQUIRE_7ZA();
+  rig->Ncbi.AddFile("sts.tar.gz", "this is no gzip archive at all");
+  rig->Ncbi.AddFile("sts.tar.gz.md5", Md5Hex("this is no gzip archive at all") + "  sts.tar.gz\n");
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  Db(rig->Files, "sts")->GetIt = true;
+  EXPECT_FALSE(rig->Files.DownloadAllDataBases());
+  const std::string errors = rig->Log.GetErrors();
+  EXPECT_TRUE(Has(errors, "Cannot unpack file: " + rig->Temp.str() + "sts.tar.gz")) << rig->LogText();
+  EXPECT_TRUE(Has(rig->Log.GetWarnings(), "Error details:"));
+  EXPECT_TRUE(Has(errors, "sts.tar.gz")) << errors;
+  EXPECT_TRUE(fs::exists(rig->Temp / "sts.tar.gz"));
+  TPiece* piece = Db(rig->Files, "sts")->Pieces(0);
+  EXPECT_FALSE(piece->Complete);
+  EXPECT_GT(piece->DateOffline, 0);  // downloaded, not unpacked
+}
+
+TEST_F(FtpDownload, StopDuringATransferEndsTheRunAndKeepsThePartialFile) {
+  std::string big(400000, 'x');
+  for (size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>('a' + i % 23);
+  rig->Ncbi.AddVolume("nr.00.tar.gz", {{"nr.00.pin", big}});
+  rig->Ncbi.AddVolume("nr.01.tar.gz", {{"nr.01.pin", "y"}});
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  Db(rig->Files, "nr")->GetIt = true;
+  // The window's Stop runs inside the transfer, from the progress events.
+  rig->FTP.OnWork = [&](TFtpClient*, int64_t n) {
+    if (n > 0) rig->Files.AbortDownload();
+  };
+  EXPECT_FALSE(rig->Files.DownloadAllDataBases());
+  EXPECT_TRUE(rig->Files.DownloadAborted);
+  EXPECT_TRUE(Has(rig->Log.GetWarnings(), "Transfer of nr.00.tar.gz stopped.")) << rig->LogText();
+  EXPECT_FALSE(Has(rig->Server.CommandLog(), "nr.01")) << "no volume after the stop";
+  EXPECT_EQ(Db(rig->Files, "nr")->DownloadedPieces(), 0);
+}
+
+TEST_F(FtpDownload, AnUpdateOnTheServerMakesTheDatabaseOldAndRebuildsItsVolumes) {
+  REQUIRE_7ZA();
+  rig->Ncbi.AddVolume("pdbnt.tar.gz", {{"pdbnt.nhr", "v1"}}, true, seqmirror::testing::kFeb2014);
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  TBlastFile* db = Db(rig->Files, "pdbnt");
+  db->GetIt = true;
+  ASSERT_TRUE(rig->Files.DownloadAllDataBases()) << rig->LogText();
+  ASSERT_TRUE(db->Complete());
+  ASSERT_TRUE(rig->Files.CheckForUpdates());
+  EXPECT_TRUE(db->Complete()) << "nothing newer yet";
+  EXPECT_EQ(Db(rig->Files, "nr")->Count(), 0) << "no volumes on the server: still none";
+
+  // A newer volume: dated after our download.
+  rig->Ncbi.AddVolume("pdbnt.tar.gz", {{"pdbnt.nhr", "v2"}}, true, std::time(nullptr) + 3600);
+  ASSERT_TRUE(rig->Files.CheckForUpdates());
+  EXPECT_EQ(db->DownloadedPieces(), 0);
+  EXPECT_EQ(db->Pieces(0)->Size, rig->Ncbi.SizeOf("pdbnt.tar.gz"));
+  ASSERT_TRUE(rig->Files.DownloadAllDataBases()) << rig->LogText();
+  EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "pdbnt.nhr"), "v2");
+}
+
+TEST_F(FtpDownload, TooLittleFreeSpaceStopsBeforeTheTransfer) {
+  rig->Ncbi.AddVolume("wgs.tar.gz", {{"wgs.nhr", "w"}});
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  TBlastFile* db = Db(rig->Files, "wgs");
+  db->GetIt = true;
+  TPiece* piece = db->Pieces(0);
+  piece->Size = PathFreeSpace(rig->Temp.str()) + (int64_t(1) << 40);
+  EXPECT_FALSE(db->DownloadPieces());
+  EXPECT_TRUE(Has(rig->Log.GetErrors(), "Not enough free space to download wgs.tar.gz - " + std::to_string(piece->Size) +
+                                            " required."));
+  EXPECT_FALSE(Has(rig->Server.CommandLog(), "wgs")) << "nothing fetched";
+}
