@@ -182,7 +182,7 @@ private:
   void ReadSettings();
   void WriteSettings();
 
-  // Commands of 4.121
+  // Commands: navigation, marks, edits, samples, search
   void PrevErrorClick();
   void NextErrorClick();
   void SetMarker(TMismStat Status);
@@ -205,7 +205,7 @@ private:
   TBrikObjEx* ActiveSample(const char* Where) const;
   TChromaDisplay* ActiveViewer() const;
 
-  // Commands of 4.122
+  // Commands: saves, exports and copies
   bool ContigAllowed();
   void SaveContigCmd();
   void SaveContigAsCmd();
