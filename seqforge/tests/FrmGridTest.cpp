@@ -1,0 +1,620 @@
+// The contig window driven offscreen as a user drives it, on contigs assembled from real
+// barcode reads: what the grid, the map and the viewers show, the commands, adding and removing
+// samples, the saves and exports read back, and the question before unsaved edits are closed.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "ChromaSupport.h"
+#include "ContigGridEdit.h"
+#include "ContigMap.h"
+#include "GridFixture.h"
+#include "ReadFastaM.h"
+#include "FrmManager.h"
+#include "VantorIniBase.h"
+#include "ViewerMode.h"
+
+namespace fs = std::filesystem;
+using gridfix::Read;
+
+namespace {
+
+const char* const kPair = "ACHLO006-09";
+
+class ContigWindow : public ::testing::Test {
+protected:
+  gridfix::TScene S;
+  QPointer<TFrmGrid> W;
+  TAsmJob* Job = nullptr;
+  std::string Why;
+
+  bool Open(std::vector<std::string> Files, TAlignmentMode Mode = alAssembly) {
+    auto job = S.Assemble(Files, Why, Mode);
+    if (!job) return false;
+    Job = job.get();
+    W = S.Open(std::move(job));
+    return true;
+  }
+  bool OpenPair(TAlignmentMode Mode = alAssembly) {
+    return Open({Read(kPair, "_1_F"), Read(kPair, "_2_R")}, Mode);
+  }
+  bool OpenTriple() { return Open({Read(kPair, "_1_F"), Read(kPair, "_2_R"), Read("ACHLO007-09", "_1_F")}); }
+
+  TContigGridEdit& G() { return *W->Grid; }
+  void Go(int Col, int Row) {
+    ASSERT_TRUE(G().SetRow(Row));
+    G().SetCursorPos(Col);
+    G().CenterGridOnCursor();
+  }
+  // A column inside both reads' good parts, away from the ends.
+  int Middle() const {
+    const int s = std::max(W->Grid->LineGoodQvStart(0), W->Grid->LineGoodQvStart(1));
+    const int e = std::min(W->Grid->LineGoodQvEnd(0), W->Grid->LineGoodQvEnd(1));
+    return (s + e) / 2;
+  }
+  TChromaDisplay* ViewerOf(int Line) const { return W->ChromaSuport->GetChroma(Job->getBrk(Line)); }
+  void Click(QAbstractButton* B) { QTest::mouseClick(B, Qt::LeftButton); }
+  bool Closed() {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return W.isNull();
+  }
+};
+
+#define OPEN_OR_SKIP(call) \
+  if (!(call)) GTEST_SKIP() << Why
+
+}  // namespace
+
+// What the window shows of an assembled pair, and how grid, map and viewers follow each other.
+TEST_F(ContigWindow, ShowsTheJobAndKeepsGridMapAndViewersTogether) {
+  OPEN_OR_SKIP(OpenPair());
+  EXPECT_EQ(W->windowTitle().toStdString(),
+            "Assembly window  [Task: Sequence assembly]  Job.CorvoProj  [" + std::to_string(Job->TotalMismatches) +
+                " mismatche(s)] ");
+  ASSERT_EQ(G().RowCount(), 4);
+  EXPECT_EQ(G().RulerLine(), 2);
+  EXPECT_EQ(G().ContigLine(), 3);
+  EXPECT_EQ(G().GetBrk(3), Job->Contig());
+  ASSERT_EQ(W->ChromaSuport->NrOfDisplays(), 2);
+  EXPECT_NE(ViewerOf(0), nullptr);
+  EXPECT_NE(ViewerOf(1), nullptr);
+  EXPECT_EQ(W->CtgMap->ArrowCount(), 3);
+  EXPECT_TRUE(W->CtgMap->isVisible());
+  EXPECT_FALSE(W->pnlMutations->isVisible());
+  EXPECT_EQ(W->spnOffset->value(), 1);
+  // The rows stack as designed: map, grid, tool strip, viewers.
+  EXPECT_LT(W->CtgMap->y(), G().y());
+  EXPECT_LT(G().y(), W->SmallPanel->y());
+  EXPECT_LT(W->SmallPanel->y(), W->ChromaSuport->y());
+  EXPECT_GT(W->ChromaSuport->height(), 0);
+
+  // The window opens on the contig row: no sample command for it; a sample row has them.
+  EXPECT_EQ(G().Row(), G().ContigLine());
+  EXPECT_FALSE(W->actRemoveSample->isVisible());
+  EXPECT_FALSE(W->actReverseSmpl->isVisible());
+  const int col = Middle();
+  Go(col, 1);
+  EXPECT_TRUE(W->actRemoveSample->isVisible());
+  EXPECT_EQ(W->ChromaSuport->ActiveChroma(), ViewerOf(1));
+  EXPECT_TRUE(W->CtgMap->GetArrow(Job->getBrk(1))->IsActive());
+  for (int l = 0; l < 2; ++l) {
+    const TBrikObjEx& b = *Job->getBrk(l);
+    EXPECT_EQ(ViewerOf(l)->CursPos(), TContigGridModel::ViewerCursorPos(col, G().LineStart(l), G().LineEnd(l), b.AsmOffset()));
+  }
+
+  // The map's rectangle follows the grid; hiding the map gives its room to the grid.
+  G().SetLeftCol(150);
+  QApplication::processEvents();
+  EXPECT_NEAR(W->CtgMap->ViewRect()->x(), 150 * W->CtgMap->Scale(), 1.5);
+  const int gridTop = G().y();
+  W->btnShowMap->click();
+  EXPECT_FALSE(W->CtgMap->isVisible());
+  EXPECT_LT(G().y(), gridTop);
+  W->btnShowMap->click();
+  EXPECT_TRUE(W->CtgMap->isVisible());
+
+  // A click on an arrow or on a viewer makes that sample the grid's current row.
+  QTest::mouseClick(W->CtgMap->GetArrow(Job->getBrk(0)), Qt::LeftButton, Qt::NoModifier, QPoint(2, 3));
+  EXPECT_EQ(G().Row(), 0);
+  QTest::mouseClick(ViewerOf(1)->Display, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+  EXPECT_EQ(G().Row(), 1);
+
+  // The mouse over a viewer: its position in the main window's first status panel.
+  QWidget* display = ViewerOf(1)->Display;
+  QMouseEvent hover(QEvent::MouseMove, QPointF(30, 10), display->mapToGlobal(QPointF(30, 10)), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(display, &hover);
+  EXPECT_EQ(FrmCorvo->stsPanel0->text(), QStringLiteral("X:30  Y:%1").arg(display->height() - 10));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(display, &leave);
+  EXPECT_TRUE(FrmCorvo->stsPanel0->text().isEmpty());
+
+  // A selection shows in the caption.
+  G().Select(1, col, col + 4);
+  W->GenerateWndCaption();
+  EXPECT_TRUE(W->windowTitle().endsWith(QStringLiteral("    Selection: 5 bases")));
+}
+
+// Mismatch navigation, the markers of a column and "Next" at the end enabling "Finish".
+TEST_F(ContigWindow, MismatchNavigationAndMarkers) {
+  OPEN_OR_SKIP(OpenPair());
+  const int contig = G().ContigLine();
+  Go(Middle(), contig);
+  const int col = G().Col();
+  W->actMarkMismatch->trigger();
+  EXPECT_EQ(G().CellMismatch(col, contig), msMisUnsolved);
+  EXPECT_EQ(G().Col(), col + 1);
+  Go(col, contig);
+  W->actMarkSolved->trigger();
+  EXPECT_EQ(G().CellMismatch(col, contig), msMisSolved);
+  Go(col, contig);
+  W->actClearMarker->trigger();
+  EXPECT_EQ(G().CellMismatch(col, contig), msNormal);
+
+  // "Next" walks the unsolved mismatches (marking each solved); at the end "Finish" comes on
+  // and the done sound plays.
+  Go(col, contig);
+  W->actMarkMismatch->trigger();
+  Go(1, contig);
+  W->btnFinish->setEnabled(false);
+  S.ClearSounds();
+  for (int i = 0; i < 2000 && !W->btnFinish->isEnabled(); ++i) Click(W->btnNextError);
+  EXPECT_TRUE(W->btnFinish->isEnabled());
+  EXPECT_EQ(G().CellMismatch(col, contig), msMisSolved);
+  const std::vector<std::string> played = S.Sounds();
+  EXPECT_NE(std::find(played.begin(), played.end(), "Done.wav"), played.end());
+  S.ClearSounds();
+  Go(1, contig);
+  Click(W->btnPrevError);
+  EXPECT_EQ(S.Sounds(), std::vector<std::string>{"Done.wav"});
+}
+
+// Edits made as a user makes them, then closing: the window asks, cancel keeps it open, save
+// writes the project, and the project reopened shows the edits.
+TEST_F(ContigWindow, EditsAreKeptAcrossCloseAndReopen) {
+  OPEN_OR_SKIP(OpenPair());
+  EXPECT_FALSE(W->Modified());
+  const int row = Job->getBrk(0)->AsmOffset() > Job->getBrk(1)->AsmOffset() ? 0 : 1;
+  const int col = Middle();
+  Go(col, row);
+  const char old = G().Base(col, row);
+  const char typed = old == 'T' ? 'G' : 'T';
+  QTest::mouseDClick(G().viewport(), Qt::LeftButton, Qt::NoModifier, G().CellRect(col, row).center());
+  ASSERT_TRUE(G().EditorOpen());
+  QTest::keyClick(G().Editor(), typed == 'T' ? Qt::Key_T : Qt::Key_G);
+  EXPECT_EQ(G().Base(col, row), typed);
+  EXPECT_TRUE(W->Modified());
+
+  // Insert base puts a gap before the cursor's base on a sample row.
+  Go(col + 10, row);
+  const char shifted = G().Base(col + 10, row);
+  W->actInsertBase->trigger();
+  EXPECT_EQ(G().Base(col + 10, row), '-');
+  EXPECT_EQ(G().Base(col + 11, row), shifted);
+  EXPECT_EQ(G().Col(), col + 11);
+  // ... and Delete takes it out again.
+  Go(col + 10, row);
+  W->actDeleteBase->trigger();
+  EXPECT_EQ(G().Base(col + 10, row), shifted);
+
+  // Four good bases at the start of the good part marked untrusted: the trimmed end grows.
+  const int goodStart = G().LineGoodQvStart(row);
+  const int firstGood = Job->getBrk(row)->GoodQVStart();
+  G().Select(row, goodStart, goodStart + 3);
+  ASSERT_TRUE(W->actTrustOff->isEnabled());
+  EXPECT_FALSE(W->actTrustOn->isEnabled());
+  W->btnUntrust->click();
+  EXPECT_EQ(S.Status(), QStringLiteral("Base(s) marked as not trusted"));
+  EXPECT_GT(Job->getBrk(row)->GoodQVStart(), firstGood);
+
+  // Cancel: the window stays, the edits too.
+  S.Answer = caCancel;
+  EXPECT_FALSE(W->CloseWindow());
+  ASSERT_FALSE(Closed());
+  ASSERT_EQ(S.Questions.size(), 1u);
+  EXPECT_NE(S.Questions[0].find(Job->ProjName), std::string::npos);
+  EXPECT_EQ(G().Base(col, row), typed);
+
+  // Save: the project is written and the window goes.
+  const std::string project = Job->ProjName;
+  fs::remove(project);
+  S.Answer = caSave;
+  EXPECT_TRUE(W->CloseWindow());
+  EXPECT_TRUE(Closed());
+  ASSERT_TRUE(fs::exists(project));
+
+  ASSERT_TRUE(seqforge::LoadProject(project));
+  W = seqforge::LastOpenedContigWindow();
+  ASSERT_FALSE(W.isNull());
+  Job = W->AsmJob();
+  EXPECT_EQ(G().Base(col, row), typed);
+  EXPECT_FALSE(W->Modified());
+  EXPECT_EQ(W->ChromaSuport->NrOfDisplays(), 2);
+
+  // Discard: closes without writing.
+  Go(col + 20, row);
+  W->actInsertBase->trigger();
+  const auto stamp = fs::last_write_time(project);
+  S.Answer = caDiscard;
+  EXPECT_TRUE(W->CloseWindow());
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(fs::last_write_time(project), stamp);
+  EXPECT_EQ(S.Questions.size(), 3u);
+}
+
+// Removing needs more than two samples; adding refuses files that are already there or cannot
+// be read before anything is loaded, integrates a new read, and keeps the window and its edits
+// when the integration fails.
+TEST_F(ContigWindow, RemovingAndAddingSamples) {
+  OPEN_OR_SKIP(OpenPair());
+  Go(Middle(), 0);
+  W->actRemoveSample->trigger();
+  ASSERT_EQ(S.Boxes.size(), 1u);
+  EXPECT_EQ(S.Boxes[0].Title, "Cannot remove sample");
+  EXPECT_EQ(S.Boxes[0].Text, "You cannot remove anymore samples. DNA Corvo needs at least two samples to create a contig.");
+  EXPECT_EQ(Job->InputLines(), 2);
+
+  // Refusals before loading: nothing is written to the job's log.
+  ASSERT_TRUE(Job->SaveContig(false));
+  const int logged = Job->Log.Count();
+  const std::string inJob = Job->getBrk(0)->FileNameParent();
+  EXPECT_EQ(W->AddNewSample(inJob), -1);
+  EXPECT_TRUE(S.HasBox(inJob + " is already assembled into the contig."));
+  const std::string contigFile = Job->Contig()->FileNameParent();
+  EXPECT_EQ(W->AddNewSample(contigFile), -1);
+  EXPECT_TRUE(S.HasBox(contigFile + " represents the contig of this project. You can not assemble a conting to itself."));
+  testsupport::WriteAll(S.Out / "notes.doc", "not a sample");
+  EXPECT_EQ(W->AddNewSample((S.Out / "notes.doc").string()), -1);
+  EXPECT_TRUE(S.HasBox("Unsupported file type"));
+  EXPECT_EQ(W->AddNewSample(S.Out.str() + "missing.ab1"), -1);
+  EXPECT_TRUE(S.HasNote("missing.ab1"));
+  EXPECT_EQ(Job->Log.Count(), logged);
+
+  // A third read through the dialog.
+  const std::string third = S.Copy(Read("ACHLO007-09", "_1_F"));
+  gridfix::TDialogSeen seen;
+  gridfix::AnswerDialog(seen, third);
+  W->actAddSample->trigger();
+  EXPECT_EQ(seen.Title, QStringLiteral("Add a sample to this project..."));
+  ASSERT_EQ(seen.Filters.size(), 8);
+  EXPECT_EQ(seen.Filter, seen.Filters[0]);
+  ASSERT_EQ(Job->InputLines(), 3);
+  EXPECT_EQ(G().RowCount(), 5);
+  EXPECT_EQ(W->ChromaSuport->NrOfDisplays(), 3);
+  EXPECT_EQ(W->CtgMap->ArrowCount(), 4);
+  EXPECT_EQ(S.Status(), QStringLiteral("New sample added."));
+  EXPECT_TRUE(W->isEnabled());
+
+  // A failed integration (the user holds Escape): the job comes back as it was, with the edit.
+  const int row = 0, col = Middle();
+  Go(col, row);
+  const char typed = G().Base(col, row) == 'A' ? 'C' : 'A';
+  G().ReplaceBase(col, row, typed);
+  Job->Hooks.EscapeHeld = [] { return true; };
+  S.Boxes.clear();
+  EXPECT_EQ(W->AddNewSample(S.Copy(Read("ACHLO040-09", "_1_F"))), 1);
+  Job->Hooks.EscapeHeld = nullptr;
+  ASSERT_FALSE(Closed());
+  ASSERT_EQ(S.Boxes.size(), 1u);
+  EXPECT_EQ(S.Boxes[0].Text, "No contig was obtained using the current parameters.");
+  EXPECT_EQ(S.Boxes[0].Title, "No contig");
+  EXPECT_EQ(Job->InputLines(), 3);
+  EXPECT_EQ(G().RowCount(), 5);
+  EXPECT_EQ(W->ChromaSuport->NrOfDisplays(), 3);
+  EXPECT_EQ(G().Base(col, row), typed);
+  EXPECT_TRUE(W->isEnabled());
+
+  // With three samples one can go.
+  const TBrikObjEx* leaving = Job->getBrk(1);
+  Go(std::max(G().LineStart(1), 1), 1);
+  W->actRemoveSample->trigger();
+  EXPECT_EQ(Job->InputLines(), 2);
+  EXPECT_EQ(Job->IndexOf(leaving), -1);
+  EXPECT_EQ(G().RowCount(), 4);
+  EXPECT_EQ(W->ChromaSuport->NrOfDisplays(), 2);
+  EXPECT_EQ(W->CtgMap->ArrowCount(), 3);
+  EXPECT_EQ(S.Status(), QStringLiteral("Sample removed"));
+}
+
+// The search panel: letters are upper-cased and searched on the current row, digits jump,
+// anything else is refused; the ruler offset panel renumbers the ruler.
+TEST_F(ContigWindow, SearchJumpAndRulerOffset) {
+  OPEN_OR_SKIP(OpenPair());
+  W->actSearch->trigger();
+  EXPECT_TRUE(W->pnlSearch->isVisible());
+  EXPECT_EQ(W->edtSearchBox->text(), QStringLiteral("Insert the sequence here"));
+  W->actJumpTo->trigger();
+  EXPECT_EQ(W->edtSearchBox->text(), QStringLiteral("Jump to base number..."));
+  W->actSearch->trigger();
+  EXPECT_EQ(W->edtSearchBox->text(), QStringLiteral("Insert the sequence here"));
+
+  TBrikObjEx& b = *Job->getBrk(0);
+  const std::string bases = b.Bases();
+  const size_t at = bases.find("ACG", 20);
+  ASSERT_NE(at, std::string::npos);
+  Go(std::max(G().LineStart(0), 1), 0);
+  S.ClearSounds();
+  W->edtSearchBox->setText(QStringLiteral("acg"));
+  Click(W->btnSearch);
+  EXPECT_EQ(W->edtSearchBox->text(), QStringLiteral("ACG"));
+  ASSERT_TRUE(G().ExistSelection());
+  EXPECT_EQ(G().SelLine(), 0);
+  EXPECT_EQ(G().SelectionLength(), 3);
+  for (int c = G().SelStart(); c <= G().SelEnd(); ++c) EXPECT_EQ(G().Base(c, 0), "ACG"[c - G().SelStart()]);
+  EXPECT_EQ(S.Sounds(), std::vector<std::string>{"Notify.wav"});
+
+  W->edtSearchBox->setText(QString(40, QLatin1Char('T')));
+  Click(W->btnSearch);
+  EXPECT_EQ(W->lblSearchCaption->text(), QStringLiteral("SEARCH: [sequence not found]"));
+  QTest::keyClick(W->edtSearchBox, Qt::Key_A);
+  EXPECT_EQ(W->lblSearchCaption->text(), QStringLiteral("SEARCH"));
+
+  W->edtSearchBox->setText(QStringLiteral("50"));
+  QTest::keyClick(W->edtSearchBox, Qt::Key_Return);
+  EXPECT_EQ(G().Col(), 50 + b.AsmOffset());
+
+  for (const char* bad : {"12A", "#x"}) {
+    S.Boxes.clear();
+    W->edtSearchBox->setText(QString::fromLatin1(bad));
+    Click(W->btnSearch);
+    ASSERT_EQ(S.Boxes.size(), 1u) << bad;
+    EXPECT_EQ(S.Boxes[0].Text, "Invalid search string! Please enter a valid sequence or base number.");
+    EXPECT_EQ(S.Boxes[0].Title, "Invalid input");
+  }
+  S.ClearSounds();
+  W->edtSearchBox->clear();
+  Click(W->btnSearch);
+  EXPECT_EQ(W->lblSearchCaption->text(), QStringLiteral("SEARCH: [invalid search]"));
+  EXPECT_EQ(S.Sounds(), std::vector<std::string>{"NotFound.wav"});
+  Click(W->btnSearchClose);
+  EXPECT_FALSE(W->pnlSearch->isVisible());
+
+  // Dragging the panel by its caption moves it by the mouse's travel.
+  W->actSearch->trigger();
+  const QPoint before = W->pnlSearch->pos();
+  QTest::mousePress(W->lblSearchCaption, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QMouseEvent move(QEvent::MouseMove, QPointF(25, 15), W->lblSearchCaption->mapToGlobal(QPointF(25, 15)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(W->lblSearchCaption, &move);
+  QTest::mouseRelease(W->lblSearchCaption, Qt::LeftButton, Qt::NoModifier, QPoint(25, 15));
+  EXPECT_EQ(W->pnlSearch->pos(), before + QPoint(20, 10));
+
+  W->actRulerOffset->trigger();
+  EXPECT_TRUE(W->pnlOffset->isVisible());
+  W->spnOffset->setValue(100);
+  Click(W->btnSet);
+  EXPECT_EQ(Job->RulerOffset(), 99);
+}
+
+// Project, contig and sample saves through the dialogs, exports read back, the copies, the
+// refusal to write over a sample's file, and "Finish".
+TEST_F(ContigWindow, SavesExportsAndCopies) {
+  OPEN_OR_SKIP(OpenPair());
+  const std::string out = S.Out.str();
+  fs::remove(Job->ProjName);
+  Click(W->btnSaveProj);
+  EXPECT_TRUE(fs::exists(Job->ProjName));
+  EXPECT_TRUE(S.Status().startsWith(QStringLiteral("Project saved as: ")));
+
+  gridfix::TDialogSeen seen;
+  gridfix::AnswerDialog(seen, out + "Copy.CorvoProj");
+  W->actSavePrjAs->trigger();
+  EXPECT_EQ(seen.Title, QStringLiteral("Save project as..."));
+  EXPECT_EQ(seen.Filters, QStringList{QStringLiteral("DNA Corvo projects (*.CorvoProj)")});
+  EXPECT_EQ(seen.Suffix, QStringLiteral("CorvoProj"));
+  EXPECT_EQ(seen.Proposed, QStringLiteral("Job.CorvoProj"));
+  {
+    TAsmJob back;
+    ASSERT_TRUE(back.LoadFromFile(out + "Copy.CorvoProj")) << back.Log.Text();
+    EXPECT_EQ(back.InputLines(), 2);
+  }
+
+  // The exports are named after the Project Manager's project name.
+  FrmManager->edtPrjName->setText(QStringLiteral("Job"));
+  gridfix::AnswerDialog(seen, out + "Aligned.TXT");
+  W->actExpAlignment->trigger();
+  EXPECT_EQ(seen.Title, QStringLiteral("Export alignment"));
+  EXPECT_EQ(seen.Proposed, QStringLiteral("Alignment of Job"));
+  EXPECT_EQ(seen.Suffix, QStringLiteral("TXT"));
+  EXPECT_NE(testsupport::ReadAll(out + "Aligned.TXT").find("Project name: " + Job->ProjName), std::string::npos);
+
+  gridfix::AnswerDialog(seen, out + "All.fasta");
+  W->actExpMultiFasta->trigger();
+  EXPECT_EQ(seen.Title, QStringLiteral("Export all samples"));
+  EXPECT_EQ(seen.Proposed, QStringLiteral("Samples of Job"));
+  {
+    TMultiFasta m;
+    ASSERT_TRUE(m.LoadFromFile(out + "All.fasta", false));
+    EXPECT_EQ(m.Count(), 3);
+  }
+
+  // To a folder: the samples land in its "Exported" subfolder, never in the folder itself.
+  fs::create_directories(S.Out / "dest");
+  gridfix::WhenDialog([&](QFileDialog* dlg, bool) {
+    seen.Title = dlg->windowTitle();
+    dlg->setDirectory(QString::fromStdString(out + "dest"));
+    static_cast<QDialog*>(dlg)->accept();
+  });
+  W->actExportBack->trigger();
+  EXPECT_EQ(seen.Title, QStringLiteral("Export input samples to..."));
+  int scf = 0, other = 0;
+  for (const auto& e : fs::directory_iterator(S.Out / "dest" / "Exported")) (e.path().extension() == ".scf" ? scf : other)++;
+  EXPECT_EQ(scf, 2);
+  EXPECT_EQ(other, 0);
+  for (const auto& e : fs::directory_iterator(S.Out / "dest")) EXPECT_TRUE(e.is_directory()) << e.path();
+
+  // The contig: saved, saved under a new name, and viewed.
+  const std::string contigFile = Job->Contig()->FileNameParent();
+  fs::remove(contigFile);
+  W->actViewContig->trigger();
+  EXPECT_TRUE(S.HasNote(contigFile));
+  ASSERT_FALSE(S.Boxes.empty());
+  EXPECT_EQ(S.Boxes.back().Text, "Please make sure a contig was created and saved to disk.");
+  W->actSaveContig->trigger();
+  EXPECT_TRUE(fs::exists(contigFile));
+  EXPECT_EQ(S.Status(), QStringLiteral("Contig saved"));
+  gridfix::AnswerDialog(seen, out + "Mine.fasta");
+  W->actSaveContigAs->trigger();
+  EXPECT_EQ(seen.Title, QStringLiteral("Save contig as..."));
+  EXPECT_EQ(seen.Proposed, QString::fromStdString(Job->ContigName()));
+  EXPECT_TRUE(fs::exists(out + "Mine.fasta"));
+
+  // The current sample as SEQ, typed with a ".fasta" name.
+  Go(Middle(), 0);
+  gridfix::AnswerDialog(seen, out + "one.fasta", 2);
+  W->actSmplSaveAs->trigger();
+  EXPECT_EQ(seen.Title, QStringLiteral("Save selected sample as..."));
+  EXPECT_EQ(seen.Filters.size(), 3);
+  EXPECT_EQ(seen.Proposed, QString::fromStdString(Job->getBrk(0)->ScreenName()));
+  EXPECT_TRUE(fs::exists(out + "one.SEQ"));
+  EXPECT_FALSE(fs::exists(out + "one.fasta"));
+
+  // Nothing is written over the file a sample was read from.
+  const std::string other1 = Job->getBrk(1)->FileNameParent();
+  const std::string bytes = testsupport::ReadAll(other1);
+  S.Boxes.clear();
+  EXPECT_FALSE(W->ExportSelectedAs(other1));
+  ASSERT_EQ(S.Boxes.size(), 1u);
+  EXPECT_NE(S.Boxes[0].Text.find("is a sample of this project"), std::string::npos);
+  EXPECT_EQ(testsupport::ReadAll(other1), bytes);
+
+  // Copies: a sample row copies that sample, the contig row the contig.
+  W->actCopySeq->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), Job->getBrk(0)->Bases());
+  Go(Middle(), G().ContigLine());
+  W->actCopySeq->trigger();
+  const QString contigText = QApplication::clipboard()->text();
+  EXPECT_FALSE(contigText.isEmpty());
+  QApplication::clipboard()->clear();
+  W->actCopyContig->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), contigText);
+
+  // Finish saves contig and project and closes the window.
+  fs::remove(Job->ProjName);
+  const std::string project = Job->ProjName;
+  Click(W->btnFinish);
+  EXPECT_TRUE(Closed());
+  EXPECT_TRUE(fs::exists(project));
+  EXPECT_EQ(S.Status(), QStringLiteral("Contig and project saved to disk."));
+  EXPECT_TRUE(S.Questions.empty());
+}
+
+// The mutation modes: no contig commands where no contig is made, and in mode A1 the contig
+// commands hidden while the rest of the assembly commands stay.
+TEST_F(ContigWindow, MutationModesLimitTheContigCommands) {
+  OPEN_OR_SKIP(OpenPair(alMutDiff4));
+  EXPECT_TRUE(W->pnlMutations->isVisible());
+  const std::string contigFile = Job->ContigFullName();
+  fs::remove(contigFile);
+  for (QAction* a : {W->actSaveContig, W->actSaveContigRC, W->actViewContig}) {
+    S.Boxes.clear();
+    a->trigger();
+    ASSERT_EQ(S.Boxes.size(), 1u) << a->objectName().toStdString();
+    EXPECT_EQ(S.Boxes[0].Text, "No contig is created in this mutation mode.");
+  }
+  S.Boxes.clear();
+  W->actSaveContigAs->trigger();  // refused before any dialog
+  EXPECT_EQ(S.Boxes.size(), 1u);
+  EXPECT_FALSE(fs::exists(contigFile));
+  // "Finish" still saves the project.
+  fs::remove(Job->ProjName);
+  const std::string project = Job->ProjName;
+  Click(W->btnFinish);
+  EXPECT_TRUE(Closed());
+  EXPECT_TRUE(fs::exists(project));
+
+  OPEN_OR_SKIP(OpenPair(alMutSame1));
+  Go(Middle(), 0);
+  EXPECT_FALSE(W->pnlContig->isVisible());
+  for (QAction* a : {W->actSaveContig, W->actSaveContigAs, W->actCopyContig, W->actViewContig, W->actViewContigRC})
+    EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
+  for (QAction* a : {W->actRemoveSample, W->actExpAlignment, W->actInsertColumn, W->actMarkSolved})
+    EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+  EXPECT_TRUE(W->pnlProject->isVisible());
+}
+
+// The window's own settings are written when it goes and read by the next one.
+TEST_F(ContigWindow, DisplaySettingsCarryToTheNextWindow) {
+  OPEN_OR_SKIP(OpenPair());
+  W->trkInfoLine->setValue(60);
+  EXPECT_EQ(S.Status(), QStringLiteral("Info line position: 60%"));
+  EXPECT_EQ(W->ChromaSuport->InfoLinePos(), 60);
+  W->cmbInfoLine->setCurrentIndex(2);
+  EXPECT_EQ(W->ChromaSuport->InfoLineType(), ltBasePos);
+  W->chkShowRainbow->click();
+  EXPECT_TRUE(G().ShowRainbow());
+  EXPECT_FALSE(W->actShowLowQv->isEnabled());
+  W->chkCenterCursor->click();
+  EXPECT_FALSE(G().CenterCursor());
+  S.Answer = caDiscard;
+  ASSERT_TRUE(W->CloseWindow());
+  ASSERT_TRUE(Closed());
+  const std::string ini = TVantorIniBase::IniFilePath();
+  const std::string text = testsupport::ReadAll(ini);
+  EXPECT_NE(text.find("[Assembly]"), std::string::npos) << ini;
+
+  OPEN_OR_SKIP(OpenPair());
+  EXPECT_EQ(W->trkInfoLine->value(), 60);
+  EXPECT_EQ(W->cmbInfoLine->currentIndex(), 2);
+  EXPECT_TRUE(W->actShowRainbow->isChecked());
+  EXPECT_TRUE(G().ShowRainbow());
+  EXPECT_FALSE(W->actCenterCursor->isChecked());
+  EXPECT_FALSE(W->actShowLowQv->isEnabled());
+}
+
+// Closing is refused while the Project Manager runs a job, and it raises the abort flag.
+TEST_F(ContigWindow, RefusesToCloseWhileAJobRuns) {
+  OPEN_OR_SKIP(OpenPair());
+  FrmManager->JobRunning = true;
+  EXPECT_FALSE(W->CloseWindow());
+  EXPECT_TRUE(seqforge::Aborted);
+  EXPECT_FALSE(Closed());
+  FrmManager->JobRunning = false;
+  EXPECT_TRUE(W->CloseWindow());
+  EXPECT_TRUE(Closed());
+}
+
+// No main window, Project Manager or settings window: the window is a top-level window and
+// every path still works.
+TEST(ContigWindowAlone, WorksWithoutTheOtherWindows) {
+  gridfix::TScene s(false);
+  std::string why;
+  auto job = s.Assemble({Read(kPair, "_1_F"), Read(kPair, "_2_R")}, why);
+  if (!job) GTEST_SKIP() << why;
+  TAsmJob* raw = job.get();
+  QPointer<TFrmGrid> w = s.Open(std::move(job));
+  ASSERT_FALSE(w.isNull());
+  EXPECT_EQ(w->parentWidget(), nullptr);
+  EXPECT_EQ(w->ChromaSuport->NrOfDisplays(), 2);
+  w->Grid->SetRow(0);
+  w->Grid->SetCursorPos(w->Grid->LineStart(0) + 40);
+  w->actInsertBase->trigger();
+  w->actMarkMismatch->trigger();
+  w->btnViewLog->click();
+  w->actSaveContig->trigger();
+  EXPECT_TRUE(fs::exists(raw->Contig()->FileNameParent()));
+  EXPECT_TRUE(w->Modified());
+  s.Answer = caSave;
+  EXPECT_TRUE(w->CloseWindow());
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+  EXPECT_EQ(s.Questions.size(), 1u);
+}
