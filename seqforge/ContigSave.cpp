@@ -43,7 +43,12 @@ void SetUp(QFileDialog& Dlg, const RFileAsk& Ask) {
 bool Run(QFileDialog& Dlg, RFileAsk& Ask) {
   if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty()) return false;
   Ask.FileName = Dlg.selectedFiles().first().toStdString();
-  const int i = Dlg.nameFilters().indexOf(Dlg.selectedNameFilter());
+  // A dialog that hides the filters' patterns names the chosen one without them.
+  const QString chosen = Dlg.selectedNameFilter();
+  const QStringList filters = Dlg.nameFilters();
+  int i = filters.indexOf(chosen);
+  for (int k = 0; i < 0 && k < filters.size(); ++k)
+    if (filters[k].startsWith(chosen + QStringLiteral(" ("))) i = k;
   Ask.FilterIndex = i < 0 ? 1 : i + 1;
   return true;
 }

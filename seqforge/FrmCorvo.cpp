@@ -744,7 +744,11 @@ void TFrmCorvo::MainFormCleanUp() {
 void TFrmCorvo::closeEvent(QCloseEvent* Event) {
   // A running job sees the flag and stops; the user closes again afterwards.
   Aborted = true;
-  const bool allowed = !(FrmManager && FrmManager->JobRunning);
+  bool allowed = !(FrmManager && FrmManager->JobRunning);
+  // Contig windows with unsaved edits ask first; one that stays open keeps the program open.
+  if (allowed)
+    for (QMdiSubWindow* sub : MdiArea->subWindowList())
+      if (sub->widget() && sub->widget()->inherits("TFrmGrid") && !sub->close()) allowed = false;
   MainFormCleanUp();
   if (allowed)
     Event->accept();

@@ -1,6 +1,7 @@
 #include "ManagerGlue.h"
 
 #include "BatchClean.h"
+#include "ViewerMode.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -88,7 +89,7 @@ std::vector<std::unique_ptr<TAsmJob>>& JobsAwaitingContigWindow() {
   return jobs;
 }
 
-void OpenJobInContigWindow(std::unique_ptr<TAsmJob> Job) {
+void KeepJobWithoutWindow(std::unique_ptr<TAsmJob> Job) {
   if (!Job) return;
   // Nothing of the Project Manager may stay reachable from a job that outlives this call.
   Job->Log.RichLog = nullptr;
@@ -96,8 +97,15 @@ void OpenJobInContigWindow(std::unique_ptr<TAsmJob> Job) {
   Job->Hooks = TAsmHooks{};
   Job->SetOnAbort(nullptr);
   Job->SetOnAsmblDone(nullptr);
-  LogToManager(QStringLiteral("Contig window not available: the assembled job is kept."), 0x808080);
   JobsAwaitingContigWindow().push_back(std::move(Job));
+}
+
+std::function<void(std::unique_ptr<TAsmJob>)> ContigWindowOpener = [](std::unique_ptr<TAsmJob> Job) {
+  if (Job) ShowInContigWindow(std::move(Job), false);
+};
+
+void OpenJobInContigWindow(std::unique_ptr<TAsmJob> Job) {
+  if (ContigWindowOpener) ContigWindowOpener(std::move(Job));
 }
 
 void TasksSetRecentFiles(const QStringList& Files) {

@@ -3,6 +3,7 @@
 // window, the contig window, viewer-mode opening, the tasks panel and batch sequence
 // processing. Each function works when that window is absent (tests, partial builds); where
 // the owner's member does not exist yet, the body is a stand-in noted below.
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -37,10 +38,12 @@ void MainEnableMenu(bool Enable);
 QString MainOpenFile(const QString& Title);
 
 // ---- the contig window
-// Hands a successful job to a new contig window (TFrmGrid::AssignAsmJob(Job, false)).
-// Stand-in until the contig window exists: the job is logged and kept in
-// JobsAwaitingContigWindow(), unhooked from the Project Manager.
+// Hands a successful job to ContigWindowOpener: a new contig window by default.
 void OpenJobInContigWindow(std::unique_ptr<TAsmJob> Job);
+extern std::function<void(std::unique_ptr<TAsmJob>)> ContigWindowOpener;
+// Keeps a job, unhooked from the Project Manager, in JobsAwaitingContigWindow() (tests
+// open no window).
+void KeepJobWithoutWindow(std::unique_ptr<TAsmJob> Job);
 std::vector<std::unique_ptr<TAsmJob>>& JobsAwaitingContigWindow();
 
 // ---- viewer-mode opening: OpenInViewerMode of Routines.h.

@@ -1,13 +1,10 @@
 #pragma once
-// What start-up and the main window need of the windows that are not built yet: each call is
-// named after the member it stands for and does, until that member exists, what can be done
-// without it (often nothing).
+// What start-up and the main window call in the contig windows and viewer-mode opening.
 #include <QString>
 
 namespace seqforge::glue {
 
-// TFrmManager::OpenFileInViewerMode: the name in the status bar and a line in the Project
-// Manager's log.
+// Opens a file handed to the program (command line, drop, second start) in viewer mode.
 void OpenFileInViewerMode(const QString& FileName);
 // TFrmGrid::AdjustFormWidth of every contig window.
 void AdjustContigWindows();

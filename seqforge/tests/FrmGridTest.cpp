@@ -294,7 +294,7 @@ TEST_F(ContigWindow, RemovingAndAddingSamples) {
   W->actAddSample->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Add a sample to this project..."));
   ASSERT_EQ(seen.Filters.size(), 8);
-  EXPECT_EQ(seen.Filter, seen.Filters[0]);
+  EXPECT_TRUE(seen.Filters[0].startsWith(seen.Filter));  // the first filter, patterns maybe hidden
   ASSERT_EQ(Job->InputLines(), 3);
   EXPECT_EQ(G().RowCount(), 5);
   EXPECT_EQ(W->ChromaSuport->NrOfDisplays(), 3);

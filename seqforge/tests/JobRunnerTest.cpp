@@ -10,7 +10,11 @@
 
 #include <fstream>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "AsmJobEx.h"
+#include "FrmGrid.h"
 #include "ManagerFixture.h"
 #include "VantorFileListBox.h"
 #include "cStrGrid.h"
@@ -93,6 +97,21 @@ TEST_F(JobRunnerTest, SingleContigAssembly) {
   EXPECT_FALSE(WasShown("No contig can be made"));
   EXPECT_TRUE(M->FileList->findItems(QStringLiteral("pair.CorvoProj"), Qt::MatchExactly).size() == 1)
       << "the file list shows the new files";
+}
+
+TEST_F(JobRunnerTest, AFinishedAssemblyOpensInAContigWindow) {
+  REQUIRE_TESTDATA(f, "abif/contigs/Achl_ACHLO006-09_1_F.ab1");
+  seqforge::ContigWindowOpener = RealContigWindowOpener;
+  Pair("window", {kF006, kR006});
+  Start(M->actStartContig);
+  EXPECT_TRUE(seqforge::JobsAwaitingContigWindow().empty());
+  TFrmGrid* grid = nullptr;
+  for (QMdiSubWindow* sub : FrmCorvo->MdiArea->subWindowList())
+    if (auto* g = qobject_cast<TFrmGrid*>(sub->widget())) grid = g;
+  ASSERT_NE(grid, nullptr) << LogText();
+  ASSERT_NE(grid->AsmJob(), nullptr);
+  EXPECT_TRUE(grid->AsmJob()->ContigExists());
+  EXPECT_EQ(grid->AsmJob()->InputLines(), 2);
 }
 
 TEST_F(JobRunnerTest, MutationDetectionAgainstAReference) {

@@ -62,7 +62,10 @@ inline std::string ContigsFolder() {
 
 class ManagerTest : public ::testing::Test {
 protected:
+  std::function<void(std::unique_ptr<TAsmJob>)> RealContigWindowOpener;
   void SetUp() override {
+    RealContigWindowOpener = seqforge::ContigWindowOpener;
+    seqforge::ContigWindowOpener = seqforge::KeepJobWithoutWindow;
     for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
       const char* v = std::getenv(var);
       FSaved[var] = v ? std::optional<std::string>(v) : std::nullopt;
@@ -96,6 +99,7 @@ protected:
     delete FrmSettings;
     delete FrmCorvo;
     seqforge::JobsAwaitingContigWindow().clear();
+    seqforge::ContigWindowOpener = RealContigWindowOpener;
     vantor::SetUserNotifier({});
     seqforge::SetSoundPlayer(nullptr);
     AppName = FSavedApp;
