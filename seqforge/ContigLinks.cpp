@@ -13,7 +13,7 @@
 #include "FrmRevComp.h"
 #include "FrmSeqViewer.h"
 #include "FrmSettings.h"
-#include "Pending_CorvoForTools.h"
+#include "CorvoAccess.h"
 #include "Routines.h"
 #include "VantorRichLog.h"
 #include "VantorVectorList.h"
@@ -131,7 +131,7 @@ void ManagerAddRecentItem(const std::string& Path) {
 }
 
 void MainViewLog() {
-  if (pending::RunMainAction("actViewLog") || !FrmManager) return;
+  if (access::RunMainAction("actViewLog") || !FrmManager) return;
   FrmManager->SwitchToLog(true);
   FrmManager->ShowProjManager();
 }
@@ -140,17 +140,17 @@ void MainViewLog() {
 
 void OpenInSequenceViewer(const std::string& FileName) {
   auto* viewer = new TFrmSeqView;
-  pending::ShowAsMdiChild(viewer);
-  pending::FrameOf(viewer)->raise();
+  access::ShowAsMdiChild(viewer);
+  access::FrameOf(viewer)->raise();
   viewer->LoadFile(QString::fromStdString(FileName));
 }
 
 void ShowReverseComplementOf(const std::string& Bases) {
   auto* tool = new TFrmRC;
-  pending::ShowAsMdiChild(tool);
+  access::ShowAsMdiChild(tool);
   tool->mmoInput->setPlainText(QString::fromStdString(Bases));
   tool->btnRCClick();
-  pending::FrameOf(tool)->raise();
+  access::FrameOf(tool)->raise();
 }
 
 }  // namespace seqforge

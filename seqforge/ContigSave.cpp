@@ -10,7 +10,7 @@
 #include "ContigGridEdit.h"
 #include "FrmGrid.h"
 #include "ContigLinks.h"
-#include "Pending_CorvoForTools.h"
+#include "CorvoAccess.h"
 #include "ToolWindows.h"
 #include "Routines.h"
 #include "VantorWinUtils.h"
@@ -56,7 +56,7 @@ bool Run(QFileDialog& Dlg, RFileAsk& Ask) {
 }  // namespace
 
 bool AskSaveFile(RFileAsk& Ask) {
-  QFileDialog& dlg = *pending::MainSaveDialog();
+  QFileDialog& dlg = *access::MainSaveDialog();
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
   SetUp(dlg, Ask);
@@ -64,7 +64,7 @@ bool AskSaveFile(RFileAsk& Ask) {
 }
 
 bool AskOpenFile(RFileAsk& Ask) {
-  QFileDialog& dlg = *pending::MainOpenDialog();
+  QFileDialog& dlg = *access::MainOpenDialog();
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   SetUp(dlg, Ask);

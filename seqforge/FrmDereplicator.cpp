@@ -22,7 +22,7 @@
 
 #include "FrmCorvo.h"
 #include "FrmManager.h"
-#include "Pending_CorvoForTools.h"
+#include "CorvoAccess.h"
 #include "ToolWindows.h"
 #include "VantorWinUtils.h"
 #include "ReadFastaM.h"
@@ -96,7 +96,7 @@ bool ReadBases(const std::string& File, std::string& Bases, std::string& Why) {
 using seqforge::Guarded;
 using seqforge::ReadToolBounds;
 using seqforge::WriteToolBounds;
-namespace pending = seqforge::pending;
+namespace access = seqforge::access;
 
 QPushButton* Button(const char* Name, const char* Caption, QWidget* Parent) {
   return glue::NewButton(Name, Caption, Parent);
@@ -229,7 +229,7 @@ void TFrmDereplic::btnCloseClick() {
     return;
   }
   glue::ShowTasksPanel();
-  pending::FrameOf(this)->close();
+  access::FrameOf(this)->close();
 }
 
 void TFrmDereplic::btnDereplicateClick() {
@@ -363,7 +363,7 @@ void TFrmDereplic::showEvent(QShowEvent* Event) {
   FPlaced = true;
   // The stored bounds go to the frame that holds the window, whoever put it in the MDI area.
   ReadToolBounds(this, kSection, QRect(40, 40, 800, 650), false);
-  if (FrmCorvo) vantor::CorrectFormPosToParent(pending::FrameOf(this), FrmCorvo);
+  if (FrmCorvo) vantor::CorrectFormPosToParent(access::FrameOf(this), FrmCorvo);
 }
 
 void TFrmDereplic::closeEvent(QCloseEvent* Event) {
@@ -393,7 +393,7 @@ void TFrmDereplic::LoadSettings() {
 }
 
 void TFrmDereplic::SaveSettings() {
-  if (!pending::FrameOf(this)->isMaximized()) WriteToolBounds(this, kSection);
+  if (!access::FrameOf(this)->isMaximized()) WriteToolBounds(this, kSection);
   glue::WriteToolSettings(kSection, [this](TVantorIniFile& ini) {
     ini.WriteString("edtPathOut", S(edtPathOut->text()));
     ini.WriteBool("radCopy", radCopy->isChecked());
@@ -403,6 +403,6 @@ void TFrmDereplic::SaveSettings() {
 
 TFrmDereplic* seqforge::ShowDereplicator() {
   auto* w = new TFrmDereplic;
-  seqforge::pending::ShowAsMdiChild(w);
+  seqforge::access::ShowAsMdiChild(w);
   return w;
 }

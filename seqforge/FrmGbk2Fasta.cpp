@@ -20,7 +20,7 @@
 
 #include "ALProgressBar.h"
 #include "FrmCorvo.h"
-#include "Pending_CorvoForTools.h"
+#include "CorvoAccess.h"
 #include "ToolWindows.h"
 #include "ReadGBK.h"
 #include "Routines.h"
@@ -65,7 +65,7 @@ std::string NameOnly(const std::string& Path) {
 using seqforge::Guarded;
 using seqforge::ReadToolBounds;
 using seqforge::WriteToolBounds;
-namespace pending = seqforge::pending;
+namespace access = seqforge::access;
 
 }  // namespace
 
@@ -245,7 +245,7 @@ void TfrmGbkConv::btnSelectAllClick() { FileList->selectAll(); }
 
 void TfrmGbkConv::btnCloseClick() {
   if (FRunning) return;
-  pending::FrameOf(this)->close();
+  access::FrameOf(this)->close();
 }
 
 // ---- conversion
@@ -359,7 +359,7 @@ void TfrmGbkConv::showEvent(QShowEvent* Event) {
   if (FPlaced) return;
   FPlaced = true;
   // The stored bounds only when there are some; else the window's own size.
-  pending::FrameOf(this)->resize(750, 550);
+  access::FrameOf(this)->resize(750, 550);
   ReadToolBounds(this, kBoundsSection, QRect(0, 0, 750, 550), true);
 }
 
@@ -407,6 +407,6 @@ void TfrmGbkConv::SaveSettings() {
 
 TfrmGbkConv* seqforge::ShowGbkConverter() {
   auto* w = new TfrmGbkConv;
-  seqforge::pending::ShowAsMdiChild(w);
+  seqforge::access::ShowAsMdiChild(w);
   return w;
 }

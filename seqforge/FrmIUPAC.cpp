@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "FrmCorvo.h"
-#include "Pending_CorvoForTools.h"
+#include "CorvoAccess.h"
 #include "Routines.h"
 #include "VantorDNA.h"
 
@@ -48,13 +48,13 @@ TFrmIUPAC::TFrmIUPAC(QWidget* Parent) : QWidget(Parent) {
   btnClose = new QPushButton(QStringLiteral("Close"), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
   lay->addWidget(btnClose, 0, Qt::AlignRight);
-  connect(btnClose, &QPushButton::clicked, this, [this] { seqforge::pending::FrameOf(this)->close(); });
+  connect(btnClose, &QPushButton::clicked, this, [this] { seqforge::access::FrameOf(this)->close(); });
   resize(430, 520);
 }
 
 void TFrmIUPAC::keyPressEvent(QKeyEvent* Event) {
   if (Event->key() == Qt::Key_Escape) {
-    seqforge::pending::FrameOf(this)->close();
+    seqforge::access::FrameOf(this)->close();
     return;
   }
   QWidget::keyPressEvent(Event);
@@ -74,8 +74,8 @@ TFrmIUPAC* ShowIUPACWindow() {
       }
   }
   auto* w = new TFrmIUPAC;
-  pending::ShowAsMdiChild(w);
-  QWidget* frame = pending::FrameOf(w);
+  access::ShowAsMdiChild(w);
+  QWidget* frame = access::FrameOf(w);
   if (FrmCorvo && FrmCorvo->MdiArea) {
     const QSize area = FrmCorvo->MdiArea->viewport()->size();
     frame->move(std::max((area.width() - frame->width()) / 2, 0), std::max((area.height() - frame->height()) / 2, 0));

@@ -273,10 +273,12 @@ void TFrmManager::BuildActions() {
 void TFrmManager::BuildWindow() {
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(2, 2, 2, 2);
-  auto* top = new QWidget(this);
+  auto* top = pnlTop = new QWidget(this);
   top->setObjectName(QStringLiteral("pnlTop"));
   auto* topLay = new QHBoxLayout(top);
   topLay->setContentsMargins(0, 0, 0, 0);
+  imgTopLogo = Label(top, "imgTopLogo");
+  topLay->addWidget(imgTopLogo);
   imgTabSyncIcon = Label(top, "imgTabSyncIcon");
   imgTabSyncIcon->setFixedSize(48, 48);
   lblHelp = Label(top, "lblHelp");

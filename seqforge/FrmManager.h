@@ -83,6 +83,8 @@ public:
   QWidget* tabMutations = nullptr;
   QWidget* tabLog = nullptr;
   QWidget* tabLogMut = nullptr;
+  QWidget* pnlTop = nullptr;
+  QLabel* imgTopLogo = nullptr;  // empty until the settings window loads a logo
   QLabel* imgTabSyncIcon = nullptr;
   QLabel* lblHelp = nullptr;
 

@@ -16,7 +16,7 @@
 
 #include "FrmCorvo.h"
 #include "FrmIUPAC.h"
-#include "Pending_CorvoForTools.h"
+#include "CorvoAccess.h"
 #include "ReadFasta.h"
 #include "Routines.h"
 #include "ToolWindows.h"
@@ -122,7 +122,7 @@ TFrmRC::~TFrmRC() {
 
 void TFrmRC::RestoreBounds() {
   seqforge::ReadToolBounds(this, kSection, QRect(10, 10, 1023, 758), true);
-  if (FrmCorvo) vantor::CorrectFormPosToParent(seqforge::pending::FrameOf(this), FrmCorvo);
+  if (FrmCorvo) vantor::CorrectFormPosToParent(seqforge::access::FrameOf(this), FrmCorvo);
 }
 
 void TFrmRC::SaveBounds() {
@@ -200,7 +200,7 @@ namespace seqforge {
 
 TFrmRC* ShowRCTool() {
   auto* w = new TFrmRC;
-  pending::ShowAsMdiChild(w);
+  access::ShowAsMdiChild(w);
   return w;
 }
 

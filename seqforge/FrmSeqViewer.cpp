@@ -19,8 +19,8 @@
 
 #include "FrmTasks.h"
 #include "ImporterUnivRec.h"
-#include "Pending_CorvoForTools.h"
-#include "Pending_ManagerForTasks.h"
+#include "CorvoAccess.h"
+#include "ManagerAccess.h"
 #include "ReadFasta.h"
 #include "Routines.h"
 #include "ToolWindows.h"
@@ -135,7 +135,7 @@ TFrmSeqView::~TFrmSeqView() {
 }
 
 void TFrmSeqView::RestoreBounds() {
-  if (!seqforge::pending::FrameOf(this)->isMaximized()) seqforge::ReadToolBounds(this, kSection, QRect(50, 100, 730, 280), false);
+  if (!seqforge::access::FrameOf(this)->isMaximized()) seqforge::ReadToolBounds(this, kSection, QRect(50, 100, 730, 280), false);
 }
 
 void TFrmSeqView::showEvent(QShowEvent* Event) {
@@ -146,7 +146,7 @@ void TFrmSeqView::showEvent(QShowEvent* Event) {
 }
 
 void TFrmSeqView::closeEvent(QCloseEvent* Event) {
-  if (!seqforge::pending::FrameOf(this)->isMaximized()) seqforge::WriteToolBounds(this, kSection);
+  if (!seqforge::access::FrameOf(this)->isMaximized()) seqforge::WriteToolBounds(this, kSection);
   FBoundsSaved = true;
   QWidget::closeEvent(Event);
   // The user's task ends here.
@@ -182,7 +182,7 @@ int TFrmSeqView::LoadFile(const QString& FileName) {
     SetInterface(false);
     if (GetFileSize(file) >= kLargeFile &&
         !vantor::ConfirmUser("You are trying to load a large file. This may take a while.\r\nDo you want to continue?")) {
-      seqforge::pending::FrameOf(this)->close();
+      seqforge::access::FrameOf(this)->close();
       return -1;
     }
     SetSeqText(QString::fromStdString(StringFromFile(file)));
@@ -192,7 +192,7 @@ int TFrmSeqView::LoadFile(const QString& FileName) {
   TUniversalImporter importer;
   importer.BuildBriks = btNone;
   const int rc = importer.AppendSamples(file, false);
-  seqforge::pending::AppendToManagerLog(importer.Log);
+  seqforge::access::AppendToManagerLog(importer.Log);
   if (rc != 1 || importer.Records() < 1) {
     const std::string why = importer.Log.GetErrors();
     StatusBar->showMessage(QString::fromStdString(why.empty() ? "Cannot read " + file : why));
@@ -244,7 +244,7 @@ bool TFrmSeqView::SaveAs(const QString& NewFileName) {
   }
   setWindowTitle(NewFileName);
   StatusBar->showMessage(QStringLiteral("File saved as ") + NewFileName);
-  seqforge::pending::RefreshManagerFileList();
+  seqforge::access::RefreshManagerFileList();
   seqforge::PlayEventSound(0);
   return true;
 }
@@ -333,7 +333,7 @@ namespace seqforge {
 
 TFrmSeqView* CreateSeqViewer() {
   auto* w = new TFrmSeqView;
-  pending::ShowAsMdiChild(w);
+  access::ShowAsMdiChild(w);
   return w;
 }
 

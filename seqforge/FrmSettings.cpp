@@ -26,8 +26,8 @@
 #include "ContigGrid.h"
 #include "FrmCorvo.h"
 #include "InternetLabel.h"
-#include "Pending_CorvoForTools.h"
-#include "Pending_ManagerForTasks.h"
+#include "CorvoAccess.h"
+#include "ManagerAccess.h"
 #include "Routines.h"
 #include "ToolWindows.h"
 #include "VantorAdmin.h"
@@ -641,7 +641,7 @@ void TFrmSettings::btnApplyClick() {
     if (FrmCorvo && FrmCorvo->MdiArea)
       for (QMdiSubWindow* sub : FrmCorvo->MdiArea->subWindowList())
         if (QWidget* w = sub->widget()) ApplySettingsOnGrid(w);  // only contig windows hold a grid
-    seqforge::pending::SetManagerFolderFlags(chkShowHidFolder->isChecked(), chkShowSysFolder->isChecked());
+    seqforge::access::SetManagerFolderFlags(chkShowHidFolder->isChecked(), chkShowSysFolder->isChecked());
   } catch (const std::exception& e) {
     vantor::ShowUserMessage(vantor::TMsgKind::mkError, e.what());
   }
@@ -665,7 +665,7 @@ void TFrmSettings::chkPrjMgrLogoClick() {
   if (!FrmManager) return;
   const QString logo = SysFile("Graphics/ManagerTop.png");
   const bool show = chkPrjMgrLogo->isChecked();
-  seqforge::pending::ShowManagerTopLogo(show, show && FileExists(logo.toStdString()) ? logo : QString());
+  seqforge::access::ShowManagerTopLogo(show, show && FileExists(logo.toStdString()) ? logo : QString());
 }
 
 void TFrmSettings::SetSpecialFont() {
@@ -729,7 +729,7 @@ void TFrmSettings::LoadWorkflowPicture() {
   chkShowWrkFlw->setVisible(FileExists(file.toStdString()));
   // The main window shows the picture only when asked to; otherwise its image goes for good.
   const bool show = FileExists(file.toStdString()) && chkShowWrkFlw->isChecked();
-  seqforge::pending::SetMainWorkflowPicture(show ? file : QString());
+  seqforge::access::SetMainWorkflowPicture(show ? file : QString());
 }
 
 void TFrmSettings::CreateShortcutClick(bool OnDesktop) {

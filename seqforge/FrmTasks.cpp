@@ -17,8 +17,8 @@
 
 #include "FrmRevComp.h"
 #include "Mru.h"
-#include "Pending_CorvoForTools.h"
-#include "Pending_ManagerForTasks.h"
+#include "CorvoAccess.h"
+#include "ManagerAccess.h"
 #include "Routines.h"
 #include "ToolWindows.h"
 #include "TaskLayout.h"
@@ -214,13 +214,13 @@ void TfrmTasks::BuildRecentColumn() {
   connect(lnkOpenSample, &QToolButton::clicked, this, [this] {
     Guarded([this] {
       HideIfAutoClose();
-      seqforge::pending::OpenSamplesFromTasks();
+      seqforge::access::OpenSamplesFromTasks();
     });
   });
   connect(lnkOpenProject, &QToolButton::clicked, this, [this] {
     Guarded([this] {
       HideIfAutoClose();
-      seqforge::pending::RunMainAction("actLoadProj");
+      seqforge::access::RunMainAction("actLoadProj");
     });
   });
 }
@@ -254,14 +254,14 @@ void TfrmTasks::BuildInfoColumn() {
     Name(*b.Field, b.Name);
     lay->addWidget(*b.Field);
     const char* action = b.Action;
-    connect(*b.Field, &QPushButton::clicked, this, [action] { seqforge::pending::RunMainAction(action); });
+    connect(*b.Field, &QPushButton::clicked, this, [action] { seqforge::access::RunMainAction(action); });
   }
   lay->addStretch(1);
 }
 
 void TfrmTasks::CopyHints() {
-  using seqforge::pending::MainActionHint;
-  using seqforge::pending::ManagerActionHint;
+  using seqforge::access::MainActionHint;
+  using seqforge::access::ManagerActionHint;
   const std::pair<int, const char*> managerHints[] = {{tkSingleContig, "actStartContig"},
                                                        {tkBatchPattern, "actBatchPattern"},
                                                        {tkBatchFolders, "actBatchFolders"},
@@ -286,7 +286,7 @@ void TfrmTasks::SelectTask(int Id) {
   FLastTask = Id;
   HideIfAutoClose();
   const RTaskLayout layout = TaskLayout(Id);
-  seqforge::pending::ApplyTaskLayout(layout);
+  seqforge::access::ApplyTaskLayout(layout);
   if (layout.ExplorerFills) {
     seqforge::AddTutorialMsg(QStringLiteral("You are in Sequence Editor mode."));
     seqforge::AddTutorialMsg(QStringLiteral(
@@ -298,7 +298,7 @@ void TfrmTasks::SelectTask(int Id) {
 
 void TfrmTasks::StartTask(int Id) {
   SelectTask(Id);
-  seqforge::pending::ShowProjManager();
+  seqforge::access::ShowProjManager();
 }
 
 void TfrmTasks::TaskLinkClick(int Id) {
@@ -312,14 +312,14 @@ void TfrmTasks::TaskLinkClick(int Id) {
     HideIfAutoClose();
     switch (Id) {
       case tkGbk2Fasta:
-        seqforge::pending::RunMainAction("actGbk2Fasta");
+        seqforge::access::RunMainAction("actGbk2Fasta");
         break;
       case tkRevComplement:
         // Without the main window's command the tool is ours to open.
-        if (!seqforge::pending::RunMainAction("actRCtool")) seqforge::ShowRCTool();
+        if (!seqforge::access::RunMainAction("actRCtool")) seqforge::ShowRCTool();
         break;
       case tkDereplicator:
-        seqforge::pending::RunMainAction("actReplicator");
+        seqforge::access::RunMainAction("actReplicator");
         break;
     }
   });
@@ -337,7 +337,7 @@ void TfrmTasks::ReopenLastTask() {
 // ---------------------------------------------------------------- placement
 
 void TfrmTasks::Center() {
-  const QSize client = seqforge::pending::MainClientSize();
+  const QSize client = seqforge::access::MainClientSize();
   if (client.isEmpty()) return;
   if (y() >= -10 && x() >= -10 && x() <= client.width() - 10) return;
   AlwaysCenter();
@@ -345,7 +345,7 @@ void TfrmTasks::Center() {
 
 void TfrmTasks::AlwaysCenter() {
   int status = 0, tools = 0;
-  const QSize client = seqforge::pending::MainClientSize(&status, &tools);
+  const QSize client = seqforge::access::MainClientSize(&status, &tools);
   if (client.isEmpty()) return;
   move((client.width() - width()) / 2, (client.height() - height() - status - tools) / 2);
 }
@@ -364,7 +364,7 @@ void TfrmTasks::ShowTasksWindow() {
 }
 
 void TfrmTasks::Switch2VideoTutorial() {
-  if (!seqforge::pending::RunMainAction("actShowTasks")) ShowTasksWindow();
+  if (!seqforge::access::RunMainAction("actShowTasks")) ShowTasksWindow();
   btnTutorial->setFocus();
   QApplication::processEvents();
   vantor::Delay(100);
@@ -391,7 +391,7 @@ void TfrmTasks::LoadIniFile() {
   if (chkLastTask->isChecked()) ReopenLastTask();
   else SelectTask(tkSampleViewer);
   if (chkShowTasks->isChecked()) {
-    if (!seqforge::pending::RunMainAction("actShowTasks")) ShowTasksWindow();
+    if (!seqforge::access::RunMainAction("actShowTasks")) ShowTasksWindow();
   } else {
     hide();
   }
@@ -418,11 +418,11 @@ void TfrmTasks::SaveIniFile() {
 void TfrmTasks::OpenSelectedRecent() {
   const QString item = boxRecentFiles->SelectedItem();
   if (item.isEmpty()) return;
-  Guarded([&item] { seqforge::pending::OpenRecentItem(item); });
+  Guarded([&item] { seqforge::access::OpenRecentItem(item); });
 }
 
 void TfrmTasks::ClearRecent() {
-  if (vantor::TMostRecentFiles* mru = seqforge::pending::ManagerRecentList()) mru->Clear();
+  if (vantor::TMostRecentFiles* mru = seqforge::access::ManagerRecentList()) mru->Clear();
   boxRecentFiles->clear();
 }
 

@@ -16,6 +16,8 @@
 #include "FrmSettings.h"
 #include "FrmTasks.h"
 #include "Routines.h"
+#include "ColorSwatch.h"
+#include "VantorListBox.h"
 #include "cIO.h"
 
 namespace seqforge {
@@ -48,6 +50,25 @@ REngScor SettingsScores() {
 }
 
 void SettingsJobColours(TAsmJob& Job) {
+  if (FrmSettings) {
+    const TFrmSettings& st = *FrmSettings;
+    Job.BaseColorA = st.colA->Color();
+    Job.BaseColorC = st.colC->Color();
+    Job.BaseColorG = st.colG->Color();
+    Job.BaseColorT = st.colT->Color();
+    Job.BaseColorN = st.colN->Color();
+    Job.BaseColorGap = st.colGap->Color();
+    Job.ColorVector = st.clrPrimerBkg->Color();
+    Job.ColorBookmarkB = st.clrBookBkg->Color();
+    Job.ColorBookmarkT = st.clrBookText->Color();
+    Job.ColorEErrorB = st.clrErrorBkg->Color();
+    Job.ColorESolvedB = st.clrSolved->Color();
+    Job.ColorBkg = st.clrBkg->Color();
+    Job.RainbowTextClr = st.clrRainbText->Color();
+    Job.FontColor = st.GridFont.Color;
+    return;
+  }
+  // No settings window (tests, a failed start): the settings file's own defaults.
   Job.BaseColorA = 0x00C000;
   Job.BaseColorC = 0xFF0000;
   Job.BaseColorG = 0x000000;
@@ -110,13 +131,13 @@ void OpenJobInContigWindow(std::unique_ptr<TAsmJob> Job) {
 
 void TasksSetRecentFiles(const QStringList& Files) {
   if (!frmTasks) return;
-  if (auto* box = frmTasks->findChild<QListWidget*>(QStringLiteral("boxRecentFiles"))) {
-    box->clear();
-    box->addItems(Files);
-  }
+  frmTasks->boxRecentFiles->clear();
+  frmTasks->boxRecentFiles->addItems(Files);
 }
 
-void TasksSelectTask(int) {}
+void TasksSelectTask(int Id) {
+  if (frmTasks) frmTasks->SelectTask(Id);
+}
 
 void ShowTasksPanel() {
   if (!frmTasks) return;

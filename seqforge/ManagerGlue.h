@@ -1,8 +1,7 @@
 #pragma once
 // How the Project Manager reaches the windows it does not own: the settings window, the main
 // window, the contig window, viewer-mode opening, the tasks panel and batch sequence
-// processing. Each function works when that window is absent (tests, partial builds); where
-// the owner's member does not exist yet, the body is a stand-in noted below.
+// processing. Each function works when that window is absent (tests, a failed start).
 #include <functional>
 #include <QString>
 #include <QStringList>
@@ -22,8 +21,8 @@ bool SettingsChecked(const char* Name, bool Default);
 int SettingsValue(const char* Name, int Default);
 // Match, NonMatch, GapOpen from spnMatch, spnNonMatch, spnGapOp (1, -1, -2 by default).
 REngScor SettingsScores();
-// The grid colours, vector and bookmark colours and the grid font colour of a new job.
-// Stand-in: the settings' default colours until the swatches can be read.
+// The grid colours, vector and bookmark colours and the grid font colour of a new job, from
+// the settings window's swatches (their stored defaults without the window).
 void SettingsJobColours(TAsmJob& Job);
 
 // ---- the main window
@@ -51,11 +50,11 @@ std::vector<std::unique_ptr<TAsmJob>>& JobsAwaitingContigWindow();
 // ---- the tasks panel
 // boxRecentFiles gets a copy of the recent folders.
 void TasksSetRecentFiles(const QStringList& Files);
-// TfrmTasks::SelectTask(Id). Stand-in: nothing.
+// TfrmTasks::SelectTask(Id) when the tasks panel exists.
 void TasksSelectTask(int Id);
 void ShowTasksPanel();
 
-// ---- batch sequence cleaning (Clean) or conversion. Stand-in: a log line.
+// ---- batch sequence cleaning (Clean) or conversion: one run, the options on screen say which.
 void RunBatchSeqProcessing(bool Clean);
 
 }  // namespace seqforge

@@ -2,7 +2,7 @@
 
 #include <QFileDialog>
 
-#include "Pending_CorvoForTools.h"
+#include "CorvoAccess.h"
 #include "cINIFile.h"
 
 #include <exception>
@@ -38,7 +38,7 @@ void SetUp(QFileDialog* Dlg, const QString& Title, const QString& Filter, int Fi
 }  // namespace
 
 QStringList RunOpenDialog(const QString& Title, const QString& Filter, int FilterIndex, bool Multiple) {
-  QFileDialog* dlg = pending::MainOpenDialog();
+  QFileDialog* dlg = access::MainOpenDialog();
   SetUp(dlg, Title, Filter, FilterIndex);
   dlg->setAcceptMode(QFileDialog::AcceptOpen);
   dlg->setFileMode(Multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -48,7 +48,7 @@ QStringList RunOpenDialog(const QString& Title, const QString& Filter, int Filte
 
 QString RunSaveDialog(const QString& Title, const QString& Filter, int FilterIndex, const QString& DefaultExt,
                       const QString& ProposedName) {
-  QFileDialog* dlg = pending::MainSaveDialog();
+  QFileDialog* dlg = access::MainSaveDialog();
   SetUp(dlg, Title, Filter, FilterIndex);
   dlg->setAcceptMode(QFileDialog::AcceptSave);
   dlg->setFileMode(QFileDialog::AnyFile);
@@ -59,7 +59,7 @@ QString RunSaveDialog(const QString& Title, const QString& Filter, int FilterInd
 }
 
 void ReadToolBounds(QWidget* Window, const char* Section, const QRect& Default, bool OnlyWhenStored) {
-  QWidget* frame = pending::FrameOf(Window);
+  QWidget* frame = access::FrameOf(Window);
   try {
     TVantorIniFile ini = TVantorIniFile::CreateR(Section);
     if (OnlyWhenStored && !ini.ValueExists(Section, "Top")) return;
@@ -72,7 +72,7 @@ void ReadToolBounds(QWidget* Window, const char* Section, const QRect& Default, 
 
 void WriteToolBounds(QWidget* Window, const char* Section) {
   try {
-    const QRect r = pending::FrameOf(Window)->geometry();
+    const QRect r = access::FrameOf(Window)->geometry();
     TVantorIniFile ini = TVantorIniFile::CreateW(Section);
     ini.WriteInteger(Section, "Top", r.top());
     ini.WriteInteger(Section, "Left", r.left());

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "FrmTasks.h"
-#include "Pending_CorvoForTools.h"
+#include "CorvoAccess.h"
 #include "Routines.h"
 #include "ToolWindows.h"
 #include "VantorSysReport.h"
@@ -22,7 +22,7 @@
 namespace seqforge::toolsglue {
 
 void ShowTasksPanel() {
-  if (!pending::RunMainAction("actShowTasks")) Guarded([] { TfrmTasks::ShowTasksWindow(); });
+  if (!access::RunMainAction("actShowTasks")) Guarded([] { TfrmTasks::ShowTasksWindow(); });
 }
 
 bool TasksAutoOpen() { return frmTasks && frmTasks->chkAutoOpen && frmTasks->chkAutoOpen->isChecked(); }

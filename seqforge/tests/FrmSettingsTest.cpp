@@ -23,6 +23,8 @@
 #include "FrmCorvo.h"
 #include "FrmManager.h"
 #include "FrmSettings.h"
+#include "AsmJobEx.h"
+#include "ManagerGlue.h"
 #include "SfWindowEnv.h"
 #include "VantorAssoc.h"
 #include "VantorColors.h"
@@ -201,6 +203,31 @@ TEST(FrmSettings, ScoreAndFontButtons) {
   EXPECT_EQ(w.lblFontSample->font().family(), QStringLiteral("FixedFont"));
 }
 
+TEST(FrmSettings, NewJobsTakeTheSwatchColoursAndScores) {
+  TWindowEnv env;
+  FrmSettings = new TFrmSettings;
+  FrmSettings->colA->SetColor(0x112233);
+  FrmSettings->colGap->SetColor(0x445566);
+  FrmSettings->clrPrimerBkg->SetColor(0x778899);
+  FrmSettings->clrErrorBkg->SetColor(0x0000AA);
+  FrmSettings->GridFont.Color = 0x00BB00;
+  FrmSettings->spnGapOp->setValue(-5);
+  TAsmJob job;
+  seqforge::SettingsJobColours(job);
+  EXPECT_EQ(job.BaseColorA, 0x112233u);
+  EXPECT_EQ(job.BaseColorGap, 0x445566u);
+  EXPECT_EQ(job.ColorVector, 0x778899u);
+  EXPECT_EQ(job.ColorEErrorB, 0x0000AAu);
+  EXPECT_EQ(job.FontColor, 0x00BB00u);
+  EXPECT_EQ(seqforge::SettingsScores().GapOpen, -5);
+  delete FrmSettings;
+  FrmSettings = nullptr;
+  // Without the window a job still gets the stored defaults.
+  TAsmJob plain;
+  seqforge::SettingsJobColours(plain);
+  EXPECT_EQ(plain.ColorVector, 0xFCFF88u);
+}
+
 TEST(FrmSettings, ASwatchClickOpensTheColourDialog) {
   TWindowEnv env;
   TFrmSettings w;
@@ -242,8 +269,7 @@ TEST(FrmSettings, ApplyReachesEveryOpenGridButNotItsChromatograms) {
   FrmCorvo = new TFrmCorvo;
   FrmSettings = new TFrmSettings;
   FrmManager = new TFrmManager;
-  auto* dir = new vantor::TVantorDirListBox(FrmManager);
-  dir->setObjectName(QStringLiteral("Directory"));
+  vantor::TVantorDirListBox* dir = FrmManager->Directory;
   FrmSettings->LoadINIFile();
   TContigGrid *g1, *g2;
   TChromaDisplay *c1, *c2;

@@ -12,11 +12,13 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QKeySequence>
 #include <QToolButton>
 
 #include "FrmCorvo.h"
 #include "FrmManager.h"
 #include "FrmRevComp.h"
+#include "FoldPanel.h"
 #include "FrmTasks.h"
 #include "Mru.h"
 #include "SfWindowEnv.h"
@@ -139,14 +141,20 @@ TEST(FrmTasks, LinksLayOutAndShowTheProjectManager) {
   EXPECT_FALSE(w.TrustFasta->isEnabled());
   EXPECT_TRUE(w.PageVisible("tabLogMut"));
   EXPECT_FALSE(w.PageVisible("tabMutations"));
-  EXPECT_TRUE(FrmManager->property("SingleViewerSnpMode").toBool());
+  EXPECT_TRUE(FrmManager->SingleViewerSnpMode);
+  // The task's start command is on the start button and on F9.
+  EXPECT_FALSE(FrmManager->btnTaskStart->isHidden());
+  EXPECT_EQ(FrmManager->btnTaskStart->defaultAction(), FrmManager->actStartMutDetB3);
+  EXPECT_EQ(FrmManager->actStartMutDetB3->shortcut(), QKeySequence(Qt::Key_F9));
   EXPECT_TRUE(frmTasks->isVisible());  // "Automatically close this panel" is off
 
   QTest::mouseClick(frmTasks->TaskLink(tkSingleContig), Qt::LeftButton);
   EXPECT_TRUE(w.TrustFasta->isEnabled());
   EXPECT_TRUE(w.TrustFasta->isChecked());  // enabled again, still checked
   EXPECT_FALSE(w.PageVisible("tabLogMut"));
-  EXPECT_FALSE(FrmManager->property("SingleViewerSnpMode").toBool());
+  EXPECT_FALSE(FrmManager->SingleViewerSnpMode);
+  EXPECT_EQ(FrmManager->btnTaskStart->defaultAction(), FrmManager->actStartContig);
+  EXPECT_TRUE(FrmManager->actStartMutDetB3->shortcut().isEmpty());
 
   frmTasks->chkProjClose->setChecked(true);
   QTest::mouseClick(frmTasks->TaskLink(tkBatchFolders), Qt::LeftButton);
@@ -161,8 +169,13 @@ TEST(FrmTasks, LinksLayOutAndShowTheProjectManager) {
 
   // The sample viewer modes talk the user through it.
   FrmCorvo->Tutorial->show();
+  FrmManager->pnlPreview->Collaps();
+  const int shownBefore = FrmManager->Msg_SeqViewerCount;
   QTest::mouseClick(frmTasks->TaskLink(tkSampleViewer), Qt::LeftButton);
   EXPECT_EQ(FrmManager->windowTitle(), QStringLiteral("Project Manager - Sample viewer"));
+  // The first few times the preview opens by itself.
+  EXPECT_EQ(FrmManager->Msg_SeqViewerCount, shownBefore + 1);
+  EXPECT_FALSE(FrmManager->pnlPreview->isCollapsed());
   EXPECT_TRUE(FrmCorvo->Tutorial->Messages().join(QLatin1Char('\n')).contains(QStringLiteral("Sequence Editor mode")));
 }
 

@@ -1,4 +1,4 @@
-#include "Pending_CorvoForTools.h"
+#include "CorvoAccess.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -13,7 +13,7 @@
 #include "FrmCorvo.h"
 #include "Routines.h"
 
-namespace seqforge::pending {
+namespace seqforge::access {
 
 namespace {
 
@@ -99,4 +99,4 @@ QWidget* FrameOf(QWidget* Window) {
   return Window;
 }
 
-}  // namespace seqforge::pending
+}  // namespace seqforge::access

@@ -9,7 +9,7 @@
 class QFileDialog;
 class QWidget;
 
-namespace seqforge::pending {
+namespace seqforge::access {
 
 // Triggers the main window's action of that object name ("actRCtool", "actLoadProj", ...).
 // False when there is no main window or no such action.
@@ -35,4 +35,4 @@ void ShowAsMdiChild(QWidget* Window);
 // The MDI frame holding Window; Window itself when it is not in the MDI area.
 QWidget* FrameOf(QWidget* Window);
 
-}  // namespace seqforge::pending
+}  // namespace seqforge::access

@@ -12,7 +12,7 @@ namespace vantor {
 class TMostRecentFiles;
 }
 
-namespace seqforge::pending {
+namespace seqforge::access {
 
 // Lays the Project Manager out for a task: caption, start action, pages and controls. Members
 // that are no controls are reached where the Project Manager offers them to the meta-object
@@ -40,4 +40,4 @@ void ExpandPreviewForSeqViewer();
 // Appends a log to the Project Manager's log.
 void AppendToManagerLog(const TRamLog& Log);
 
-}  // namespace seqforge::pending
+}  // namespace seqforge::access
