@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -102,6 +104,23 @@ TPeerRun RunPythonPeer(const std::string& Script, const std::vector<std::string>
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return TPeerRun::rpOk;
   Why = "python failed";
   return TPeerRun::rpFailed;
+}
+
+bool WaitUntilCatching(long long Pid, int Signal, int TimeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  const std::string status = "/proc/" + std::to_string(Pid) + "/status";
+  for (;;) {
+    std::ifstream in(status);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind("SigCgt:", 0) == 0) {
+        const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        if (mask & (1ULL << (Signal - 1))) return true;
+      }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 }  // namespace testsupport

@@ -51,6 +51,10 @@ std::string ReadAll(const std::filesystem::path& file);
 // Writes bytes to a file, creating it.
 void WriteAll(const std::filesystem::path& file, const std::string& bytes);
 
+// Waits until process Pid has a handler for Signal (from /proc/<pid>/status), so a test that
+// sends it does not race the program's start under load. False on time-out or when Pid is gone.
+bool WaitUntilCatching(long long Pid, int Signal, int TimeoutMs);
+
 // Runs Script with Debian's /usr/bin/python3 through an argument vector (never a shell), for the
 // independent peers (Biopython) that tests compare with. A script exits with 3 when its imports
 // are missing. rpMissing (Why says what) means the peer is not installed: skip.

@@ -1,6 +1,8 @@
 // The real program: started, then closed the way the session closes it.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -28,6 +30,8 @@ TEST(CostwiseProgram, RunsAndKeepsItsSettingsWhenTheSessionEnds) {
   p.setWorkingDirectory(QString::fromStdString(home.path().string()));
   p.start(QStringLiteral(COSTWISE_EXE), {});
   ASSERT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
+  // The session-end handler is in place before anything else happens in main().
+  ASSERT_TRUE(testsupport::WaitUntilCatching(p.processId(), SIGTERM, 30000));
   EXPECT_FALSE(p.waitForFinished(1500)) << p.readAllStandardError().toStdString();
   ASSERT_EQ(p.state(), QProcess::Running);
 

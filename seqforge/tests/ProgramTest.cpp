@@ -1,6 +1,8 @@
 // The real program: started offscreen with a private HOME, closed the way the session closes it.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -32,6 +34,8 @@ TEST(SeqforgeProgram, StartsAndClosesCleanlyOnSessionEnd) {
   p.setProcessEnvironment(env);
   p.start(QStringLiteral(SEQFORGE_EXE), {});
   ASSERT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
+  // The session-end handler is in place before anything else happens in main().
+  ASSERT_TRUE(testsupport::WaitUntilCatching(p.processId(), SIGTERM, 30000));
   EXPECT_FALSE(p.waitForFinished(3000)) << p.readAllStandardError().toStdString();
   ASSERT_EQ(p.state(), QProcess::Running);
   // Running and listening for a second start.

@@ -1,6 +1,8 @@
 // The real program: started on a folder, closed the way the session closes it.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -30,6 +32,8 @@ TEST(TraceviewProgram, OpensTheFolderOfItsArgumentAndClosesCleanly) {
   p.setProcessEnvironment(env);
   p.start(QStringLiteral(TRACEVIEW_EXE), {QString::fromStdString(folder.string())});
   ASSERT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
+  // The session-end handler is in place before anything else happens in main().
+  ASSERT_TRUE(testsupport::WaitUntilCatching(p.processId(), SIGTERM, 30000));
   // Running: still there after a while.
   EXPECT_FALSE(p.waitForFinished(2000)) << p.readAllStandardError().toStdString();
   ASSERT_EQ(p.state(), QProcess::Running);

@@ -1,6 +1,8 @@
 // The real program: started, closed the way the session closes it, settings kept.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -22,6 +24,8 @@ TEST(ToolhubProgram, StartsAndWritesItsSettingsWhenTheSessionEnds) {
   p.setProcessEnvironment(env);
   p.start(QStringLiteral(TOOLHUB_EXE), {});
   ASSERT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
+  // The session-end handler is in place before anything else happens in main().
+  ASSERT_TRUE(testsupport::WaitUntilCatching(p.processId(), SIGTERM, 30000));
   EXPECT_FALSE(p.waitForFinished(2000)) << p.readAllStandardError().toStdString();
   ASSERT_EQ(p.state(), QProcess::Running);
 
