@@ -552,9 +552,11 @@ void TfrmDownloader::GetFilesClick() {
   });
 }
 
-void TfrmDownloader::UpdatesClick() {
-  if (FBusy || !FBlastDownloader) return;
-  RunConnected("Check for updates", [this] { FBlastDownloader->CheckForUpdates(); });
+bool TfrmDownloader::UpdatesClick() {
+  if (FBusy || !FBlastDownloader) return false;
+  bool ok = false;
+  RunConnected("Check for updates", [&] { ok = FBlastDownloader->CheckForUpdates(); });
+  return ok;
 }
 
 void TfrmDownloader::DownStartClick() {
@@ -633,8 +635,8 @@ void TfrmDownloader::CheckAll(bool Value) {
 
 void TfrmDownloader::ClearDownloadInfo(int Row) {
   if (FBusy || !FBlastDownloader || Row < 1 || Row > FBlastDownloader->Count()) return;
-  UpdatesClick();
-  if (FBlastDownloader->Listing().empty()) {
+  // Only a listing read just now may rebuild the row: after a failed check the progress stays.
+  if (!UpdatesClick() || FBlastDownloader->Listing().empty()) {
     FRamLog.AddError("The download information was not cleared: the file list of the server could not be read.");
     return;
   }

@@ -392,6 +392,28 @@ TEST_F(DownloaderWindow, ClearDownloadInfoRebuildsTheRowsVolumes) {
   EXPECT_EQ(f.CellText(4, nt), "Never");
 }
 
+TEST_F(DownloaderWindow, ClearDownloadInfoKeepsTheProgressWhenTheUpdateCheckFails) {
+  REQUIRE_SERVER();
+  WriteIni();
+  TfrmDownloader& f = Open();
+  QTest::mouseClick(f.btnGetFiles, Qt::LeftButton);
+  ASSERT_FALSE(f.BlastDownloader()->Listing().empty());
+  const int nt = RowOf(f, "nt");
+  TBlastFile* db = f.BlastDownloader()->Items(nt - 1);
+  db->Pieces(0)->Complete = true;
+  db->Pieces(0)->DateOffline = 41000;
+  // The server is gone by the time the user clears the row: the listing read earlier is old.
+  server->Stop();
+  f.Grid->SetTopRow(1);
+  emit f.Grid->customContextMenuRequested(f.Grid->viewport()->mapTo(f.Grid, f.Grid->CellRect(1, nt).center()));
+  f.actClearInfo->trigger();
+  EXPECT_EQ(f.BlastDownloader()->Items(nt - 1)->DownloadedPieces(), 1);
+  EXPECT_EQ(f.CellText(5, nt), "1/2");
+  EXPECT_TRUE(Has(f.RamLog().GetErrors(),
+                  "The download information was not cleared: the file list of the server could not be read."))
+      << LogText();
+}
+
 TEST_F(DownloaderWindow, ADamagedResumeFileIsReportedAndKept) {
   WriteIni();
   testsupport::WriteAll(ResumePath(), "not a resume file");

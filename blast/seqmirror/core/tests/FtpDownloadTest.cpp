@@ -70,6 +70,17 @@ TEST_F(FtpDownload, ListingKeepsOnlyVolumesAndBuildsEachDatabase) {
   EXPECT_TRUE(Has(rig->LogText(), "Skipped a file with an unusable name: odd\\name.tar.gz"));
 }
 
+TEST_F(FtpDownload, AListingThatCannotBeReadLeavesNoOlderOneBehind) {
+  rig->Ncbi.AddVolume("nt.00.tar.gz", {{"nt.00.nhr", "a"}});
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  ASSERT_FALSE(rig->Files.Listing().empty());
+  rig->FTP.Disconnect();
+  EXPECT_FALSE(rig->Files.CheckForUpdates());
+  EXPECT_TRUE(rig->Files.Listing().empty());
+  EXPECT_TRUE(Has(rig->Log.GetErrors(), "Cannot read the file list of the server")) << rig->LogText();
+}
+
 TEST_F(FtpDownload, ConnectionRefusedIsLoggedWithTheFirewallHint) {
   NcbiServer().Port = testsupport::MiniHttpServer::ClosedPort();
   EXPECT_FALSE(rig->Connect());
