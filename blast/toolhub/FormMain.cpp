@@ -159,7 +159,8 @@ void TfrmMain::ApplyDBFolder() {
 }
 
 void TfrmMain::AutoDetect() {
-  const std::string path = vantor::blast::GetBlastInstallPath();
+  // Without an installation folder the per-user default, never a relative "DB/" for BLASTDB.
+  const std::string path = vantor::blast::DefaultBlastFolder();
   edtBlast->setText(QString::fromStdString(path));
   edtBlastDB->setText(QString::fromStdString(path + "DB/"));
 }

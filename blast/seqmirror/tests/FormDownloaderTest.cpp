@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
@@ -21,9 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "BlastInstall.h"
 #include "SeqmirrorFixture.h"
 #include "SeqmirrorRoutines.h"
 #include "TestData.h"
+#include "VantorRegistry.h"
 #include "cIO.h"
 #include "cStrGrid.h"
 #include "uBlastFiles.h"
@@ -73,6 +76,7 @@ protected:
   }
   void TearDown() override {
     form.reset();
+    vantor::blast::OverrideBlastSearchRootsForTesting(std::nullopt);
     server.reset();
     NcbiServer() = RFtpServer();
     vantor::SetUserNotifier({});
@@ -149,6 +153,32 @@ TEST_F(DownloaderWindow, FirstStartShowsAnEmptyGridAndWritesSettingsButNoResumeF
     EXPECT_TRUE(Has(ini, line)) << line << "\n" << ini;
   EXPECT_FALSE(Has(ini, "BlastDBFolder")) << "never written by this program";
   EXPECT_FALSE(fs::exists(ResumePath()));
+}
+
+TEST_F(DownloaderWindow, WithAnNcbiKeyButNoInstallationTheDatabasesGoToTheUsersFolder) {
+  REQUIRE_SERVER();
+  // The key exists but names no installation, and no BLAST+ program can be found: only 7-Zip.
+  const fs::path bin = home.path() / "bin", work = home.path() / "work";
+  fs::create_directories(bin);
+  fs::create_directories(work);
+  fs::create_symlink(seqmirror::Find7za(), bin / "7za");
+  env.Set("PATH", bin.string());
+  vantor::blast::OverrideBlastSearchRootsForTesting(std::vector<std::string>{});
+  ASSERT_TRUE(vantor::RegWriteString(rkCurrentUser, "Software\\NCBI\\other", "", "/apps/other/"));
+  testsupport::WriteAll(IniPath(), "[SeqmirrorForm]\npnlInfo=0\n");
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(work.string()));
+
+  TfrmDownloader& f = Open();
+  QTest::mouseClick(f.btnGetFiles, Qt::LeftButton);
+  f.BlastDownloader()->Items(RowOf(f, "vector") - 1)->GetIt = true;
+  QTest::mouseClick(f.btnDownStart, Qt::LeftButton);
+  EXPECT_TRUE(WaitUntil([&] { return !f.Busy(); }));
+  const std::string log = LogText();
+  Close();
+  QDir::setCurrent(before);
+  EXPECT_EQ(testsupport::ReadAll(home.path() / "home/Blast/DB/vector.nsq"), "vectors") << log;
+  EXPECT_FALSE(fs::exists(work / "DB")) << "nothing under the working folder";
 }
 
 TEST_F(DownloaderWindow, ShowDatabasesListsTheServerAndTheGridMarksByDoubleClick) {

@@ -139,11 +139,19 @@ TEST_F(FormMain, AutoDetectFillsBothFoldersFromTheNewestInstallation) {
   EXPECT_EQ(Shade(f.edtBlast), TfrmMain::kFolderFound);
   EXPECT_EQ(Shade(f.edtBlastDB), TfrmMain::kFolderFound);
 
-  // Nothing installed any more: empty main folder, "DB/" for the database folder.
+  // Nothing installed any more, or only keys that name no usable folder: the per-user
+  // default, never a relative "DB/" that Apply would hand to BLASTDB.
   fs::remove_all(box.Dir / "opt");
-  QTest::mouseClick(f.btnAutoDetect, Qt::LeftButton);
-  EXPECT_EQ(Text(f.edtBlast), "");
-  EXPECT_EQ(Text(f.edtBlastDB), "DB/");
+  const std::pair<const char*, const char*> keys[] = {
+      {nullptr, nullptr}, {"Software\\NCBI\\other", "/apps/other/"}, {"Software\\NCBI\\blast-2.2.9+", ""},
+      {"Software\\NCBI\\blast-2.3.0+", "relative/blast"}};
+  for (const auto& [key, folder] : keys) {
+    SCOPED_TRACE(key ? key : "no key");
+    if (key) ASSERT_TRUE(vantor::RegWriteString(rkCurrentUser, key, "", folder));
+    QTest::mouseClick(f.btnAutoDetect, Qt::LeftButton);
+    EXPECT_EQ(Text(f.edtBlast), box.Home() + "Blast/");
+    EXPECT_EQ(Text(f.edtBlastDB), box.Home() + "Blast/DB/");
+  }
 }
 
 TEST_F(FormMain, BrowseButtonsOpenAtTheEditsFolderAndTakeTheChoice) {
