@@ -26,6 +26,7 @@
 
 #include "BlastInstall.h"
 #include "NcbiFtp.h"
+#include "OuterSize.h"
 #include "PlatformPaths.h"
 #include "SeqmirrorRoutines.h"
 #include "VantorAssert.h"
@@ -420,7 +421,7 @@ void TfrmDownloader::LoadSettings() {
     TVantorIniFile ini = CreateEx(kAppName, true);
     const std::string s = kFormSection;
     move(ini.ReadInteger(s, "Left", 400), ini.ReadInteger(s, "Top", 400));
-    resize(std::max(200, ini.ReadInteger(s, "Width", 930)), std::max(150, ini.ReadInteger(s, "Height", 660)));
+    SetOuterSize(this, QSize(std::max(200, ini.ReadInteger(s, "Width", 930)), std::max(150, ini.ReadInteger(s, "Height", 660))));
     pnlInfo->setVisible(ini.ReadBool(s, "pnlInfo", true));
     trkVerbosity->setValue(std::clamp(ini.ReadInteger(s, "trkVerbosity", 3), 1, 6));
     chkAutoUpdate->setChecked(ini.ReadBool(s, "chkAutoUpdate", false));
@@ -441,8 +442,9 @@ void TfrmDownloader::SaveSettings() {
     const std::string s = kFormSection;
     ini.WriteInteger(s, "Left", x());
     ini.WriteInteger(s, "Top", y());
-    ini.WriteInteger(s, "Width", width());
-    ini.WriteInteger(s, "Height", height());
+    const QSize outer = OuterSize(this);
+    ini.WriteInteger(s, "Width", outer.width());
+    ini.WriteInteger(s, "Height", outer.height());
     ini.WriteBool(s, "pnlInfo", !pnlInfo->isHidden());
     ini.WriteInteger(s, "trkVerbosity", trkVerbosity->value());
     ini.WriteBool(s, "chkAutoUpdate", chkAutoUpdate->isChecked());

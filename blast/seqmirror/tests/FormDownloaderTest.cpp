@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "BlastInstall.h"
+#include "IniFile.h"
 #include "SeqmirrorFixture.h"
 #include "SeqmirrorRoutines.h"
 #include "TestData.h"
@@ -153,6 +154,20 @@ TEST_F(DownloaderWindow, FirstStartShowsAnEmptyGridAndWritesSettingsButNoResumeF
     EXPECT_TRUE(Has(ini, line)) << line << "\n" << ini;
   EXPECT_FALSE(Has(ini, "BlastDBFolder")) << "never written by this program";
   EXPECT_FALSE(fs::exists(ResumePath()));
+}
+
+TEST_F(DownloaderWindow, TheWindowComesBackWithTheOuterSizeItWasClosedWith) {
+  WriteIni();
+  TfrmDownloader& f = Open();
+  f.resize(700, 500);
+  const QSize outer = f.frameGeometry().size();
+  Close();
+  TIniFile ini(IniPath().string());
+  EXPECT_EQ(ini.ReadInteger("SeqmirrorForm", "Width", 0), outer.width());
+  EXPECT_EQ(ini.ReadInteger("SeqmirrorForm", "Height", 0), outer.height());
+  TfrmDownloader& again = Open();
+  EXPECT_EQ(again.frameGeometry().size(), outer);
+  EXPECT_EQ(again.size(), QSize(700, 500));
 }
 
 TEST_F(DownloaderWindow, WithAnNcbiKeyButNoInstallationTheDatabasesGoToTheUsersFolder) {

@@ -197,10 +197,13 @@ TEST_F(FormMain, BrowseButtonsOpenAtTheEditsFolderAndTakeTheChoice) {
 }
 
 TEST_F(FormMain, ClosingKeepsBoundsAndFoldersForTheNextStart) {
+  QSize outer;
   {
     TfrmMain& f = Open();
     f.move(120, 90);
     f.resize(640, 400);
+    // The settings keep the outer size, frame included.
+    outer = f.frameGeometry().size();
     f.edtBlast->setText(QStringLiteral("/srv/blast/"));
     f.edtBlastDB->setText(QStringLiteral("/srv/blast dbs/"));
     form.reset();
@@ -208,12 +211,13 @@ TEST_F(FormMain, ClosingKeepsBoundsAndFoldersForTheNextStart) {
   TIniFile ini(box.IniPath());
   EXPECT_EQ(ini.ReadString("Common", "BlastFolder", "?"), "/srv/blast/");
   EXPECT_EQ(ini.ReadString("Common", "BlastDBFolder", "?"), "/srv/blast dbs/");
-  EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), 640);
-  EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 0), 400);
+  EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), outer.width());
+  EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 0), outer.height());
 
   TfrmMain& again = Open();
   EXPECT_EQ(Text(again.edtBlast), "/srv/blast/");
   EXPECT_EQ(Text(again.edtBlastDB), "/srv/blast dbs/");
+  EXPECT_EQ(again.frameGeometry().size(), outer);
   EXPECT_EQ(again.size(), QSize(640, 400));
   EXPECT_EQ(again.x(), ini.ReadInteger("MainForm", "Left", -1));
   EXPECT_EQ(again.y(), ini.ReadInteger("MainForm", "Top", -1));
