@@ -156,8 +156,9 @@ std::string GetBlastDBFolder() { return GetBlastInstallPath() + "DB/"; }
 bool BlastKeyExists() { return RegKeyExists(rkCurrentUser, kNcbiKey) || !BlastInstallations().empty(); }
 
 std::string DefaultBlastFolder() {
-  const std::vector<RBlastInstall> list = BlastInstallations();
-  if (RegKeyExists(rkCurrentUser, kNcbiKey) || !list.empty()) return InstallPathOf(list);
+  const std::string path = InstallPathOf(BlastInstallations());
+  // A key without a folder (or with a relative one) would make "DB/" under the working folder.
+  if (!path.empty() && path.front() == '/') return path;
   return HomeFolder() + "/Blast/";
 }
 

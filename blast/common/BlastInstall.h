@@ -38,8 +38,9 @@ std::string GetBlastDBFolder();
 
 // Whether BLAST+ is known on this computer at all (on Windows: the "Software\NCBI" key exists).
 bool BlastKeyExists();
-// The default of the BLAST main folder setting: GetBlastInstallPath when BlastKeyExists, else
-// "Blast/" in the home folder (standing in for "c:\Blast\").
+// The default of the BLAST main folder setting: GetBlastInstallPath when that is an absolute
+// folder, else "Blast/" in the home folder (standing in for "c:\Blast\"), also when the key
+// exists without a usable installation.
 std::string DefaultBlastFolder();
 
 // The folders searched for unpacked archives (step 2); nullopt restores the standard ones.

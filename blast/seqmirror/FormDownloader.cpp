@@ -26,6 +26,7 @@
 
 #include "BlastInstall.h"
 #include "NcbiFtp.h"
+#include "OuterSize.h"
 #include "PlatformPaths.h"
 #include "SeqmirrorRoutines.h"
 #include "VantorAssert.h"
@@ -420,7 +421,7 @@ void TfrmDownloader::LoadSettings() {
     TVantorIniFile ini = CreateEx(kAppName, true);
     const std::string s = kFormSection;
     move(ini.ReadInteger(s, "Left", 400), ini.ReadInteger(s, "Top", 400));
-    resize(std::max(200, ini.ReadInteger(s, "Width", 930)), std::max(150, ini.ReadInteger(s, "Height", 660)));
+    SetOuterSize(this, QSize(std::max(200, ini.ReadInteger(s, "Width", 930)), std::max(150, ini.ReadInteger(s, "Height", 660))));
     pnlInfo->setVisible(ini.ReadBool(s, "pnlInfo", true));
     trkVerbosity->setValue(std::clamp(ini.ReadInteger(s, "trkVerbosity", 3), 1, 6));
     chkAutoUpdate->setChecked(ini.ReadBool(s, "chkAutoUpdate", false));
@@ -441,8 +442,9 @@ void TfrmDownloader::SaveSettings() {
     const std::string s = kFormSection;
     ini.WriteInteger(s, "Left", x());
     ini.WriteInteger(s, "Top", y());
-    ini.WriteInteger(s, "Width", width());
-    ini.WriteInteger(s, "Height", height());
+    const QSize outer = OuterSize(this);
+    ini.WriteInteger(s, "Width", outer.width());
+    ini.WriteInteger(s, "Height", outer.height());
     ini.WriteBool(s, "pnlInfo", !pnlInfo->isHidden());
     ini.WriteInteger(s, "trkVerbosity", trkVerbosity->value());
     ini.WriteBool(s, "chkAutoUpdate", chkAutoUpdate->isChecked());
@@ -552,9 +554,11 @@ void TfrmDownloader::GetFilesClick() {
   });
 }
 
-void TfrmDownloader::UpdatesClick() {
-  if (FBusy || !FBlastDownloader) return;
-  RunConnected("Check for updates", [this] { FBlastDownloader->CheckForUpdates(); });
+bool TfrmDownloader::UpdatesClick() {
+  if (FBusy || !FBlastDownloader) return false;
+  bool ok = false;
+  RunConnected("Check for updates", [&] { ok = FBlastDownloader->CheckForUpdates(); });
+  return ok;
 }
 
 void TfrmDownloader::DownStartClick() {
@@ -633,8 +637,8 @@ void TfrmDownloader::CheckAll(bool Value) {
 
 void TfrmDownloader::ClearDownloadInfo(int Row) {
   if (FBusy || !FBlastDownloader || Row < 1 || Row > FBlastDownloader->Count()) return;
-  UpdatesClick();
-  if (FBlastDownloader->Listing().empty()) {
+  // Only a listing read just now may rebuild the row: after a failed check the progress stays.
+  if (!UpdatesClick() || FBlastDownloader->Listing().empty()) {
     FRamLog.AddError("The download information was not cleared: the file list of the server could not be read.");
     return;
   }

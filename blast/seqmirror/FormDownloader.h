@@ -63,7 +63,7 @@ public:
 
   // The commands, as the buttons run them.
   void GetFilesClick();
-  void UpdatesClick();
+  bool UpdatesClick();  // true when the update check read the server's listing
   void DownStartClick();
   void DownStopClick();
   void CheckAll(bool Value);

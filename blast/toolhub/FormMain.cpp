@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "BlastInstall.h"
+#include "OuterSize.h"
 #include "VantorColors.h"
 #include "VantorEnv.h"
 #include "cINIFileEx.h"
@@ -130,7 +131,7 @@ void TfrmMain::InitLauncher() {
     TVantorIniFile ini = CreateEx(kAppTitle, true);
     const RToolhubSettings s = ReadToolhubSettings(ini);
     move(s.Left, s.Top);
-    resize(s.Width, s.Height);
+    SetOuterSize(this, QSize(s.Width, s.Height));
     edtBlast->setText(QString::fromStdString(s.BlastFolder));
     edtBlastDB->setText(QString::fromStdString(s.BlastDBFolder));
     // An edit whose text did not change still gets its colour.
@@ -159,7 +160,8 @@ void TfrmMain::ApplyDBFolder() {
 }
 
 void TfrmMain::AutoDetect() {
-  const std::string path = vantor::blast::GetBlastInstallPath();
+  // Without an installation folder the per-user default, never a relative "DB/" for BLASTDB.
+  const std::string path = vantor::blast::DefaultBlastFolder();
   edtBlast->setText(QString::fromStdString(path));
   edtBlastDB->setText(QString::fromStdString(path + "DB/"));
 }
@@ -171,8 +173,9 @@ void TfrmMain::SaveSettings() {
     RToolhubSettings s;
     s.Left = x();
     s.Top = y();
-    s.Width = width();
-    s.Height = height();
+    const QSize outer = OuterSize(this);
+    s.Width = outer.width();
+    s.Height = outer.height();
     s.BlastFolder = edtBlast->text().toStdString();
     s.BlastDBFolder = edtBlastDB->text().toStdString();
     TVantorIniFile ini = CreateEx(kAppTitle, true);

@@ -18,7 +18,7 @@ std::string ParentFolderOf(const std::string& Path);
 std::string VersionLabelText(const std::string& Version);
 
 struct RToolhubSettings {
-  int Left = 200, Top = 200, Width = 800, Height = 480;
+  int Left = 200, Top = 200, Width = 800, Height = 480;  // Width, Height: the outer size
   std::string BlastFolder;    // with '/' at the end as the user left it
   std::string BlastDBFolder;
 };

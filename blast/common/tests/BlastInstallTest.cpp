@@ -69,13 +69,22 @@ TEST_F(BlastInstallTest, RegistryKeysAsTheWindowsInstallerWritesThem) {
   EXPECT_EQ(GetBlastDBFolder(), "/apps/b229/DB/");
   EXPECT_EQ(DefaultBlastFolder(), "/apps/b229/");
 
-  // The key without any "blast-" subkey: known, but no folder.
+  // The key without any "blast-" subkey: known, but no folder. The default folder must not
+  // become relative to the working folder: it is the per-user one.
   ASSERT_TRUE(vantor::RegKeyDelete(rkCurrentUser, "Software\\NCBI\\blast-2.2.29+"));
   ASSERT_TRUE(vantor::RegKeyDelete(rkCurrentUser, "Software\\NCBI\\blast-2.2.9+"));
   EXPECT_EQ(NewestBlastKey(), "");
   EXPECT_EQ(GetBlastDBFolder(), "DB/");
   EXPECT_TRUE(BlastKeyExists());
-  EXPECT_EQ(DefaultBlastFolder(), "");
+  EXPECT_EQ(DefaultBlastFolder(), dir.str() + "home/Blast/");
+
+  // A newest key whose folder is empty or relative is no usable installation either.
+  for (const char* folder : {"", "relative/blast"}) {
+    SCOPED_TRACE(folder);
+    ASSERT_TRUE(vantor::RegWriteString(rkCurrentUser, "Software\\NCBI\\blast-2.2.9+", "", folder));
+    EXPECT_EQ(NewestBlastKey(), "blast-2.2.9+");
+    EXPECT_EQ(DefaultBlastFolder(), dir.str() + "home/Blast/");
+  }
 }
 
 TEST_F(BlastInstallTest, ArchivesAndPathInstallationsNewestByKey) {

@@ -415,6 +415,8 @@ bool TFtpClient::Get(const std::string& RemoteName, const std::string& LocalFile
   int64_t have = 0;
   struct stat st {};
   if (Resume && ::stat(LocalFile.c_str(), &st) == 0 && S_ISREG(st.st_mode)) have = st.st_size;
+  // Asking such a server to restart only fails again: the file starts over instead.
+  if (!FCanResume) have = 0;
   FILE* f = std::fopen(LocalFile.c_str(), have > 0 ? "ab" : "wb");
   if (!f) {
     FLastError = "Cannot create " + LocalFile + ": " + std::strerror(errno);

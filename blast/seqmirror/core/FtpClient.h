@@ -79,7 +79,8 @@ public:
   // Entries of the current folder.
   bool List(std::vector<RFtpEntry>& Entries);
   // RemoteName of the current folder into LocalFile; with Resume an existing LocalFile is
-  // continued from its end. The work events report the bytes of the file so far.
+  // continued from its end, unless the server cannot resume: then it is downloaded anew. The
+  // work events report the bytes of the file so far.
   bool Get(const std::string& RemoteName, const std::string& LocalFile, bool Resume);
   // A small file of the current folder into memory (at most MaxBytes).
   bool GetText(const std::string& RemoteName, std::string& Text, size_t MaxBytes = 65536);

@@ -88,13 +88,14 @@ bool TBlastFiles::ReadFtpListing() {
     FSavedEvent = FTP->OnWork;
     FTP->OnWork = nullptr;
   }
+  // A listing that cannot be read leaves none: an older one must not pass for the server's.
+  FListing.clear();
+  FChecksums.clear();
   std::vector<RFtpEntry> all;
   if (!FTP->List(all)) {
     Log->AddError("Cannot read the file list of the server: " + FTP->LastError());
     return false;
   }
-  FListing.clear();
-  FChecksums.clear();
   for (RFtpEntry& e : all) {
     if (e.IsFolder || !ContainsNoCase(e.Name, "tar.gz")) continue;
     // Names from the server become file names here: nothing that could leave our folders.

@@ -79,6 +79,8 @@ bool TPiece::DownloadPiece() {
     Log->AddHint("The partial file of " + Name + " is larger than the volume; it is downloaded anew.");
     DeleteQuietly(local);
   }
+  if (!FTP->CanResume() && FileExists(local) && GetFileSize(local) > 0)
+    Log->AddHint("The server cannot resume downloads; " + Name + " is downloaded from the start.");
   if (!FTP->Get(Name, local, true)) {
     if (FTP->LastWasAborted()) Log->AddWarn("Transfer of " + Name + " stopped.");
     else Log->AddError(FTP->LastError());

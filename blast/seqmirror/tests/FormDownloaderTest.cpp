@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
@@ -21,9 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "BlastInstall.h"
+#include "IniFile.h"
 #include "SeqmirrorFixture.h"
 #include "SeqmirrorRoutines.h"
 #include "TestData.h"
+#include "VantorRegistry.h"
 #include "cIO.h"
 #include "cStrGrid.h"
 #include "uBlastFiles.h"
@@ -73,6 +77,7 @@ protected:
   }
   void TearDown() override {
     form.reset();
+    vantor::blast::OverrideBlastSearchRootsForTesting(std::nullopt);
     server.reset();
     NcbiServer() = RFtpServer();
     vantor::SetUserNotifier({});
@@ -149,6 +154,46 @@ TEST_F(DownloaderWindow, FirstStartShowsAnEmptyGridAndWritesSettingsButNoResumeF
     EXPECT_TRUE(Has(ini, line)) << line << "\n" << ini;
   EXPECT_FALSE(Has(ini, "BlastDBFolder")) << "never written by this program";
   EXPECT_FALSE(fs::exists(ResumePath()));
+}
+
+TEST_F(DownloaderWindow, TheWindowComesBackWithTheOuterSizeItWasClosedWith) {
+  WriteIni();
+  TfrmDownloader& f = Open();
+  f.resize(700, 500);
+  const QSize outer = f.frameGeometry().size();
+  Close();
+  TIniFile ini(IniPath().string());
+  EXPECT_EQ(ini.ReadInteger("SeqmirrorForm", "Width", 0), outer.width());
+  EXPECT_EQ(ini.ReadInteger("SeqmirrorForm", "Height", 0), outer.height());
+  TfrmDownloader& again = Open();
+  EXPECT_EQ(again.frameGeometry().size(), outer);
+  EXPECT_EQ(again.size(), QSize(700, 500));
+}
+
+TEST_F(DownloaderWindow, WithAnNcbiKeyButNoInstallationTheDatabasesGoToTheUsersFolder) {
+  REQUIRE_SERVER();
+  // The key exists but names no installation, and no BLAST+ program can be found: only 7-Zip.
+  const fs::path bin = home.path() / "bin", work = home.path() / "work";
+  fs::create_directories(bin);
+  fs::create_directories(work);
+  fs::create_symlink(seqmirror::Find7za(), bin / "7za");
+  env.Set("PATH", bin.string());
+  vantor::blast::OverrideBlastSearchRootsForTesting(std::vector<std::string>{});
+  ASSERT_TRUE(vantor::RegWriteString(rkCurrentUser, "Software\\NCBI\\other", "", "/apps/other/"));
+  testsupport::WriteAll(IniPath(), "[SeqmirrorForm]\npnlInfo=0\n");
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(work.string()));
+
+  TfrmDownloader& f = Open();
+  QTest::mouseClick(f.btnGetFiles, Qt::LeftButton);
+  f.BlastDownloader()->Items(RowOf(f, "vector") - 1)->GetIt = true;
+  QTest::mouseClick(f.btnDownStart, Qt::LeftButton);
+  EXPECT_TRUE(WaitUntil([&] { return !f.Busy(); }));
+  const std::string log = LogText();
+  Close();
+  QDir::setCurrent(before);
+  EXPECT_EQ(testsupport::ReadAll(home.path() / "home/Blast/DB/vector.nsq"), "vectors") << log;
+  EXPECT_FALSE(fs::exists(work / "DB")) << "nothing under the working folder";
 }
 
 TEST_F(DownloaderWindow, ShowDatabasesListsTheServerAndTheGridMarksByDoubleClick) {
@@ -390,6 +435,28 @@ TEST_F(DownloaderWindow, ClearDownloadInfoRebuildsTheRowsVolumes) {
   EXPECT_EQ(f.BlastDownloader()->Items(nt - 1)->DownloadedPieces(), 0);
   EXPECT_EQ(f.CellText(5, nt), "0/2");
   EXPECT_EQ(f.CellText(4, nt), "Never");
+}
+
+TEST_F(DownloaderWindow, ClearDownloadInfoKeepsTheProgressWhenTheUpdateCheckFails) {
+  REQUIRE_SERVER();
+  WriteIni();
+  TfrmDownloader& f = Open();
+  QTest::mouseClick(f.btnGetFiles, Qt::LeftButton);
+  ASSERT_FALSE(f.BlastDownloader()->Listing().empty());
+  const int nt = RowOf(f, "nt");
+  TBlastFile* db = f.BlastDownloader()->Items(nt - 1);
+  db->Pieces(0)->Complete = true;
+  db->Pieces(0)->DateOffline = 41000;
+  // The server is gone by the time the user clears the row: the listing read earlier is old.
+  server->Stop();
+  f.Grid->SetTopRow(1);
+  emit f.Grid->customContextMenuRequested(f.Grid->viewport()->mapTo(f.Grid, f.Grid->CellRect(1, nt).center()));
+  f.actClearInfo->trigger();
+  EXPECT_EQ(f.BlastDownloader()->Items(nt - 1)->DownloadedPieces(), 1);
+  EXPECT_EQ(f.CellText(5, nt), "1/2");
+  EXPECT_TRUE(Has(f.RamLog().GetErrors(),
+                  "The download information was not cleared: the file list of the server could not be read."))
+      << LogText();
 }
 
 TEST_F(DownloaderWindow, ADamagedResumeFileIsReportedAndKept) {

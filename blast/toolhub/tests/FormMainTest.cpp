@@ -139,11 +139,19 @@ TEST_F(FormMain, AutoDetectFillsBothFoldersFromTheNewestInstallation) {
   EXPECT_EQ(Shade(f.edtBlast), TfrmMain::kFolderFound);
   EXPECT_EQ(Shade(f.edtBlastDB), TfrmMain::kFolderFound);
 
-  // Nothing installed any more: empty main folder, "DB/" for the database folder.
+  // Nothing installed any more, or only keys that name no usable folder: the per-user
+  // default, never a relative "DB/" that Apply would hand to BLASTDB.
   fs::remove_all(box.Dir / "opt");
-  QTest::mouseClick(f.btnAutoDetect, Qt::LeftButton);
-  EXPECT_EQ(Text(f.edtBlast), "");
-  EXPECT_EQ(Text(f.edtBlastDB), "DB/");
+  const std::pair<const char*, const char*> keys[] = {
+      {nullptr, nullptr}, {"Software\\NCBI\\other", "/apps/other/"}, {"Software\\NCBI\\blast-2.2.9+", ""},
+      {"Software\\NCBI\\blast-2.3.0+", "relative/blast"}};
+  for (const auto& [key, folder] : keys) {
+    SCOPED_TRACE(key ? key : "no key");
+    if (key) ASSERT_TRUE(vantor::RegWriteString(rkCurrentUser, key, "", folder));
+    QTest::mouseClick(f.btnAutoDetect, Qt::LeftButton);
+    EXPECT_EQ(Text(f.edtBlast), box.Home() + "Blast/");
+    EXPECT_EQ(Text(f.edtBlastDB), box.Home() + "Blast/DB/");
+  }
 }
 
 TEST_F(FormMain, BrowseButtonsOpenAtTheEditsFolderAndTakeTheChoice) {
@@ -189,10 +197,13 @@ TEST_F(FormMain, BrowseButtonsOpenAtTheEditsFolderAndTakeTheChoice) {
 }
 
 TEST_F(FormMain, ClosingKeepsBoundsAndFoldersForTheNextStart) {
+  QSize outer;
   {
     TfrmMain& f = Open();
     f.move(120, 90);
     f.resize(640, 400);
+    // The settings keep the outer size, frame included.
+    outer = f.frameGeometry().size();
     f.edtBlast->setText(QStringLiteral("/srv/blast/"));
     f.edtBlastDB->setText(QStringLiteral("/srv/blast dbs/"));
     form.reset();
@@ -200,12 +211,13 @@ TEST_F(FormMain, ClosingKeepsBoundsAndFoldersForTheNextStart) {
   TIniFile ini(box.IniPath());
   EXPECT_EQ(ini.ReadString("Common", "BlastFolder", "?"), "/srv/blast/");
   EXPECT_EQ(ini.ReadString("Common", "BlastDBFolder", "?"), "/srv/blast dbs/");
-  EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), 640);
-  EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 0), 400);
+  EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), outer.width());
+  EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 0), outer.height());
 
   TfrmMain& again = Open();
   EXPECT_EQ(Text(again.edtBlast), "/srv/blast/");
   EXPECT_EQ(Text(again.edtBlastDB), "/srv/blast dbs/");
+  EXPECT_EQ(again.frameGeometry().size(), outer);
   EXPECT_EQ(again.size(), QSize(640, 400));
   EXPECT_EQ(again.x(), ini.ReadInteger("MainForm", "Left", -1));
   EXPECT_EQ(again.y(), ini.ReadInteger("MainForm", "Top", -1));

@@ -70,6 +70,17 @@ TEST_F(FtpDownload, ListingKeepsOnlyVolumesAndBuildsEachDatabase) {
   EXPECT_TRUE(Has(rig->LogText(), "Skipped a file with an unusable name: odd\\name.tar.gz"));
 }
 
+TEST_F(FtpDownload, AListingThatCannotBeReadLeavesNoOlderOneBehind) {
+  rig->Ncbi.AddVolume("nt.00.tar.gz", {{"nt.00.nhr", "a"}});
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  ASSERT_FALSE(rig->Files.Listing().empty());
+  rig->FTP.Disconnect();
+  EXPECT_FALSE(rig->Files.CheckForUpdates());
+  EXPECT_TRUE(rig->Files.Listing().empty());
+  EXPECT_TRUE(Has(rig->Log.GetErrors(), "Cannot read the file list of the server")) << rig->LogText();
+}
+
 TEST_F(FtpDownload, ConnectionRefusedIsLoggedWithTheFirewallHint) {
   NcbiServer().Port = testsupport::MiniHttpServer::ClosedPort();
   EXPECT_FALSE(rig->Connect());
@@ -118,34 +129,53 @@ TEST_F(FtpDownload, MarkedDatabasesAreDownloadedCheckedAndUnpacked) {
   EXPECT_EQ(rig->Server.CommandLog(), retrs);
 }
 
-TEST_F(FtpDownload, ADroppedConnectionIsResumedWhereItStopped) {
+TEST_F(FtpDownload, ADroppedConnectionIsResumedWhereItStoppedOrFetchedAgainWithoutRest) {
   REQUIRE_7ZA();
+  struct RCase {
+    bool ServerResumes;
+    const char* ConnectLine;
+    const char* Retrs;  // the interrupted request and the one of the next run
+  };
+  const RCase cases[] = {
+      {true, "Resume is supported by the server", "RETR swissprot.tar.gz 0\nRETR swissprot.tar.gz 10000\n"},
+      // Asking such a server to restart would fail at every run: the partial file starts over.
+      {false, "Resume not supported by the server", "RETR swissprot.tar.gz 0\nRETR swissprot.tar.gz 0\n"},
+  };
   std::string big;
   for (int i = 0; big.size() < 300000; ++i) big += "line " + std::to_string(i * 7919 % 100003) + "\n";
-  rig->Ncbi.AddVolume("swissprot.tar.gz", {{"swissprot.psq", big}});
-  const int64_t size = rig->Ncbi.SizeOf("swissprot.tar.gz");
-  ASSERT_GT(size, 20000);
-  ASSERT_TRUE(rig->Connect());
-  ASSERT_TRUE(rig->Files.BuildFiles());
-  Db(rig->Files, "swissprot")->GetIt = true;
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.ConnectLine);
+    rig.reset();  // the old rig resets the server address when it goes
+    rig = std::make_unique<TDownloaderRig>();
+    if (!c.ServerResumes) rig->Server.RefuseRest();
+    rig->Ncbi.AddVolume("swissprot.tar.gz", {{"swissprot.psq", big}});
+    const int64_t size = rig->Ncbi.SizeOf("swissprot.tar.gz");
+    ASSERT_GT(size, 20000);
+    ASSERT_TRUE(rig->Connect());
+    EXPECT_TRUE(Has(rig->LogText(), c.ConnectLine)) << rig->LogText();
+    ASSERT_TRUE(rig->Files.BuildFiles());
+    Db(rig->Files, "swissprot")->GetIt = true;
 
-  rig->Server.CutNextRetr("swissprot.tar.gz", 10000);
-  EXPECT_FALSE(rig->Files.DownloadAllDataBases());
-  EXPECT_TRUE(Has(rig->LogText(), "Failed to download volume: swissprot.tar.gz")) << rig->LogText();
-  const fs::path partial = rig->Temp / "swissprot.tar.gz";
-  ASSERT_TRUE(fs::exists(partial));
-  EXPECT_EQ(fs::file_size(partial), 10000u);
-  EXPECT_FALSE(Db(rig->Files, "swissprot")->Pieces(0)->Complete);
-  EXPECT_EQ(Db(rig->Files, "swissprot")->Pieces(0)->DateOffline, 0);
+    rig->Server.CutNextRetr("swissprot.tar.gz", 10000);
+    EXPECT_FALSE(rig->Files.DownloadAllDataBases());
+    EXPECT_TRUE(Has(rig->LogText(), "Failed to download volume: swissprot.tar.gz")) << rig->LogText();
+    const fs::path partial = rig->Temp / "swissprot.tar.gz";
+    ASSERT_TRUE(fs::exists(partial));
+    EXPECT_EQ(fs::file_size(partial), 10000u);
+    EXPECT_FALSE(Db(rig->Files, "swissprot")->Pieces(0)->Complete);
+    EXPECT_EQ(Db(rig->Files, "swissprot")->Pieces(0)->DateOffline, 0);
 
-  // The next run (on a new connection) asks only for the rest.
-  rig->FTP.Disconnect();
-  ASSERT_TRUE(rig->Connect());
-  ASSERT_TRUE(rig->Files.DownloadAllDataBases()) << rig->LogText();
-  EXPECT_TRUE(Has(rig->Server.CommandLog(), "RETR swissprot.tar.gz 0\nRETR swissprot.tar.gz 10000\n"))
-      << rig->Server.CommandLog();
-  EXPECT_TRUE(Db(rig->Files, "swissprot")->Complete());
-  EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "swissprot.psq"), big);
+    // The next run (on a new connection).
+    rig->FTP.Disconnect();
+    ASSERT_TRUE(rig->Connect());
+    ASSERT_TRUE(rig->Files.DownloadAllDataBases()) << rig->LogText();
+    EXPECT_TRUE(Has(rig->Server.CommandLog(), c.Retrs)) << rig->Server.CommandLog();
+    EXPECT_EQ(Has(rig->LogText(), "The server cannot resume downloads; swissprot.tar.gz is downloaded from the start."),
+              !c.ServerResumes)
+        << rig->LogText();
+    EXPECT_TRUE(Db(rig->Files, "swissprot")->Complete());
+    EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "swissprot.psq"), big);
+  }
 }
 
 TEST_F(FtpDownload, AVolumeWhoseChecksumDiffersIsDeletedNotUnpacked) {

@@ -2,7 +2,8 @@
 // A real FTP server (python3-pyftpdlib) on 127.0.0.1 for the downloader's tests, serving a
 // folder anonymously. It can drop the connection in the middle of a download (the next RETR of
 // a named file sends only the first bytes, then hangs up without a reply) and logs every RETR
-// with its restart offset. Started with an argument vector; stopped on destruction.
+// with its restart offset. It can also play a server without REST (no "REST STREAM" in FEAT,
+// REST refused) for the connections made after RefuseRest. Started with an argument vector; stopped on destruction.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -34,7 +35,7 @@ except ImportError:
 import logging
 logging.basicConfig(level=logging.WARNING)
 
-root, portfile, cutfile, cmdlog, scratch = sys.argv[1:6]
+root, portfile, cutfile, cmdlog, scratch, norest = sys.argv[1:7]
 
 def take_cut(name):
     if not os.path.exists(cutfile):
@@ -63,6 +64,9 @@ class CutDTP(DTPHandler):
 class Handler(FTPHandler):
     dtp_handler = CutDTP
     drop_after_data = False
+    def on_connect(self):
+        if os.path.exists(norest):
+            self.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k != "REST"}
     def ftp_RETR(self, file):
         name = os.path.basename(file)
         with open(cmdlog, "a") as f:
@@ -107,7 +111,8 @@ public:
                                       (FWork / "port").string(),
                                       (FWork / "cut.txt").string(),
                                       (FWork / "commands.log").string(),
-                                      (FWork / "scratch").string()};
+                                      (FWork / "scratch").string(),
+                                      (FWork / "norest").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -154,6 +159,8 @@ public:
   void CutNextRetr(const std::string& Name, int64_t Bytes) {
     std::ofstream(FWork / "cut.txt", std::ios::app) << Name << " " << Bytes << "\n";
   }
+  // Connections made from now on are served without REST.
+  void RefuseRest() { std::ofstream(FWork / "norest") << "1\n"; }
   // "RETR <name> <restart offset>" lines, one per download asked for.
   std::string CommandLog() const { return testsupport::ReadAll(FWork / "commands.log"); }
 
