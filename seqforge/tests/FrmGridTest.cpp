@@ -516,6 +516,33 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
   EXPECT_TRUE(S.Questions.empty());
 }
 
+// A contig that cannot be written: the job's own box, no success in the status line, and
+// "Finish" keeps the window (and its edits) until both contig and project are on disk.
+TEST_F(ContigWindow, AFailedContigSaveIsNoSuccess) {
+  OPEN_OR_SKIP(OpenPair());
+  const std::string contigFile = Job->Contig()->FileNameParent();
+  const std::string project = Job->ProjName;
+  fs::remove(contigFile);
+  fs::remove(project);
+  fs::create_directory(contigFile);  // a folder in the contig's place: the write fails
+  for (QAbstractButton* b : {static_cast<QAbstractButton*>(W->btnSaveContig), static_cast<QAbstractButton*>(W->btnFinish)}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    S.Env.Messages.clear();
+    seqforge::SetStatusText(QStringLiteral("before"));
+    Click(b);
+    EXPECT_TRUE(S.HasNote("Cannot save the contig: ")) << testing::PrintToString(S.Env.Messages);
+    EXPECT_EQ(S.Status(), QStringLiteral("Contig NOT saved"));
+    ASSERT_FALSE(Closed());
+  }
+  // The project was written all the same; once the contig can be written "Finish" closes.
+  EXPECT_TRUE(fs::exists(project));
+  fs::remove(contigFile);
+  Click(W->btnFinish);
+  EXPECT_TRUE(Closed());
+  EXPECT_TRUE(fs::is_regular_file(contigFile));
+  EXPECT_EQ(S.Status(), QStringLiteral("Contig and project saved to disk."));
+}
+
 // The single viewer is no project: its row-header menu offers no "Add new sample" and nothing
 // is added to it; the assembly window keeps the command in the same menu.
 TEST_F(ContigWindow, TheSingleViewerTakesNoNewSample) {
