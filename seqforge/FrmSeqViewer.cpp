@@ -260,6 +260,12 @@ void TFrmSeqView::btnSaveAsClick() {
 }
 
 void TFrmSeqView::btnSaveClick() {
+  // Bare FASTA written over a GenBank file would throw its annotation away: such a source is
+  // never overwritten, the user picks a new name instead.
+  if (!FFileName.empty() && !IsTextSequence(FFileName)) {
+    btnSaveAsClick();
+    return;
+  }
   if (!FFileName.empty()) {
     SaveAs(QString::fromStdString(FFileName));
     return;
