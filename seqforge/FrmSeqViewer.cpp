@@ -321,9 +321,9 @@ void TFrmSeqView::CountBases() {
 }
 
 void TFrmSeqView::MultiFastaClick() {
-  vantor::ShowUserMessage(vantor::TMsgKind::mkInfo,
-                          "You can easily convert between multiFASTA and FASTA format using the 'Conversion' tool in "
-                          "'Tasks'.");
+  seqforge::TitledInfoBox(
+      "You can easily convert between multiFASTA and FASTA format using the 'Conversion' tool in 'Tasks'.",
+      "File conversion");
   TfrmTasks::ShowTasksWindow();
 }
 

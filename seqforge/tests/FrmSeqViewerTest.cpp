@@ -105,7 +105,10 @@ TEST(FrmSeqView, MultiRecordFilesShowTheirRawText) {
   // The note points to the conversion tool in the tasks panel.
   frmTasks = new TfrmTasks(FrmCorvo);
   QTest::mouseClick(w.View->lblMultiFasta, Qt::LeftButton);
-  EXPECT_TRUE(w.Env.Said("'Conversion' tool in 'Tasks'"));
+  ASSERT_EQ(w.Env.Titled.size(), 1u);
+  EXPECT_EQ(w.Env.Titled[0].first, "File conversion");
+  EXPECT_EQ(w.Env.Titled[0].second,
+            "You can easily convert between multiFASTA and FASTA format using the 'Conversion' tool in 'Tasks'.");
   EXPECT_TRUE(frmTasks->isVisible());
 
   // Raw text is never saved as one sequence over the file.
