@@ -175,8 +175,7 @@ std::string BuildFastaComment(const std::string& Comment, const std::string& Fil
 void RunBatchSeqProcessing() {
   const RBatchSeqOptions o = ReadBatchSeqOptions();
   if (o.Files.empty() || !FrmManager || !FrmManager->Log) {
-    vantor::ShowUserMessage(vantor::TMsgKind::mkInfo,
-                            "Job List is emptyCRLFCRLFNo samples to process. Please add your samples in Job List.");
+    TitledInfoBox("No samples to process. Please add your samples in Job List.", "Job List is empty");
     return;
   }
   TRichLog& log = *FrmManager->Log;

@@ -192,7 +192,11 @@ bool TFrmGrid::ContigAllowed() {
 
 void TFrmGrid::SaveContigCmd() {
   if (!ContigAllowed()) return;
-  AsmJob()->SaveContig(false);
+  // The job has already said why (its box and log); the status must not say otherwise.
+  if (!AsmJob()->SaveContig(false)) {
+    seqforge::SetStatusText(QStringLiteral("Contig NOT saved"));
+    return;
+  }
   seqforge::SetStatusText(QStringLiteral("Contig saved"));
   seqforge::AddTutorialMsg(
       QStringLiteral("You don't have to manually save the contig. The program will automatically do it for you."));
@@ -239,9 +243,15 @@ void TFrmGrid::ViewContigRCCmd() {
 void TFrmGrid::FinishCmd() {
   TAsmJob* job = AsmJob();
   if (!job) return;
-  if (job->ContigExists()) job->SaveContig(false);
-  // The window closes only when the project is on disk: closing must not lose the edits.
-  if (!SaveProject()) return;
+  // In the mutation modes that make no contig the write is tried and finds nothing to write.
+  const bool contigSaved = !job->ContigExists() || job->SaveContig(false) || !job->AllowSaveContig();
+  // The window closes only when contig and project are on disk: closing must not lose the edits.
+  // The project is still written after a failed contig, so the edits are kept either way.
+  const bool projectSaved = SaveProject();
+  if (!contigSaved || !projectSaved) {
+    seqforge::SetStatusText(contigSaved ? QStringLiteral("Project NOT saved") : QStringLiteral("Contig NOT saved"));
+    return;
+  }
   seqforge::ManagerShowProjectBuilder();
   seqforge::AddTutorialMsg(
       QStringLiteral("You just saved the contig and closed the current window. Now you can start another contig."));

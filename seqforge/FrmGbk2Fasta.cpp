@@ -360,7 +360,7 @@ void TfrmGbkConv::showEvent(QShowEvent* Event) {
   FPlaced = true;
   // The stored bounds only when there are some; else the window's own size.
   access::FrameOf(this)->resize(750, 550);
-  ReadToolBounds(this, kBoundsSection, QRect(0, 0, 750, 550), true);
+  ReadToolBounds(this, kBoundsSection, QRect(0, 0, 750, 550), true, "left");
 }
 
 void TfrmGbkConv::closeEvent(QCloseEvent* Event) {

@@ -304,7 +304,9 @@ void TFrmGrid::BuildActions() {
   });
   for (QAction* a : {actHilightErr, actShowRainbow, actShowLowQv, actCenterCursor, actScrollTogether, actShowVertScroll})
     a->setCheckable(true);
-  for (QAction* a : {actHilightErr, actShowLowQv, actCenterCursor, actScrollTogether}) a->setChecked(true);
+  // The grid starts with both scroll bars; the menu says so.
+  for (QAction* a : {actHilightErr, actShowLowQv, actCenterCursor, actScrollTogether, actShowVertScroll})
+    a->setChecked(true);
   // The display flags take effect however they change (menu, check box, settings, project).
   for (QAction* a : {actHilightErr, actShowRainbow, actShowLowQv, actCenterCursor})
     connect(a, &QAction::toggled, this, [this] { Guard("display", [this] { DisplayFlagsChanged(); }); });
@@ -830,6 +832,8 @@ void TFrmGrid::DecideMenusVisibility(TBrikObjEx* Brk) {
   const bool asmMode = !FSingleViewer;
   vantor::ShowAction(mnuProject->menuAction(), asmMode);
   pnlProject->setVisible(asmMode);
+  // The row-header pop-up carries it too: the single viewer is no project to add to.
+  vantor::ShowAction(actAddSample, asmMode);
   vantor::ShowAction(actRemoveSample, asmMode && !Brk->IsContig);
   vantor::ShowAction(actReverseSmpl, FSingleViewer && Brk->HasChroma());
   const TBioFileType kind = Brk->ParentObject();
@@ -1175,6 +1179,7 @@ void TFrmGrid::RulerOffsetCmd() {
 // ---------------------------------------------------------------- adding and removing samples
 
 void TFrmGrid::AddSampleCmd() {
+  if (FSingleViewer) return;
   seqforge::RFileAsk ask;
   ask.Title = "Add a sample to this project...";
   ask.Filter = seqforge::kFilterAddSample;
@@ -1184,7 +1189,8 @@ void TFrmGrid::AddSampleCmd() {
 
 int TFrmGrid::AddNewSample(const std::string& FullName) {
   TAsmJob* job = AsmJob();
-  if (!job || FBusy) return -1;
+  // A second read would be assembled into a window that shows only one row and no contig.
+  if (!job || FBusy || FSingleViewer) return -1;
   if (!FileExistsMsg(FullName)) return -1;
   if (!IsSupportedFile(FullName)) {
     ShowBox(2, "Unsupported file type");

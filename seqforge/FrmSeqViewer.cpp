@@ -260,6 +260,12 @@ void TFrmSeqView::btnSaveAsClick() {
 }
 
 void TFrmSeqView::btnSaveClick() {
+  // Bare FASTA written over a GenBank file would throw its annotation away: such a source is
+  // never overwritten, the user picks a new name instead.
+  if (!FFileName.empty() && !IsTextSequence(FFileName)) {
+    btnSaveAsClick();
+    return;
+  }
   if (!FFileName.empty()) {
     SaveAs(QString::fromStdString(FFileName));
     return;
@@ -315,9 +321,9 @@ void TFrmSeqView::CountBases() {
 }
 
 void TFrmSeqView::MultiFastaClick() {
-  vantor::ShowUserMessage(vantor::TMsgKind::mkInfo,
-                          "You can easily convert between multiFASTA and FASTA format using the 'Conversion' tool in "
-                          "'Tasks'.");
+  seqforge::TitledInfoBox(
+      "You can easily convert between multiFASTA and FASTA format using the 'Conversion' tool in 'Tasks'.",
+      "File conversion");
   TfrmTasks::ShowTasksWindow();
 }
 

@@ -58,11 +58,12 @@ QString RunSaveDialog(const QString& Title, const QString& Filter, int FilterInd
   return dlg->selectedFiles().first();
 }
 
-void ReadToolBounds(QWidget* Window, const char* Section, const QRect& Default, bool OnlyWhenStored) {
+void ReadToolBounds(QWidget* Window, const char* Section, const QRect& Default, bool OnlyWhenStored,
+                    const char* StoredKey) {
   QWidget* frame = access::FrameOf(Window);
   try {
     TVantorIniFile ini = TVantorIniFile::CreateR(Section);
-    if (OnlyWhenStored && !ini.ValueExists(Section, "Top")) return;
+    if (OnlyWhenStored && !ini.ValueExists(Section, StoredKey)) return;
     frame->move(ini.ReadInteger(Section, "Left", Default.left()), ini.ReadInteger(Section, "Top", Default.top()));
     frame->resize(ini.ReadInteger(Section, "Width", Default.width()), ini.ReadInteger(Section, "Height", Default.height()));
   } catch (const std::exception&) {

@@ -36,9 +36,10 @@ QString RunSaveDialog(const QString& Title, const QString& Filter, int FilterInd
                       const QString& ProposedName);
 
 // The tool's MDI frame gets "Top", "Left", "Width", "Height" of Section (Default where a key
-// is missing); with OnlyWhenStored nothing changes unless "Top" is there. A missing settings
-// file changes nothing.
-void ReadToolBounds(QWidget* Window, const char* Section, const QRect& Default, bool OnlyWhenStored);
+// is missing); with OnlyWhenStored nothing changes unless the key StoredKey is there (names are
+// compared ignoring case). A missing settings file changes nothing.
+void ReadToolBounds(QWidget* Window, const char* Section, const QRect& Default, bool OnlyWhenStored,
+                    const char* StoredKey = "Top");
 // The frame's bounds into Section; a settings file that cannot be written is passed over.
 void WriteToolBounds(QWidget* Window, const char* Section);
 

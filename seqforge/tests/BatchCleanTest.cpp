@@ -251,6 +251,11 @@ TEST_F(TBatchFixture, OneFileEachNeverReplacesAnInput) {
 
 TEST_F(TBatchFixture, NothingToDoOrNowhereToWrite) {
   FrmManager->Log->AddMsg("earlier work");
+  // Started as the user starts it, from the Project Manager's task; the title names the cause.
+  FrmManager->actBatchClean->trigger();
+  ASSERT_EQ(Env.Titled.size(), 1u);
+  EXPECT_EQ(Env.Titled[0].first, "Job List is empty");
+  EXPECT_EQ(Env.Titled[0].second, "No samples to process. Please add your samples in Job List.");
   seqforge::RunBatchSeqProcessing();
   EXPECT_TRUE(Env.Said("No samples to process. Please add your samples in Job List."));
   EXPECT_EQ(LogText(), "earlier work");

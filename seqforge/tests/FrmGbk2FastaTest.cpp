@@ -185,6 +185,34 @@ TEST_F(TGbkFixture, NoSelectionAndFilesThatAreNotGenBank) {
   EXPECT_NE(log.find("Total FASTA file created (including overwritten files): 1"), std::string::npos);
 }
 
+// The stored bounds are read when the section holds "left" (in any case), and only then.
+TEST(GbkConverter, ReadsItsBoundsWhenLeftIsStored) {
+  TToolsEnv env;
+  {
+    TVantorIniFile ini = TVantorIniFile::CreateW("frmGTE");
+    ini.WriteInteger("frmGTE", "LEFT", 30);
+    ini.WriteInteger("frmGTE", "width", 1000);
+    ini.WriteInteger("frmGTE", "height", 420);
+  }
+  auto* w = new TfrmGbkConv;
+  w->show();
+  EXPECT_EQ(w->size(), QSize(1000, 420));
+  EXPECT_EQ(w->x(), 30);
+  delete w;
+  {
+    TVantorIniFile ini = TVantorIniFile::CreateW("frmGTE");
+    ini.EraseSection("frmGTE");
+    ini.WriteInteger("frmGTE", "Top", 5);
+    ini.WriteInteger("frmGTE", "Width", 1000);
+    ini.WriteInteger("frmGTE", "Height", 420);
+  }
+  w = new TfrmGbkConv;
+  w->show();
+  EXPECT_NE(w->width(), 1000);  // its own size, no wider than its minimum
+  EXPECT_EQ(w->height(), 550);
+  delete w;
+}
+
 TEST(GbkConverter, BrowsesByTypedPathAndKeepsItsBoxes) {
   TToolsEnv env;
   testsupport::TempDir tmp;

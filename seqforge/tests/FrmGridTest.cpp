@@ -516,6 +516,81 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
   EXPECT_TRUE(S.Questions.empty());
 }
 
+// A contig that cannot be written: the job's own box, no success in the status line, and
+// "Finish" keeps the window (and its edits) until both contig and project are on disk.
+TEST_F(ContigWindow, AFailedContigSaveIsNoSuccess) {
+  OPEN_OR_SKIP(OpenPair());
+  const std::string contigFile = Job->Contig()->FileNameParent();
+  const std::string project = Job->ProjName;
+  fs::remove(contigFile);
+  fs::remove(project);
+  fs::create_directory(contigFile);  // a folder in the contig's place: the write fails
+  for (QAbstractButton* b : {static_cast<QAbstractButton*>(W->btnSaveContig), static_cast<QAbstractButton*>(W->btnFinish)}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    S.Env.Messages.clear();
+    seqforge::SetStatusText(QStringLiteral("before"));
+    Click(b);
+    EXPECT_TRUE(S.HasNote("Cannot save the contig: ")) << testing::PrintToString(S.Env.Messages);
+    EXPECT_EQ(S.Status(), QStringLiteral("Contig NOT saved"));
+    ASSERT_FALSE(Closed());
+  }
+  // The project was written all the same; once the contig can be written "Finish" closes.
+  EXPECT_TRUE(fs::exists(project));
+  fs::remove(contigFile);
+  Click(W->btnFinish);
+  EXPECT_TRUE(Closed());
+  EXPECT_TRUE(fs::is_regular_file(contigFile));
+  EXPECT_EQ(S.Status(), QStringLiteral("Contig and project saved to disk."));
+}
+
+// The single viewer is no project: its row-header menu offers no "Add new sample" and nothing
+// is added to it; the assembly window keeps the command in the same menu.
+TEST_F(ContigWindow, TheSingleViewerTakesNoNewSample) {
+  const std::string shared = Read(kPair, "_1_F");
+  const std::string second = Read(kPair, "_2_R");
+  if (shared.empty() || second.empty()) GTEST_SKIP() << "shared test data absent: abif/contigs";
+  const auto headerMenu = [](TFrmGrid* w) {
+    QTest::mouseClick(w->Grid->viewport(), Qt::RightButton, Qt::NoModifier, w->Grid->CellRect(0, 0).center());
+    EXPECT_TRUE(w->PopupMenuHeader->isVisible());
+    QStringList shown;
+    for (QAction* a : w->PopupMenuHeader->actions())
+      if (a->isVisible() && a->isEnabled() && !a->isSeparator()) shown << a->text();
+    w->PopupMenuHeader->hide();
+    return shown;
+  };
+  seqforge::OpenFileInViewerMode(S.Copy(shared));
+  QApplication::processEvents();
+  W = seqforge::LastOpenedContigWindow();
+  ASSERT_FALSE(W.isNull());
+  ASSERT_TRUE(W->IsSingleViewer());
+  EXPECT_FALSE(headerMenu(W).contains(W->actAddSample->text()));
+  EXPECT_FALSE(W->actAddSample->isEnabled());
+  EXPECT_EQ(W->AddNewSample(S.Copy(second)), -1);
+  EXPECT_EQ(W->AsmJob()->InputLines(), 1);
+  EXPECT_EQ(W->Grid->RowCount(), 2);
+  EXPECT_EQ(W->AsmJob()->Log.Text().find("ADDING NEW SAMPLE"), std::string::npos);
+  S.Answer = caDiscard;
+  ASSERT_TRUE(W->CloseWindow());
+  ASSERT_TRUE(Closed());
+
+  OPEN_OR_SKIP(OpenPair());
+  EXPECT_TRUE(headerMenu(W).contains(W->actAddSample->text()));
+}
+
+// The grid starts with its vertical scroll bar, and the menu item says so; unchecking it takes
+// the bar away.
+TEST_F(ContigWindow, VerticalScrollBarsMenuMatchesTheGrid) {
+  OPEN_OR_SKIP(OpenPair());
+  EXPECT_TRUE(W->actShowVertScroll->isChecked());
+  EXPECT_EQ(G().verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  W->actShowVertScroll->trigger();
+  EXPECT_FALSE(W->actShowVertScroll->isChecked());
+  EXPECT_EQ(G().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(G().horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  W->actShowVertScroll->trigger();
+  EXPECT_EQ(G().verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
 // The mutation modes: no contig commands where no contig is made, and in mode A1 the contig
 // commands hidden while the rest of the assembly commands stay.
 TEST_F(ContigWindow, MutationModesLimitTheContigCommands) {

@@ -105,7 +105,10 @@ TEST(FrmSeqView, MultiRecordFilesShowTheirRawText) {
   // The note points to the conversion tool in the tasks panel.
   frmTasks = new TfrmTasks(FrmCorvo);
   QTest::mouseClick(w.View->lblMultiFasta, Qt::LeftButton);
-  EXPECT_TRUE(w.Env.Said("'Conversion' tool in 'Tasks'"));
+  ASSERT_EQ(w.Env.Titled.size(), 1u);
+  EXPECT_EQ(w.Env.Titled[0].first, "File conversion");
+  EXPECT_EQ(w.Env.Titled[0].second,
+            "You can easily convert between multiFASTA and FASTA format using the 'Conversion' tool in 'Tasks'.");
   EXPECT_TRUE(frmTasks->isVisible());
 
   // Raw text is never saved as one sequence over the file.
@@ -220,6 +223,34 @@ TEST(FrmSeqView, SaveOverwritesTheShownFileAsFasta) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(w.Env.Box.Dir.path())) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+// "Save" on a record read from GenBank asks for a FASTA name instead of writing bare FASTA
+// over the annotated file; cancelling writes nothing.
+TEST(FrmSeqView, SaveNeverWritesOverAGenBankFile) {
+  REQUIRE_TESTDATA(file, "genbank/NC_005816.gb");
+  TViewerWindows w;
+  const std::string gbk = w.Copy(file, "record.gb");
+  ASSERT_EQ(w.View->LoadFile(QString::fromStdString(gbk)), 1);
+  const QString bases = Flat(w.View->mmoSeq->toPlainText());
+  QString title;
+  ASSERT_TRUE(sftest::WithModal([&] { QTest::mouseClick(w.View->btnSave, Qt::LeftButton); },
+                                [&](QWidget* m) {
+                                  title = m->windowTitle();
+                                  static_cast<QDialog*>(m)->reject();
+                                }));
+  EXPECT_EQ(title, QStringLiteral("Save sample as..."));
+  EXPECT_EQ(testsupport::ReadAll(gbk), testsupport::ReadAll(file));
+  EXPECT_EQ(w.View->FileName(), gbk);
+
+  const std::string target = w.Env.Box.Dir.str() + "record";
+  ASSERT_TRUE(sftest::WithModal([&] { QTest::mouseClick(w.View->btnSave, Qt::LeftButton); }, Choose(target)));
+  EXPECT_EQ(testsupport::ReadAll(gbk), testsupport::ReadAll(file));
+  EXPECT_EQ(w.View->FileName(), target + ".FASTA");
+  TUniversalImporter back;
+  back.BuildBriks = btNone;
+  ASSERT_EQ(back.ImportSamples(target + ".FASTA", false), 1);
+  EXPECT_EQ(QString::fromStdString(back.GetRecord(0).Bases), bases);
 }
 
 TEST(FrmSeqView, SaveAsLeavesTheSourceAndKeepsTheUsersComment) {

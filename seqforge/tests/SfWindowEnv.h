@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../platform/tests/XdgSandbox.h"
@@ -25,7 +26,10 @@ inline std::vector<std::string>& PlayedSounds() {
 struct TWindowEnv {
   XdgSandbox Box;
   std::vector<std::string> Messages;
+  // Boxes with a title above their text, as (title, text); the text also goes to Messages.
+  std::vector<std::pair<std::string, std::string>> Titled;
   bool Answer = true;  // what every question is answered
+  decltype(seqforge::TitledInfoBox) FOldTitled = seqforge::TitledInfoBox;
 
   TWindowEnv() {
     AppName = seqforge::kAppName;
@@ -35,10 +39,15 @@ struct TWindowEnv {
                                Messages.push_back(q);
                                return Answer;
                              }});
+    seqforge::TitledInfoBox = [this](const std::string& Text, const std::string& Title) {
+      Titled.emplace_back(Title, Text);
+      Messages.push_back(Text);
+    };
     PlayedSounds().clear();
     seqforge::SetSoundPlayer([](const std::string& f) { PlayedSounds().push_back(f); });
   }
   ~TWindowEnv() {
+    seqforge::TitledInfoBox = FOldTitled;
     vantor::SetUserNotifier({});
     seqforge::SetSoundPlayer(nullptr);
   }
