@@ -35,6 +35,8 @@ bool RunMainAction(const char* Name) {
   if (!FrmCorvo) return false;
   QAction* a = FrmCorvo->findChild<QAction*>(QString::fromLatin1(Name));
   if (!a) return false;
+  // A command switched off for a running job says why nothing happens.
+  if (!a->isEnabled() && RefusedWhileJobRuns()) return true;
   a->trigger();
   return true;
 }

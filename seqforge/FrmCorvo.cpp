@@ -503,6 +503,7 @@ void TFrmCorvo::BuildMenus() {
   task(mnaTasks, "actTaskBatchConvert", QStringLiteral("Batch conversion"), 7);
   mnaTasks->addAction(actGbk2Fasta);
   connect(btnFirstContig, &QPushButton::clicked, first, &QAction::trigger);
+  connect(first, &QAction::enabledChanged, btnFirstContig, &QWidget::setEnabled);
 
   mnaExternal = menu("mnaExternal", QStringLiteral("E&xternal tools"));
   mnaExternal->addActions({actTraceview, actShiftwell, actConsole, actFlowlab, actBasemeter});
@@ -634,6 +635,7 @@ void TFrmCorvo::BuildToolBar() {
     b->setIcon(style()->standardIcon(Icon));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     connect(b, &QToolButton::clicked, Action, &QAction::trigger);
+    connect(Action, &QAction::enabledChanged, b, &QWidget::setEnabled);
     strip->Add(b);
     return b;
   };
@@ -702,6 +704,22 @@ void TFrmCorvo::BuildEmailPanel() {
     lblEmailNote1->hide();
     lblEmailNote2->hide();
   });
+}
+
+void TFrmCorvo::EnableCommands(bool Enable) {
+  for (QAction* a : menuBar()->actions()) a->setEnabled(Enable);
+  if (Enable) {
+    for (const QPointer<QAction>& a : std::as_const(FOffForJob))
+      if (a) a->setEnabled(true);
+    FOffForJob.clear();
+    return;
+  }
+  const QList<QAction*> keep = {actExit, actSamplExpl, actProjOpt, actBatchParam, actAsmSettings, actReference};
+  for (QAction* a : actions())
+    if (a->isEnabled() && !keep.contains(a)) {
+      a->setEnabled(false);
+      FOffForJob.append(a);
+    }
 }
 
 // ---------------------------------------------------------------------------------- caption
@@ -864,6 +882,8 @@ void TFrmCorvo::RegisterDropTargets() {
 
 void TFrmCorvo::DropFileTargetDrop(QWidget* Target, const QStringList& Files) {
   if (Files.isEmpty() || Target != this) return;
+  // Neither a file opened nor the folder list moved under a running job.
+  if (RefusedWhileJobRuns()) return;
   const QString first = Files.first();
   if (IsFolder(S(first))) {
     MoveFolderList(first);

@@ -4,7 +4,9 @@
 // drops, and the session end; it starts the suite's other programs and writes its own settings
 // section once when the program closes.
 #include <QMainWindow>
+#include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <string>
 
@@ -64,6 +66,10 @@ public:
   // Files dropped on the main window: a folder moves the Sample Explorer there, files open in
   // viewer mode one by one.
   void DropFileTargetDrop(QWidget* Target, const QStringList& Files);
+
+  // The menu's top entries and the window's commands, off while a job runs and back on after;
+  // Exit stays (closing asks the job to stop) and so do the Project Manager's page commands.
+  void EnableCommands(bool Enable);
 
   void actToolbarExecute();
   void actTutorialsExecute();
@@ -189,4 +195,5 @@ private:
   QLocalServer* FInstanceServer = nullptr;
   QPoint FEmailDragStart;
   bool FEmailDragging = false;
+  QList<QPointer<QAction>> FOffForJob;  // the commands EnableCommands(false) switched off
 };

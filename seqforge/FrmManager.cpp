@@ -232,7 +232,7 @@ TFrmManager::~TFrmManager() {
   Aborted = true;
   try {
     // Options that were never read from the settings file must not replace the user's.
-    if (FSettingsLoaded) SaveSettings();
+    if (FSettingsLoaded && !FSavedAtExit) SaveSettings();
   } catch (const std::exception& e) {
     qDebug() << "Project Manager settings not saved:" << e.what();
   }
@@ -987,10 +987,26 @@ void TFrmManager::LoadSettings() {
   FSettingsLoaded = true;
 }
 
+QRect TFrmManager::NormalBounds() const {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  QWidget* frame = sub ? static_cast<QWidget*>(sub) : const_cast<TFrmManager*>(this);
+  const bool normal = !(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+  if (sub && normal) return sub->geometry();
+  // A minimised sub-window reports its icon; a frame being torn down is no longer a sub-window.
+  if (FNormalBounds.isValid()) return FNormalBounds;
+  if (!sub && frame->isWindow() && !normal) return frame->normalGeometry();
+  return frame->geometry();
+}
+
+void TFrmManager::SaveSettingsAtExit() {
+  if (!FSettingsLoaded || FSavedAtExit) return;
+  SaveSettings();
+  FSavedAtExit = true;
+}
+
 void TFrmManager::SaveSettings() {
   TVantorIniFile ini = TVantorIniFile::CreateW("ProjManager");
-  QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-  const QRect r = frame->geometry();
+  const QRect r = NormalBounds();
   ini.WriteInteger("ProjManager", "Top", r.top());
   ini.WriteInteger("ProjManager", "Left", r.left());
   ini.WriteInteger("ProjManager", "Width", r.width());
@@ -1143,10 +1159,24 @@ void TFrmManager::closeEvent(QCloseEvent* Event) {
 bool TFrmManager::eventFilter(QObject* Watched, QEvent* Event) {
   try {
     const QEvent::Type t = Event->type();
-    if (t == QEvent::KeyPress) {
+    if (Watched == parentWidget() && Watched->inherits("QMdiSubWindow")) TrackFrameBounds(t, Event);
+    if (t == QEvent::ShortcutOverride || t == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(Event);
       auto* w = qobject_cast<QWidget*>(Watched);
-      if (key->key() == Qt::Key_Escape && w && (w == this || isAncestorOf(w))) Aborted = true;
+      const bool inside = w && (w == this || isAncestorOf(w));
+      // While a job runs the engine sees Escape pressed in any window of the program.
+      if (key->key() == Qt::Key_Escape && (inside || (JobRunning && w))) Aborted = true;
+      // F1 and F5 are also the main window's keys; inside this window its own commands win.
+      const bool ownKey = inside && key->modifiers() == Qt::NoModifier &&
+                          (key->key() == Qt::Key_F1 || key->key() == Qt::Key_F5);
+      if (t == QEvent::ShortcutOverride) {
+        if (ownKey) Event->accept();
+        return false;
+      }
+      if (ownKey) {
+        (key->key() == Qt::Key_F1 ? actHelp : actRefresh)->trigger();
+        return true;
+      }
       if (Watched == edtPrjName || Watched == edtProjPath) return NameKeyRefused(Watched, key->text());
       return false;
     }
@@ -1207,6 +1237,17 @@ bool TFrmManager::eventFilter(QObject* Watched, QEvent* Event) {
     Log->AddError(e.what());
   }
   return QWidget::eventFilter(Watched, Event);
+}
+
+void TFrmManager::TrackFrameBounds(QEvent::Type Type, QEvent* Event) {
+  auto* frame = static_cast<QWidget*>(parentWidget());
+  constexpr Qt::WindowStates kNotNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (Type == QEvent::WindowStateChange) {
+    // Sent before the frame takes its new bounds: leaving the normal state keeps the old ones.
+    if (!(static_cast<QWindowStateChangeEvent*>(Event)->oldState() & kNotNormal)) FNormalBounds = frame->geometry();
+  } else if ((Type == QEvent::Move || Type == QEvent::Resize) && !(frame->windowState() & kNotNormal)) {
+    FNormalBounds = frame->geometry();
+  }
 }
 
 bool TFrmManager::NameKeyRefused(QObject* Box, const QString& Text) {
@@ -1555,6 +1596,7 @@ void TFrmManager::AddRecentItem(const QString& Path) {
 void TFrmManager::MRUListChanged() { TasksSetRecentFiles(mruFolders->FileList()); }
 
 void TFrmManager::mruFoldersMenuClick(const QString& FileName) {
+  if (RefusedWhileJobRuns()) return;
   if (FolderExists(S(FileName))) {
     SetCurrentFolder(FileName);
     ShowProjManager();

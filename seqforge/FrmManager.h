@@ -2,6 +2,8 @@
 // The Project Manager: sample explorer, Job List, every job option, the log; starts tasks.
 // The window lives for the whole run; closing it only minimises it. Its option pages are in
 // ManagerPages.cpp, the job runner in JobRunner.cpp and the batch kinds in BatchAssembly.cpp.
+#include <QEvent>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -281,6 +283,11 @@ public:
   void LoadSettings();
   // Writes every option; a settings file that cannot be written is only reported to the debugger.
   void SaveSettings();
+  // The last save of the run, made at shutdown while the MDI frame still exists; the
+  // destructor then writes nothing more.
+  void SaveSettingsAtExit();
+  // The frame's bounds in its normal state, also while it is minimised or maximised.
+  QRect NormalBounds() const;
   std::string ProjectPath() const;
   std::string ProjectOnlyName() const;
   std::string ProjectFullName() const;
@@ -395,6 +402,8 @@ private:
   void PrjNameChange();
   void Preview(QObject* Sender);
   bool NameKeyRefused(QObject* Box, const QString& Text);
+  // Keeps FNormalBounds up to date from the MDI frame's events.
+  void TrackFrameBounds(QEvent::Type Type, QEvent* Event);
   void StartFileDrag();
   void FillDriveBox();
   bool ProjNameFits() const;
@@ -423,6 +432,8 @@ private:
   QStringList FFilterMasks;
   bool FBulkJobList = false;
   bool FSettingsLoaded = false;
+  bool FSavedAtExit = false;
+  QRect FNormalBounds;  // the frame's last normal bounds, kept while it is minimised
   QPoint FDragStart;
   RBatchRun* FBatch = nullptr;  // the batch run in progress, else none
 };

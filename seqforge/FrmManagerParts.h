@@ -5,6 +5,7 @@
 #include <QString>
 #include <string>
 
+#include "Routines.h"
 #include "cIO.h"
 
 namespace seqforge::mgr {
@@ -14,9 +15,12 @@ inline std::string S(const QString& s) { return s.toStdString(); }
 
 inline void ErrorBox(const std::string& Text) { vantor::ShowUserMessage(vantor::TMsgKind::mkError, Text); }
 inline void WarningBox(const std::string& Text) { vantor::ShowUserMessage(vantor::TMsgKind::mkWarning, Text); }
-// Information with a title: the title leads the text.
+// Information; a title goes above the text as the box's main instruction, not into the text.
 inline void InfoBox(const std::string& Text, const std::string& Title = {}) {
-  vantor::ShowUserMessage(vantor::TMsgKind::mkInfo, Title.empty() ? Text : Title + "CRLFCRLF" + Text);
+  if (Title.empty() || !TitledInfoBox)
+    vantor::ShowUserMessage(vantor::TMsgKind::mkInfo, Text);
+  else
+    TitledInfoBox(Text, Title);
 }
 
 }  // namespace seqforge::mgr

@@ -96,9 +96,7 @@ QAction* MainAction(const char* Name) {
 }
 
 void MainEnableMenu(bool Enable) {
-  if (!FrmCorvo) return;
-  if (QMenuBar* bar = FrmCorvo->findChild<QMenuBar*>())
-    for (QAction* a : bar->actions()) a->setEnabled(Enable);
+  if (FrmCorvo) FrmCorvo->EnableCommands(Enable);
 }
 
 QString MainOpenFile(const QString& Title) {

@@ -31,7 +31,7 @@ void MainSetCaption(const QString& Msg);
 void MainSetCaptionStandard();
 // One of the main window's actions by object name; null when absent.
 QAction* MainAction(const char* Name);
-// Every top-level entry of the main menu.
+// Every top-level entry of the main menu and the main window's commands (TFrmCorvo::EnableCommands).
 void MainEnableMenu(bool Enable);
 // A file chosen in an open dialog titled Title (single selection); empty when cancelled.
 QString MainOpenFile(const QString& Title);

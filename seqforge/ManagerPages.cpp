@@ -428,14 +428,15 @@ void TFrmManager::SaveMutationLogAs() {
 // ---------------------------------------------------------------------------------------------
 
 void TFrmManager::PageChanged() {
-  if (!imgTabSyncIcon->parentWidget()->isVisible()) return;
+  // The top panel's own state counts: at start-up the window itself is still hidden.
+  if (!pnlTop->isVisibleTo(this)) return;
   const std::pair<QWidget*, const char*> icons[] = {
       {tabBuilder, "tabBuilder.png"}, {tabConverter, "tabConverter.png"}, {tabLog, "tabLog.png"},
       {tabMutations, "tabMutations.png"}, {tabProjOpt, "tabProjOpt.png"}, {tabTrim, "tabTrim.png"},
       {tabVectors, "tabVectors.png"}};
   for (const auto& [page, file] : icons)
     if (PageControl->currentWidget() == page) {
-      const std::string path = AppSysFolder() + "graphics/" + file;
+      const std::string path = AppSysFolder() + "Graphics/" + file;
       if (FileExists(path)) imgTabSyncIcon->setPixmap(QPixmap(Q(path)));
     }
 }

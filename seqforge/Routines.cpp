@@ -65,7 +65,17 @@ void AddRecentItem(const QString& Path) {
   if (FrmManager) FrmManager->AddRecentItem(Path);
 }
 
+bool JobIsRunning() { return FrmManager && FrmManager->JobRunning; }
+
+bool RefusedWhileJobRuns() {
+  if (!JobIsRunning()) return false;
+  SetStatusText(QStringLiteral("A job is running. Wait until it ends or press Escape to cancel it."));
+  PlayEventSound(2);
+  return true;
+}
+
 void OpenInViewerMode(const QString& FileName) {
+  if (RefusedWhileJobRuns()) return;
   if (ViewerModeOpener) ViewerModeOpener(FileName);
 }
 

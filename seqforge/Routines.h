@@ -65,8 +65,14 @@ void ReleaseSharedBitmaps();
 
 // Adds a file or folder to the Project Manager's recent list (its `mruFolders`), when there is one.
 void AddRecentItem(const QString& Path);
-// Opens one file without assembling it (the Project Manager's viewer-mode opening).
+// Opens one file without assembling it (the Project Manager's viewer-mode opening); refused
+// while a job runs.
 void OpenInViewerMode(const QString& FileName);
+// True while the Project Manager runs a job.
+bool JobIsRunning();
+// While a job runs: says so in the status bar with the error sound and returns True, so the
+// caller leaves alone what the job works with (its log, the folder list, a new job).
+bool RefusedWhileJobRuns();
 
 // Seams to the outside world. Windows call these; tests replace them to see what would have
 // been opened or shown without starting programs or blocking on a box.

@@ -154,6 +154,8 @@ void CreateLongLivedWindows() {
 
 void DestroyLongLivedWindows() {
   delete frmTasks;
+  // The Project Manager writes its settings while its MDI frame still exists.
+  if (FrmManager) FrmManager->SaveSettingsAtExit();
   delete FrmCorvo;  // the Project Manager goes with its MDI area
   delete FrmManager;
   delete FrmSettings;

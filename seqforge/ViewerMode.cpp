@@ -49,6 +49,8 @@ TFrmGrid* ShowInContigWindow(std::unique_ptr<TAsmJob> Job, bool IsSingleViewer) 
 
 void OpenFileInViewerMode(const std::string& FileName) {
   GLastWindow = nullptr;
+  // Opening clears the log and the mutation grid the running job writes into.
+  if (RefusedWhileJobRuns()) return;
   try {
     SetStatusText(Q(FileName));
     ManagerClearLogs();

@@ -16,6 +16,7 @@
 #include "AsmJobEx.h"
 #include "FrmGrid.h"
 #include "ManagerFixture.h"
+#include "ViewerMode.h"
 #include "VantorFileListBox.h"
 #include "cStrGrid.h"
 
@@ -280,7 +281,7 @@ TEST_F(JobRunnerTest, BatchByFolders) {
   M->rdSEQ->setChecked(true);
   M->actBatchFolders->trigger();
 
-  EXPECT_TRUE(WasShown("In batch mode, the contigs MUST be saved as multi-FASTA!"));
+  EXPECT_TRUE(WasShownTitled("Output type", "In batch mode, the contigs MUST be saved as multi-FASTA!"));
   EXPECT_TRUE(M->rdFas->isChecked());
   EXPECT_TRUE(Logged("BATCH JOB STARTED"));
   EXPECT_TRUE(Logged(" Master folder: " + master));
@@ -302,7 +303,7 @@ TEST_F(JobRunnerTest, BatchByFolders) {
   M->chkAutoSavePrj->setChecked(false);
   M->chkAutoSaveCntg->setChecked(false);
   M->actBatchFolders->trigger();
-  EXPECT_TRUE(WasShown("Did you forgot?"));
+  EXPECT_TRUE(WasShownTitled("Did you forgot?", "In Batch Assembly mode you probably want to save"));
   EXPECT_TRUE(WasShown("No subfolders found in " + Folder("flat")));
 }
 
@@ -344,4 +345,61 @@ TEST_F(JobRunnerTest, BatchByNamePattern) {
   EXPECT_TRUE(WasShown("Batch job aborted by user."));
   EXPECT_TRUE(seqforge::Aborted);
   EXPECT_EQ(M->windowTitle(), QStringLiteral("Job aborted"));
+}
+
+TEST_F(JobRunnerTest, EscapeInAnyWindowAbortsTheRun) {
+  REQUIRE_TESTDATA(f, "abif/contigs/Achl_ACHLO006-09_1_F.ab1");
+  Pair("escape", {kF006, kR006});
+  FrmCorvo->show();
+  FrmSettings->show();
+  for (QWidget* target : {static_cast<QWidget*>(FrmCorvo), static_cast<QWidget*>(FrmSettings)}) {
+    SCOPED_TRACE(target->objectName().toStdString());
+    shown.clear();
+    seqforge::JobsAwaitingContigWindow().clear();
+    bool pressed = false;
+    const auto c = QObject::connect(M, &QWidget::windowTitleChanged, M, [&](const QString& Title) {
+      if (pressed || !Title.startsWith(QStringLiteral("Project Manager - Current task"))) return;
+      pressed = true;
+      QTest::keyClick(target, Qt::Key_Escape);
+    });
+    Start(M->actStartContig);
+    QObject::disconnect(c);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(seqforge::Aborted);
+    EXPECT_TRUE(seqforge::JobsAwaitingContigWindow().empty());
+    EXPECT_TRUE(WasShown("Task aborted"));
+    EXPECT_FALSE(M->JobRunning);
+  }
+  // Outside a run Escape in another window is no abort; the next run assembles.
+  seqforge::Aborted = false;
+  QTest::keyClick(FrmCorvo, Qt::Key_Escape);
+  EXPECT_FALSE(seqforge::Aborted);
+  Start(M->actStartContig);
+  EXPECT_FALSE(seqforge::Aborted);
+  EXPECT_EQ(seqforge::JobsAwaitingContigWindow().size(), 1u);
+}
+
+TEST_F(JobRunnerTest, OpeningAFileWaitsForTheRunningJob) {
+  REQUIRE_TESTDATA(f, "abif/contigs/Achl_ACHLO006-09_1_F.ab1");
+  const std::string dir = Pair("busy", {kF006, kR006});
+  // The main window takes file drops, as start-up sets it up.
+  FrmCorvo->RegisterDropTargets();
+  FrmCorvo->show();
+  const QString read = QString::fromStdString(dir + kF006);
+  QString status;
+  bool tried = false;
+  QObject::connect(M, &QWidget::windowTitleChanged, M, [&](const QString& Title) {
+    if (tried || !Title.startsWith(QStringLiteral("Project Manager - Current task"))) return;
+    tried = true;
+    // A read dropped on the main window while the engine works.
+    Drop(FrmCorvo, {read});
+    status = Status();
+  });
+  Start(M->actStartContig);
+  ASSERT_TRUE(tried);
+  EXPECT_EQ(status, QStringLiteral("A job is running. Wait until it ends or press Escape to cancel it."));
+  // The job's log was not cleared under it and no viewer window came up.
+  EXPECT_TRUE(Logged("Loading samples..."));
+  EXPECT_EQ(seqforge::LastOpenedContigWindow(), nullptr);
+  EXPECT_EQ(seqforge::JobsAwaitingContigWindow().size(), 1u);
 }

@@ -15,7 +15,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QTimer>
@@ -193,7 +195,8 @@ TEST(MainWindow, DropsOnTheJobListTakeFilesAndRefuseFolders) {
   DragFiles(env.JobList->viewport(), files);
   EXPECT_EQ(env.JobList->Items(), (QStringList{files[0], files[2]}));
   ASSERT_EQ(env.Boxes.size(), 1u);
-  EXPECT_NE(env.Boxes[0].Text.find("You can only drop files here, not also folders."), std::string::npos);
+  EXPECT_EQ(env.Boxes[0].Kind, "Invalid drop operation");
+  EXPECT_EQ(env.Boxes[0].Text, "You can only drop files here, not also folders.");
   EXPECT_EQ(env.Directory->DirectoryTrail().toStdString(), env.Dir.str() + "drop/");
 }
 
@@ -429,4 +432,105 @@ TEST(MainWindow, WindowMenuArrangesTheChildren) {
   EXPECT_TRUE(WaitUntil([&] { return news.isNull(); }));
   EXPECT_EQ(FrmCorvo->MdiArea->subWindowList().size(), 1);
   EXPECT_NE(FrmManager, nullptr);
+}
+
+namespace {
+
+const QString kBusy = QStringLiteral("A job is running. Wait until it ends or press Escape to cancel it.");
+
+}  // namespace
+
+TEST(MainWindow, CommandsRestWhileAJobRuns) {
+  Started env;
+  FrmCorvo->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FrmCorvo));
+  FrmCorvo->btnSupport->setFocus();
+  QWidget* managerFrame = FrmManager->parentWidget();
+  ASSERT_FALSE(managerFrame->isVisible());
+  const QString file = QString::fromStdString(env.File("busy/a.scf"));
+  const QString folder = QString::fromStdString(env.Folder("busy/inner"));
+  const QString start = env.Directory->DirectoryTrail();
+
+  FrmManager->BeginJob();
+  // The keys of the commands do nothing: tool bar, Project Manager, a task, two tools.
+  QTest::keyClick(FrmCorvo, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+  QTest::keyClick(FrmCorvo, Qt::Key_F8);
+  QTest::keyClick(FrmCorvo, Qt::Key_F10);
+  QTest::keyClick(FrmCorvo, Qt::Key_K, Qt::ControlModifier);
+  QTest::keyClick(FrmCorvo, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_TRUE(FrmCorvo->actToolbar->isChecked());
+  EXPECT_FALSE(managerFrame->isVisible());
+  EXPECT_EQ(FrmCorvo->FindChildWindowByClass(QStringLiteral("TFrmDereplic")), nullptr);
+  EXPECT_EQ(FrmCorvo->FindChildWindowByClass(QStringLiteral("TFrmRC")), nullptr);
+  for (QAction* top : FrmCorvo->menuBar()->actions()) EXPECT_FALSE(top->isEnabled()) << top->text().toStdString();
+  for (QWidget* b : {static_cast<QWidget*>(FrmCorvo->btnFirstContig), static_cast<QWidget*>(FrmCorvo->btnNewTask),
+                     static_cast<QWidget*>(FrmCorvo->btnShowProjMan)})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  // Closing stays possible: it asks the job to stop.
+  EXPECT_TRUE(FrmCorvo->actExit->isEnabled());
+
+  // Drops, the hand-over of a second start and the recent list open nothing and leave the
+  // folder list where it is; the status bar says why.
+  DragFiles(FrmCorvo, {file});
+  DragFiles(FrmCorvo, {folder});
+  EXPECT_EQ(env.Directory->DirectoryTrail(), start);
+  EXPECT_EQ(FrmCorvo->stsPanel1->text(), kBusy);
+  seqforge::SetStatusText(QString());
+  bool accepted = false;
+  OffThread([&] { accepted = SendCopyData(vantor::instance::FindInstance(seqforge::kInstanceClass), file.toStdString()); });
+  EXPECT_TRUE(accepted);
+  EXPECT_TRUE(WaitUntil([] { return FrmCorvo->stsPanel1->text() == kBusy; }));
+  seqforge::SetStatusText(QString());
+  TfrmTasks::ShowTasksWindow();
+  frmTasks->boxRecentFiles->SetItems({file});
+  frmTasks->boxRecentFiles->setCurrentRow(0);
+  QTest::keyClick(frmTasks->boxRecentFiles, Qt::Key_Return);
+  EXPECT_EQ(FrmCorvo->stsPanel1->text(), kBusy);
+  EXPECT_TRUE(env.Viewed.empty());
+
+  // The job ends: everything works again.
+  FrmManager->EndJob();
+  for (QAction* top : FrmCorvo->menuBar()->actions())
+    if (top->isVisible()) EXPECT_TRUE(top->isEnabled()) << top->text().toStdString();
+  EXPECT_TRUE(FrmCorvo->btnFirstContig->isEnabled());
+  FrmCorvo->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FrmCorvo));
+  FrmCorvo->btnSupport->setFocus();
+  QTest::keyClick(FrmCorvo, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_FALSE(FrmCorvo->actToolbar->isChecked());
+  DragFiles(FrmCorvo, {file});
+  EXPECT_EQ(env.Viewed, std::vector<std::string>{file.toStdString()});
+}
+
+TEST(MainWindow, F1AndF5BelongToTheProjectManagerWhileItHasTheFocus) {
+  Started env;
+  FrmCorvo->actProjMan->trigger();
+  FrmCorvo->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FrmCorvo));
+  QSignalSpy managerHelp(FrmManager->actHelp, &QAction::triggered);
+  QSignalSpy managerRefresh(FrmManager->actRefresh, &QAction::triggered);
+  QSignalSpy mainRefresh(FrmCorvo->actRefreshExplorer, &QAction::triggered);
+  const bool tutorials = FrmCorvo->actTutorials->isChecked();
+
+  // Inside the Project Manager: its help (the tasks panel) and its refresh.
+  FrmManager->FileList->setFocus();
+  ASSERT_TRUE(FrmManager->isAncestorOf(QApplication::focusWidget()));
+  QTest::keyClick(FrmManager->FileList, Qt::Key_F5);
+  QTest::keyClick(FrmManager->FileList, Qt::Key_F1);
+  EXPECT_EQ(managerHelp.count(), 1);
+  EXPECT_EQ(managerRefresh.count(), 1);
+  EXPECT_TRUE(frmTasks->isVisible());
+  EXPECT_EQ(FrmCorvo->actTutorials->isChecked(), tutorials);
+  EXPECT_EQ(mainRefresh.count(), 0);
+
+  // Elsewhere in the main window: the main window's commands.
+  frmTasks->hide();
+  FrmCorvo->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FrmCorvo));
+  FrmCorvo->btnSupport->setFocus();
+  QTest::keyClick(FrmCorvo->btnSupport, Qt::Key_F1);
+  QTest::keyClick(FrmCorvo->btnSupport, Qt::Key_F5);
+  EXPECT_EQ(FrmCorvo->actTutorials->isChecked(), !tutorials);
+  EXPECT_EQ(mainRefresh.count(), 1);
+  EXPECT_EQ(managerHelp.count(), 1);
 }

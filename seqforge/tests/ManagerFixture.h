@@ -45,6 +45,7 @@ inline void RecordSound(const std::string& FileName) { Played().push_back(FileNa
 struct RShown {
   vantor::TMsgKind Kind;
   std::string Text;
+  std::string Title;  // the main instruction of a titled information box
 };
 
 // Real reads of abif/contigs: forward and reverse reads of three specimens.
@@ -63,8 +64,13 @@ inline std::string ContigsFolder() {
 class ManagerTest : public ::testing::Test {
 protected:
   std::function<void(std::unique_ptr<TAsmJob>)> RealContigWindowOpener;
+  std::function<void(const std::string&, const std::string&)> RealTitledInfoBox;
   void SetUp() override {
     RealContigWindowOpener = seqforge::ContigWindowOpener;
+    RealTitledInfoBox = seqforge::TitledInfoBox;
+    seqforge::TitledInfoBox = [this](const std::string& Text, const std::string& Title) {
+      shown.push_back({vantor::TMsgKind::mkInfo, Text, Title});
+    };
     seqforge::ContigWindowOpener = seqforge::KeepJobWithoutWindow;
     for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
       const char* v = std::getenv(var);
@@ -76,7 +82,7 @@ protected:
     for (const char* d : {"home", "config", "data"}) fs::create_directories(home.path() / d);
     FSavedApp = AppName;
     AppName = seqforge::kAppName;
-    vantor::SetUserNotifier({[this](vantor::TMsgKind k, const std::string& t) { shown.push_back({k, t}); },
+    vantor::SetUserNotifier({[this](vantor::TMsgKind k, const std::string& t) { shown.push_back({k, t, {}}); },
                              [this](const std::string& q) {
                                asked.push_back(q);
                                return answer;
@@ -100,6 +106,7 @@ protected:
     delete FrmCorvo;
     seqforge::JobsAwaitingContigWindow().clear();
     seqforge::ContigWindowOpener = RealContigWindowOpener;
+    seqforge::TitledInfoBox = RealTitledInfoBox;
     vantor::SetUserNotifier({});
     seqforge::SetSoundPlayer(nullptr);
     AppName = FSavedApp;
@@ -151,6 +158,12 @@ protected:
   bool WasShown(const std::string& Part) const {
     for (const RShown& s : shown)
       if (s.Text.find(Part) != std::string::npos) return true;
+    return false;
+  }
+  // An information box with Title above a text that holds Part.
+  bool WasShownTitled(const std::string& Title, const std::string& Part) const {
+    for (const RShown& s : shown)
+      if (s.Title == Title && s.Text.find(Part) != std::string::npos) return true;
     return false;
   }
   bool WasAsked(const std::string& Part) const {

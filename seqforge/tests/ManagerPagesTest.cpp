@@ -54,8 +54,9 @@ TEST_F(ManagerTest, OverlapBelowWordSizeSpringsBack) {
   QTest::keyClick(M->spnMinOverlap, Qt::Key_Return);
   EXPECT_EQ(M->spnMinOverlap->value(), 20);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].Text.find("This parameter must be equal or higher than 'Word size'"), std::string::npos);
-  EXPECT_NE(shown[0].Text.find("Invalid overlap parameter"), std::string::npos);
+  // The title stands above the text, not in it.
+  EXPECT_EQ(shown[0].Title, "Invalid overlap parameter");
+  EXPECT_EQ(shown[0].Text, "This parameter must be equal or higher than 'Word size'");
 }
 
 TEST_F(ManagerTest, BaseCallerBoxLocksTheQvBox) {

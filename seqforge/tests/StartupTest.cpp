@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDate>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -189,4 +190,73 @@ TEST(Startup, StartsWithOnlyTheMainWindow) {
   ASSERT_TRUE(env.RunStartup());
   EXPECT_TRUE(FrmCorvo->isVisible());
   EXPECT_TRUE(seqforge::FirstRun);
+}
+
+TEST(Startup, ProjectManagerBoundsSurviveARestart) {
+  MainWindowEnv env;
+  env.WriteIni("[Updater]\nLastNewsCheck=" + TodayIso() + "\n");
+  env.CreateWindows();
+  ASSERT_TRUE(env.RunStartup());
+  FrmCorvo->actProjMan->trigger();
+  auto* frame = qobject_cast<QMdiSubWindow*>(ManagerFrame());
+  ASSERT_NE(frame, nullptr);
+  const QSize least = frame->minimumSizeHint();
+  const QRect bounds(30, 20, least.width() + 20, least.height() + 10);
+  frame->setGeometry(bounds);
+  ASSERT_EQ(frame->geometry(), bounds);
+  // Minimised, as the Project Manager usually is when the program ends.
+  frame->showMinimized();
+  ASSERT_TRUE(frame->isMinimized());
+
+  // The program body's shutdown, then a new start.
+  seqforge::DestroyLongLivedWindows();
+  const std::string ini = env.Ini();
+  for (const std::string& line : {std::string("Top=20"), std::string("Left=30"),
+                                  "Width=" + std::to_string(bounds.width()), "Height=" + std::to_string(bounds.height())})
+    EXPECT_TRUE(Contains(ini, "\n" + line + "\n")) << line << "\n" << ini;
+  seqforge::StartingUp = true;
+  env.CreateWindows();
+  ASSERT_TRUE(env.RunStartup());
+  FrmCorvo->actProjMan->trigger();
+  EXPECT_FALSE(ManagerFrame()->isMinimized());
+  // Where it was; its size is kept inside the main window's area (here smaller than the window).
+  EXPECT_EQ(ManagerFrame()->geometry().topLeft(), bounds.topLeft());
+}
+
+namespace {
+
+// A system folder beside the test program for one test, with pictures in its Graphics folder.
+struct SystemGraphics {
+  explicit SystemGraphics(std::initializer_list<std::pair<const char*, QSize>> Pictures) {
+    Made = !fs::exists(Folder);
+    fs::create_directories(Folder / "Graphics");
+    for (const auto& [name, size] : Pictures) {
+      QImage picture(size, QImage::Format_RGB32);
+      picture.fill(Qt::red);
+      picture.save(QString::fromStdString((Folder / "Graphics" / name).string()));
+      Files.push_back(Folder / "Graphics" / name);
+    }
+  }
+  ~SystemGraphics() {
+    std::error_code ec;
+    for (const fs::path& f : Files) fs::remove(f, ec);
+    if (Made) fs::remove_all(Folder, ec);
+  }
+  fs::path Folder = fs::path(AppFolder()) / "system";
+  std::vector<fs::path> Files;
+  bool Made = false;
+};
+
+}  // namespace
+
+TEST(Startup, PageIconsComeFromTheGraphicsFolder) {
+  SystemGraphics graphics({{"tabBuilder.png", QSize(40, 30)}, {"tabLog.png", QSize(20, 10)}});
+  MainWindowEnv env;
+  env.WriteIni("[Updater]\nLastNewsCheck=" + TodayIso() + "\n");
+  env.CreateWindows();
+  ASSERT_TRUE(env.RunStartup());
+  // Loaded at start-up, while the Project Manager is still hidden.
+  EXPECT_EQ(FrmManager->imgTabSyncIcon->pixmap().size(), QSize(40, 30));
+  FrmCorvo->actViewLog->trigger();
+  EXPECT_EQ(FrmManager->imgTabSyncIcon->pixmap().size(), QSize(20, 10));
 }
