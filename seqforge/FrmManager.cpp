@@ -102,6 +102,15 @@ void SetBoxColour(QWidget* Box, uint32_t Colour) {
 
 void ResetBoxColour(QWidget* Box) { Box->setPalette(QPalette()); }
 
+// Files dragged over a drop target light it up, so the user sees where they will land.
+void PaintDropHover(QWidget* Box) {
+  QPalette pal = Box->palette();
+  const QColor lightGreen(0x9D, 0xFF, 0x9D);
+  pal.setColor(QPalette::Base, lightGreen);
+  pal.setColor(QPalette::Window, lightGreen);
+  Box->setPalette(pal);
+}
+
 
 QSpinBox* Spin(QWidget* Parent, const char* Name, int Min, int Max) {
   auto* s = new QSpinBox(Parent);
@@ -1212,13 +1221,21 @@ bool TFrmManager::eventFilter(QObject* Watched, QEvent* Event) {
       return false;
     }
     const bool dropTarget = Watched == JobList->viewport() || Watched == edtReference || Watched == Directory->viewport();
+    QWidget* dropBox = Watched == JobList->viewport() ? static_cast<QWidget*>(JobList)
+                       : Watched == edtReference      ? static_cast<QWidget*>(edtReference)
+                                                      : static_cast<QWidget*>(Directory);
     if (dropTarget && (t == QEvent::DragEnter || t == QEvent::DragMove)) {
       auto* d = static_cast<QDragMoveEvent*>(Event);
       if (d->mimeData()->hasUrls()) {
         // A move is reported as a copy, so the source is never deleted.
         d->setDropAction(Qt::CopyAction);
         d->accept();
+        if (t == QEvent::DragEnter) PaintDropHover(dropBox);
       }
+      return true;
+    }
+    if (dropTarget && t == QEvent::DragLeave) {
+      ResetBoxColour(dropBox);
       return true;
     }
     if (dropTarget && t == QEvent::Drop) {

@@ -1,7 +1,11 @@
 // The Project Manager window: its options in the settings file, the Sample Explorer, the Job
 // List (actions, drops, cleaning), the project name and path, the preview and closing.
 #include <QAction>
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -301,6 +305,30 @@ TEST_F(ManagerTest, DropsOnTheJobListReferenceAndFolders) {
   Drop(M->Directory->viewport(), {QString::fromStdString(dir + "b.seq")});
   EXPECT_EQ(M->CurrentFolder().toStdString() + "/", dir);
   EXPECT_EQ(M->mruFolders->FileList().value(0).toStdString(), dir + "b.seq/");
+}
+
+TEST_F(ManagerTest, FilesDraggedOverATargetLightItUp) {
+  const std::string dir = Folder("hover");
+  Touch(dir + "a.fasta");
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir + "a.fasta"))});
+  const QColor lightGreen(0x9D, 0xFF, 0x9D);
+  for (QWidget* box : {static_cast<QWidget*>(M->JobList), static_cast<QWidget*>(M->edtReference),
+                       static_cast<QWidget*>(M->Directory)}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    auto* list = qobject_cast<QAbstractScrollArea*>(box);
+    QWidget* surface = list ? list->viewport() : box;
+    const QColor normal = box->palette().color(QPalette::Base);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &enter);
+    EXPECT_EQ(box->palette().color(QPalette::Base), lightGreen);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(surface, &leave);
+    EXPECT_EQ(box->palette().color(QPalette::Base), normal);
+  }
+  // A drop ends the hover the same way.
+  Drop(M->JobList->viewport(), {QString::fromStdString(dir + "a.fasta")});
+  EXPECT_NE(M->JobList->palette().color(QPalette::Base), lightGreen);
 }
 
 // ---------------------------------------------------------------- project name and path
