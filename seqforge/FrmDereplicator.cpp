@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "MakerPages.h"
 #include "FrmCorvo.h"
 #include "FrmManager.h"
 #include "CorvoAccess.h"
@@ -42,7 +43,6 @@ namespace glue = seqforge::toolsglue;
 constexpr const char* kSection = "Dereplicator";
 constexpr const char* kFilter =
     "FASTA files|*.fa*;*.fa;*.fna;*.fts;*.fst;*.fsa;*.fsta|SEQ files|*.seq|TXT file|*.TXT";
-constexpr const char* kHelpPage = "https://vantordesign.example/dnacorvo/help/dereplicator/";
 constexpr const char* kReportName = "Sequence grouping.rtf";
 constexpr const char* kUniqueFolder = "Unique files/";
 
@@ -188,7 +188,7 @@ TFrmDereplic::TFrmDereplic(QWidget* Parent) : QWidget(Parent) {
   connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
   connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   connect(esc, &QShortcut::activated, this, [this] { btnCloseClick(); });
-  connect(btnHelp, &QPushButton::clicked, this, [] { vantor::ShellOpen(kHelpPage); });
+  connect(btnHelp, &QPushButton::clicked, this, [] { vantor::ShellOpen(seqforge::HelpPage("dereplicator")); });
 
   LoadSettings();
   // The Project Manager's folder is where the user works: it replaces the stored input, and so

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "MakerPages.h"
 #include "ChromaSupport.h"
 #include "ContigSave.h"
 #include "ContigGridEdit.h"
@@ -52,7 +53,6 @@ namespace {
 
 constexpr const char* kSearchHint = "Insert the sequence here";
 constexpr const char* kJumpHint = "Jump to base number...";
-constexpr const char* kHelpPage = "https://www.dnacorvo.com/manual/assembly-window.html";
 constexpr int kSplitterSize = 4;
 
 TGridBoxShower GBoxShower;
@@ -499,7 +499,7 @@ void TFrmGrid::BuildToolStrip() {
   connect(btnSaveContig, &QPushButton::clicked, actSaveContig, &QAction::trigger);
 
   btnHelp = Button(SmallPanel, "btnHelp", QStringLiteral("Help"));
-  connect(btnHelp, &QPushButton::clicked, this, [] { vantor::ShellOpen(kHelpPage); });
+  connect(btnHelp, &QPushButton::clicked, this, [] { vantor::ShellOpen(seqforge::HelpPage("assembly-window")); });
 
   for (QWidget* w : std::initializer_list<QWidget*>{pnlMism, pnlProject, pnlTrust, pnlLast, pnlMutations, pnlContig, btnHelp}) strip->addWidget(w);
   strip->addStretch(1);

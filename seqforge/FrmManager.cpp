@@ -50,6 +50,7 @@
 #include "VantorFileListBox.h"
 #include "VantorListBox.h"
 #include "VantorRichLog.h"
+#include "MakerPages.h"
 #include "VantorShell.h"
 #include "VantorTPU.h"
 #include "VantorVectorList.h"
@@ -111,6 +112,17 @@ void PaintDropHover(QWidget* Box) {
   Box->setPalette(pal);
 }
 
+
+// A small "?" button that opens the manual's page on Topic in the browser.
+QPushButton* HelpButton(QWidget* Parent, const char* Name, const char* Topic) {
+  auto* b = new QPushButton(QStringLiteral("?"), Parent);
+  b->setObjectName(QString::fromLatin1(Name));
+  b->setToolTip(QStringLiteral("Help"));
+  b->setFixedWidth(28);
+  const std::string topic = Topic;
+  QObject::connect(b, &QPushButton::clicked, b, [topic] { vantor::ShellOpen(seqforge::HelpPage(topic)); });
+  return b;
+}
 
 QSpinBox* Spin(QWidget* Parent, const char* Name, int Min, int Max) {
   auto* s = new QSpinBox(Parent);
@@ -294,6 +306,8 @@ void TFrmManager::BuildWindow() {
   lblHelp->setWordWrap(true);
   topLay->addWidget(imgTabSyncIcon);
   topLay->addWidget(lblHelp, 1);
+  btnHelpManager = HelpButton(top, "btnHelpManager", "project-manager");
+  topLay->addWidget(btnHelpManager, 0, Qt::AlignTop);
   lay->addWidget(top);
 
   PageControl = new QTabWidget(this);
@@ -395,6 +409,9 @@ QWidget* TFrmManager::BuildBuilderPage() {
   gl->addWidget(JobList, 1);
   auto* jb = new QHBoxLayout;
   for (QAction* a : {actAddFiles, actAddAll, actDelSelected, actDelAll}) jb->addWidget(ActionButton(grpJobList, a));
+  btnHelpMetadata = HelpButton(grpJobList, "btnHelpMetadata", "metadata-integration");
+  btnHelpMetadata->setToolTip(QStringLiteral("Help: sample metadata from a CSV file"));
+  jb->addWidget(btnHelpMetadata);
   gl->addLayout(jb);
   jl->addWidget(grpJobList, 1);
   rl->addWidget(pnllJobList, 1);
@@ -540,6 +557,8 @@ QWidget* TFrmManager::BuildConverterPage() {
   lay->addWidget(new QLabel(QStringLiteral("Line length:"), p), 5, 0);
   lay->addWidget(spnSplit, 5, 1);
   lay->addWidget(lblOverwriteWarn, 6, 0, 1, 2);
+  btnHelpConverter = HelpButton(p, "btnHelpConverter", "multifasta-converter");
+  lay->addWidget(btnHelpConverter, 0, 2);
   lay->setRowStretch(7, 1);
   return tabConverter;
 }
@@ -665,7 +684,11 @@ QWidget* TFrmManager::BuildPatternPage() {
   }
   lay->addWidget(grpPatternSepar);
   btnImportTestName = Button(p, "btnImportTestName", "Import file name for testing");
-  lay->addWidget(btnImportTestName);
+  auto* importRow = new QHBoxLayout;
+  importRow->addWidget(btnImportTestName, 1);
+  btnHelpPattern = HelpButton(p, "btnHelpPattern", "batch-by-name-pattern");
+  importRow->addWidget(btnHelpPattern);
+  lay->addLayout(importRow);
   lblPatternHelp = Label(p, "lblPatternHelp");
   lblPatternHelp->setWordWrap(true);
   lay->addWidget(lblPatternHelp, 1);
@@ -697,7 +720,11 @@ QWidget* TFrmManager::BuildTrimPage() {
     chkHomopolFix = Check(amb, "chkHomopolFix", "Homopolymer correction");
     chkRecallNs = Check(amb, "chkRecallNs", "Recall N peaks");
     f->addRow(QStringLiteral("QV needed against a gap:"), spnAmbigQvTresh);
-    f->addRow(chkHomopolFix);
+    btnHelpHomopolymer = HelpButton(amb, "btnHelpHomopolymer", "homopolymer-correction");
+    auto* homopol = new QHBoxLayout;
+    homopol->addWidget(chkHomopolFix, 1);
+    homopol->addWidget(btnHelpHomopolymer);
+    f->addRow(homopol);
     f->addRow(chkRecallNs);
   }
   lay->addWidget(amb, 0, 1);
@@ -759,6 +786,8 @@ QWidget* TFrmManager::BuildVectorsPage() {
   lay->addWidget(Group(p, "grpVectorKeep", "When cleaning", {radVectorKeep, radVectorCut, chkShowVectors}), 4, 0, 1, 2);
   imgVectorHelp = Label(p, "imgVectorHelp");
   lay->addWidget(imgVectorHelp, 4, 2, 1, 2);
+  btnHelpVectors = HelpButton(p, "btnHelpVectors", "vector-removal");
+  lay->addWidget(btnHelpVectors, 5, 3, Qt::AlignRight);
   return tabVectors;
 }
 

@@ -219,6 +219,14 @@ public:
   QCheckBox* chkShowVectors = nullptr;
   QLabel* imgVectorHelp = nullptr;
 
+  // ---- help buttons: pages of the on-line manual
+  QPushButton* btnHelpManager = nullptr;
+  QPushButton* btnHelpMetadata = nullptr;
+  QPushButton* btnHelpPattern = nullptr;
+  QPushButton* btnHelpVectors = nullptr;
+  QPushButton* btnHelpConverter = nullptr;
+  QPushButton* btnHelpHomopolymer = nullptr;
+
   // ---- log page
   QCheckBox* chkCloseLog = nullptr;
   QCheckBox* chkLogAutoSw = nullptr;

@@ -21,6 +21,7 @@
 
 #include <exception>
 
+#include "MakerPages.h"
 #include "ChromaViewer.h"
 #include "ColorSwatch.h"
 #include "ContigGrid.h"
@@ -90,8 +91,6 @@ const RColorKey kColorKeys[] = {
     {&TFrmSettings::clrN, "Chroma_Base_N", 0x808080},
 };
 
-const char* const kScfHelpPage = "https://vantordesign.example/dnacorvo/help/scf-name-conflict/";
-const char* const kElevatedHelpPage = "https://vantordesign.example/dnacorvo/help/elevated-rights/";
 const char* const kShortcutName = "DNA Corvo Assembler";
 constexpr double kAlphaOpacity = 230.0 / 255.0;
 
@@ -229,7 +228,7 @@ void TFrmSettings::BuildGeneralPage() {
   lblElevated = new vantor::TInternetLabel(grpAssoc);
   Name(lblElevated, "lblElevated");
   lblElevated->setText(QStringLiteral("How to run with elevated rights?"));
-  lblElevated->SetLink(QString::fromLatin1(kElevatedHelpPage));
+  lblElevated->SetLink(QString::fromStdString(seqforge::HelpPage("elevated-rights")));
   assoc->addWidget(lblElevated);
   cols->addWidget(grpAssoc);
 
@@ -243,7 +242,7 @@ void TFrmSettings::BuildGeneralPage() {
   lblScfDetails = new vantor::TInternetLabel(grpScf);
   Name(lblScfDetails, "lblScfDetails");
   lblScfDetails->setText(QStringLiteral("Details"));
-  lblScfDetails->SetLink(QString::fromLatin1(kScfHelpPage));
+  lblScfDetails->SetLink(QString::fromStdString(seqforge::HelpPage("scf-name-conflict")));
   scf->addWidget(btnDeskpeek);
   scf->addWidget(btnRestoreSCF);
   scf->addWidget(lblScfDetails);

@@ -40,6 +40,9 @@ inline const RMakerPages kDefaultMakerPages{
 // The table in use (tests point the news folder at a local server).
 inline RMakerPages MakerPages = kDefaultMakerPages;
 
+// A page of the on-line manual about Topic ("vector-removal", ...).
+inline std::string HelpPage(const std::string& Topic) { return MakerPages.Manual + Topic + ".html"; }
+
 // The news text the news window fetches.
 inline std::string NewsUrl() { return MakerPages.NewsFolder + "NewsCorvo4b.txt"; }
 

@@ -18,6 +18,7 @@
 
 #include "FoldPanel.h"
 #include "IniFile.h"
+#include "MakerPages.h"
 #include "ManagerFixture.h"
 #include "Mru.h"
 #include "VantorDirectoryListBox.h"
@@ -305,6 +306,28 @@ TEST_F(ManagerTest, DropsOnTheJobListReferenceAndFolders) {
   Drop(M->Directory->viewport(), {QString::fromStdString(dir + "b.seq")});
   EXPECT_EQ(M->CurrentFolder().toStdString() + "/", dir);
   EXPECT_EQ(M->mruFolders->FileList().value(0).toStdString(), dir + "b.seq/");
+}
+
+TEST_F(ManagerTest, HelpButtonsOpenTheirManualPages) {
+  // An xdg-open that records what it is asked to open.
+  const std::string bin = Folder("bin"), opened = home.str() + "opened.txt";
+  testsupport::WriteAll(bin + "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + opened + "'\n");
+  fs::permissions(bin + "xdg-open", fs::perms::owner_all);
+  testsupport::ScopedEnv env;
+  const char* path = std::getenv("PATH");
+  env.Set("PATH", bin + ":" + (path ? path : "/usr/bin:/bin"));
+  const std::pair<QPushButton*, std::string> buttons[] = {
+      {M->btnHelpManager, "project-manager"},         {M->btnHelpMetadata, "metadata-integration"},
+      {M->btnHelpPattern, "batch-by-name-pattern"},   {M->btnHelpVectors, "vector-removal"},
+      {M->btnHelpConverter, "multifasta-converter"},  {M->btnHelpHomopolymer, "homopolymer-correction"},
+  };
+  std::string expected;
+  for (const auto& [button, topic] : buttons) {
+    ASSERT_NE(button, nullptr) << topic;
+    QTest::mouseClick(button, Qt::LeftButton);
+    expected += seqforge::MakerPages.Manual + topic + ".html\n";
+  }
+  EXPECT_EQ(testsupport::ReadAll(opened), expected);
 }
 
 TEST_F(ManagerTest, FilesDraggedOverATargetLightItUp) {
