@@ -69,15 +69,19 @@ QFileDialog* MainSaveDialog() {
 }
 
 void SetMainWorkflowPicture(const QString& File) {
-  if (!FrmCorvo) return;
-  auto* img = FrmCorvo->findChild<QLabel*>(QStringLiteral("imgWorkflow"));
-  if (!img) return;
-  if (File.isEmpty()) {
-    img->deleteLater();
+  if (!FrmCorvo || !FrmCorvo->imgWorkflow) return;
+  QLabel* img = FrmCorvo->imgWorkflow;
+  if (!File.isEmpty() && !img->isHidden()) {
+    QPixmap pic;
+    // A picture that cannot be read leaves the image as it is.
+    if (!pic.load(File)) return;
+    img->setPixmap(pic);
+    img->resize(pic.size());
+    FrmCorvo->PlaceLogo();
     return;
   }
-  QPixmap pic;
-  if (pic.load(File)) img->setPixmap(pic);
+  FrmCorvo->imgWorkflow = nullptr;
+  img->deleteLater();
 }
 
 bool OpenSamplesFromTasks() { return RunMainAction("actOpenSample"); }

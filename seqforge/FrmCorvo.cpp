@@ -207,6 +207,9 @@ TFrmCorvo::TFrmCorvo(QWidget* Parent) : QMainWindow(Parent) {
   ImgTiledLogo->setObjectName(QStringLiteral("ImgTiledLogo"));
   ImgTiledLogo->setAttribute(Qt::WA_TransparentForMouseEvents);
   ImgTiledLogo->hide();
+  imgWorkflow = new QLabel(MdiArea->viewport());
+  imgWorkflow->setObjectName(QStringLiteral("imgWorkflow"));
+  imgWorkflow->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   stsBar = statusBar();
   stsBar->setObjectName(QStringLiteral("stsBar"));
@@ -982,6 +985,8 @@ void TFrmCorvo::actTutorialsExecute() {
 // ---------------------------------------------------------------------------------- events
 
 void TFrmCorvo::PlaceLogo() {
+  if (imgWorkflow && !imgWorkflow->pixmap().isNull())
+    imgWorkflow->move(MdiArea->viewport()->width() - imgWorkflow->width() - 1, 1);
   if (ImgTiledLogo->pixmap().isNull()) return;
   ImgTiledLogo->move(1, MdiArea->viewport()->height() - ImgTiledLogo->height());
 }

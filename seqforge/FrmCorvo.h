@@ -96,6 +96,10 @@ public:
   // start-up message arrives (tests build main windows as plain containers too).
   bool RunsStartup = false;
   QLabel* ImgTiledLogo = nullptr;
+  // Top right of the work area; freed for the rest of the run when no workflow picture is shown.
+  QLabel* imgWorkflow = nullptr;
+  // Puts the logo bottom left and the workflow picture top right of the work area.
+  void PlaceLogo();
   QFrame* pnlUserEmail = nullptr;
   QLabel* lblEmailCaption = nullptr;
   QLineEdit* lblUserEmail = nullptr;
@@ -182,7 +186,6 @@ private:
   void StartSiblingProgram(const QString& ExeName);
   void OrderNow();
   void TileChildren(bool Horizontally);
-  void PlaceLogo();
   void StartInstanceServer();
   void InstanceConnection();
   void InstanceData(QLocalSocket* Socket);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileDialog>
 #include <QImage>
@@ -259,4 +261,24 @@ TEST(Startup, PageIconsComeFromTheGraphicsFolder) {
   EXPECT_EQ(FrmManager->imgTabSyncIcon->pixmap().size(), QSize(40, 30));
   FrmCorvo->actViewLog->trigger();
   EXPECT_EQ(FrmManager->imgTabSyncIcon->pixmap().size(), QSize(20, 10));
+}
+
+TEST(Startup, TheWorkflowPictureShowsOnlyWhenAsked) {
+  SystemGraphics graphics({{"WorkFlow.png", QSize(60, 20)}});
+  for (const bool show : {true, false}) {
+    SCOPED_TRACE(show);
+    MainWindowEnv env;
+    env.WriteIni("[Updater]\nLastNewsCheck=" + TodayIso() + "\n[SettingsForm]\nShowWrkFlw=" + (show ? "1" : "0") + "\n");
+    env.CreateWindows();
+    ASSERT_TRUE(env.RunStartup());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FrmSettings->chkShowWrkFlw->isHidden());
+    if (show) {
+      ASSERT_NE(FrmCorvo->imgWorkflow, nullptr);
+      EXPECT_EQ(FrmCorvo->imgWorkflow->pixmap().size(), QSize(60, 20));
+    } else {
+      EXPECT_EQ(FrmCorvo->imgWorkflow, nullptr);
+      EXPECT_EQ(FrmCorvo->findChild<QLabel*>(QStringLiteral("imgWorkflow")), nullptr);
+    }
+  }
 }
