@@ -251,6 +251,11 @@ void TFrmGrid::BuildActions() {
     Grid->ChangeTrust(trTrusted);
     seqforge::SetStatusText(QStringLiteral("Base(s) marked as trusted"));
   });
+  // The standard edit undo: it works on the text box that has the focus (the base editor, the
+  // search box, the ruler offset); the grid itself keeps no edit history.
+  actUndo = NewAction("actUndo", QStringLiteral("&Undo"), [this] { UndoInFocusedEdit(); });
+  actUndo->setShortcut(QKeySequence::Undo);
+  actUndo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   // Search
   actSearch = NewAction("actSearch", QStringLiteral("&Search"), [this] { SearchCmd(); });
   actSearchAgain = NewAction("actSearchAgain", QStringLiteral("Search a&gain"), [this] { SearchAgainCmd(); });
@@ -338,9 +343,13 @@ void TFrmGrid::BuildMenus() {
   mnuProject = menu("mnuProject", QStringLiteral("&Project"),
                     {actSaveProj, actSavePrjAs, nullptr, actAddSample, actRemoveSample, nullptr, actExpAlignment});
   mnuEdit = menu("mnuEdit", QStringLiteral("&Edit"),
-                 {actCopySelection, actCopyNoGaps, actCopySeq, nullptr, actEditBase, actInsertBase, actInsertColumn,
+                 {actUndo, nullptr, actCopySelection, actCopyNoGaps, actCopySeq, nullptr, actEditBase, actInsertBase, actInsertColumn,
                   actDeleteBase, actDeleteColumn, nullptr, actSelToLeft, actSelToRight, nullptr, actBookmarkSet,
                   actBookmarkClear, nullptr, actTrustOff, actTrustOn});
+  connect(mnuEdit, &QMenu::aboutToShow, this, [this] {
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    actUndo->setEnabled(edit && isAncestorOf(edit) && edit->isUndoAvailable());
+  });
   mnuSearch = menu("mnuSearch", QStringLiteral("&Search"), {actSearch, actSearchAgain, actJumpTo});
   mnuSamples = menu("mnuSamples", QStringLiteral("Sa&mples"),
                     {actSmplSave, actSmplSaveAs, actExpMultiFasta, actExportBack, nullptr, actViewBases, actReverseSmpl,
@@ -1059,6 +1068,11 @@ TBrikObjEx* TFrmGrid::ActiveSample(const char* Where) const {
 }
 
 TChromaDisplay* TFrmGrid::ActiveViewer() const { return ChromaSuport->ActiveChroma(); }
+
+void TFrmGrid::UndoInFocusedEdit() {
+  auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (edit && isAncestorOf(edit)) edit->undo();
+}
 
 void TFrmGrid::ReverseSample() {
   if (!FSingleViewer) return;

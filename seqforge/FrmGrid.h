@@ -146,7 +146,7 @@ public:
   QAction *actSaveProj, *actSavePrjAs, *actAddSample, *actRemoveSample, *actExpAlignment;
   QAction *actCopySelection, *actCopyNoGaps, *actCopySeq, *actEditBase, *actInsertBase, *actInsertColumn,
       *actDeleteBase, *actDeleteColumn, *actSelToLeft, *actSelToRight, *actBookmarkSet, *actBookmarkClear,
-      *actTrustOff, *actTrustOn;
+      *actTrustOff, *actTrustOn, *actUndo;
   QAction *actSearch, *actSearchAgain, *actJumpTo;
   QAction *actSmplSave, *actSmplSaveAs, *actExpMultiFasta, *actExportBack, *actViewBases, *actReverseSmpl,
       *actViewAlone, *actSmplProperties, *actLocateSmpl;
@@ -189,6 +189,7 @@ private:
   void InsertBase();
   void EditBaseCmd();
   void ReverseSample();
+  void UndoInFocusedEdit();
   void SampleProperties();
   void LocateSample();
   void ViewSampleAlone();

@@ -579,6 +579,31 @@ TEST_F(ContigWindow, TheSingleViewerTakesNoNewSample) {
 
 // The grid starts with its vertical scroll bar, and the menu item says so; unchecking it takes
 // the bar away.
+TEST_F(ContigWindow, UndoWorksOnTheFocusedTextBox) {
+  OPEN_OR_SKIP(OpenPair());
+  W->actSearch->trigger();
+  W->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(W->window()));
+  W->edtSearchBox->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), W->edtSearchBox);
+  W->edtSearchBox->selectAll();
+  QTest::keyClicks(W->edtSearchBox, QStringLiteral("gattaca"));
+  ASSERT_EQ(W->edtSearchBox->text(), QStringLiteral("gattaca"));
+  emit W->mnuEdit->aboutToShow();
+  EXPECT_TRUE(W->actUndo->isEnabled());
+  W->actUndo->trigger();
+  EXPECT_EQ(W->edtSearchBox->text(), QStringLiteral("Insert the sequence here"));
+
+  // With the grid focused there is nothing to undo and the contig stays as it is.
+  const std::string contig = Job->Contig()->Bases();
+  G().setFocus();
+  emit W->mnuEdit->aboutToShow();
+  EXPECT_FALSE(W->actUndo->isEnabled());
+  W->actUndo->setEnabled(true);  // Ctrl+Z reaches it whatever the menu showed
+  W->actUndo->trigger();
+  EXPECT_EQ(Job->Contig()->Bases(), contig);
+}
+
 TEST_F(ContigWindow, VerticalScrollBarsMenuMatchesTheGrid) {
   OPEN_OR_SKIP(OpenPair());
   EXPECT_TRUE(W->actShowVertScroll->isChecked());
