@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSlider>
@@ -14,6 +15,8 @@
 
 #include "AsmJobEx.h"
 #include "FrmCorvo.h"
+#include "FrmGrid.h"
+#include "ViewerMode.h"
 #include "FrmManager.h"
 #include "FrmManagerParts.h"
 #include "ManagerGlue.h"
@@ -34,7 +37,15 @@ using namespace seqforge::mgr;
 
 namespace {
 
-
+// A contig window opens maximised when the window before it was; on the very first run the user
+// should see the Project Manager beside it, so it comes back to its normal size.
+void RestoreFirstContigWindow() {
+  TFrmGrid* grid = FirstRun ? LastOpenedContigWindow() : nullptr;
+  auto* sub = grid ? qobject_cast<QMdiSubWindow*>(grid->parentWidget()) : nullptr;
+  if (!sub || !sub->isMaximized()) return;
+  QCoreApplication::processEvents();
+  sub->showNormal();
+}
 
 std::string LowerExt(const std::string& File) {
   std::string e = FileExtension(File);
@@ -317,6 +328,7 @@ bool TFrmManager::RunAssemblyJob(TBatchType BatchType, TAlignmentMode AlignmentM
     } else if (job->StartAssembly(false)) {
       result = true;
       OpenJobInContigWindow(std::move(job));
+      RestoreFirstContigWindow();
       AddTutorialMsg(QStringLiteral("The samples have been assembled. The program AUTOMATICALLY removed the low quality "
                                     "ends and the primers/vectors."));
       AddTutorialMsg(QStringLiteral("It also AUTOMATICALLY corrected the ambiguities and saved the contig/project to disk."));

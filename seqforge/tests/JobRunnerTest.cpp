@@ -115,6 +115,32 @@ TEST_F(JobRunnerTest, AFinishedAssemblyOpensInAContigWindow) {
   EXPECT_EQ(grid->AsmJob()->InputLines(), 2);
 }
 
+TEST_F(JobRunnerTest, OnTheFirstRunAMaximisedContigWindowComesBackToNormal) {
+  REQUIRE_TESTDATA(f, "abif/contigs/Achl_ACHLO006-09_1_F.ab1");
+  seqforge::ContigWindowOpener = RealContigWindowOpener;
+  for (const bool firstRun : {true, false}) {
+    SCOPED_TRACE(firstRun);
+    seqforge::FirstRun = firstRun;
+    // A maximised window in the work area makes the next one open maximised.
+    FrmCorvo->show();
+    FrmCorvo->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FrmCorvo));
+    auto* other = FrmCorvo->MdiArea->addSubWindow(new QWidget);
+    other->showMaximized();
+    FrmCorvo->MdiArea->setActiveSubWindow(other);
+    Pair(firstRun ? "first" : "later", {kF006, kR006});
+    Start(M->actStartContig);
+    QMdiSubWindow* gridFrame = nullptr;
+    for (QMdiSubWindow* sub : FrmCorvo->MdiArea->subWindowList())
+      if (qobject_cast<TFrmGrid*>(sub->widget())) gridFrame = sub;
+    ASSERT_NE(gridFrame, nullptr) << LogText();
+    EXPECT_EQ(gridFrame->isMaximized(), !firstRun);
+    delete gridFrame;
+    delete other;
+  }
+  seqforge::FirstRun = false;
+}
+
 TEST_F(JobRunnerTest, MutationDetectionAgainstAReference) {
   REQUIRE_TESTDATA(f, "abif/contigs/Achl_ACHLO006-09_1_F.ab1");
   // The reference: the contig of the same pair, assembled first.
