@@ -1,6 +1,7 @@
 #include "ManagerGlue.h"
 
 #include "BatchClean.h"
+#include "ContigSave.h"
 #include "ViewerMode.h"
 
 #include <QAction>
@@ -100,7 +101,10 @@ void MainEnableMenu(bool Enable) {
 }
 
 QString MainOpenFile(const QString& Title) {
-  return QFileDialog::getOpenFileName(FrmCorvo ? static_cast<QWidget*>(FrmCorvo) : FrmManager, Title);
+  RFileAsk ask;
+  ask.Title = Title.toStdString();
+  ask.Filter = "All files|*";
+  return AskOpenFile(ask) ? QString::fromStdString(ask.FileName) : QString();
 }
 
 std::vector<std::unique_ptr<TAsmJob>>& JobsAwaitingContigWindow() {

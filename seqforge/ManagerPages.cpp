@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "ContigSave.h"
 #include "FrmManager.h"
 #include "FrmManagerParts.h"
 #include "ManagerGlue.h"
@@ -407,20 +408,23 @@ void TFrmManager::VerbosityChanged() {
 }
 
 void TFrmManager::SaveLogAs() {
-  const QString name = Q(ExtractNameNoExt(ProjectFullName())) + QStringLiteral("-Log");
-  const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save log as..."), Q(ProjectPath()) + name,
-                                                    QStringLiteral("RTF file (*.RTF)"));
-  if (file.isEmpty()) return;
-  Log->SaveAsRtf(S(file.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive) ? file : file + QStringLiteral(".RTF")));
+  RFileAsk ask;
+  ask.Title = "Save log as...";
+  ask.Filter = "RTF file|*.RTF";
+  ask.DefaultExt = "RTF";
+  ask.FileName = ProjectPath() + ExtractNameNoExt(ProjectFullName()) + "-Log";
+  if (!AskSaveFile(ask)) return;
+  if (!Log->SaveAsRtf(ask.FileName)) ErrorBox("Cannot save the log to " + ask.FileName);
 }
 
 void TFrmManager::SaveMutationLogAs() {
-  const QString name = Q(ExtractNameNoExt(ProjectFullName())) + QStringLiteral("-Mutations");
-  const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save log as..."), Q(ProjectPath()) + name,
-                                                    QStringLiteral("CSV file (*.csv)"));
-  if (file.isEmpty()) return;
-  LogMutations->SaveAsCsv(S(file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? file : file + QStringLiteral(".csv")),
-                          ",");
+  RFileAsk ask;
+  ask.Title = "Save log as...";
+  ask.Filter = "CSV file|*.csv";
+  ask.DefaultExt = "csv";
+  ask.FileName = ProjectPath() + ExtractNameNoExt(ProjectFullName()) + "-Mutations";
+  if (!AskSaveFile(ask)) return;
+  if (!LogMutations->SaveAsCsv(ask.FileName, ",")) ErrorBox("Cannot save the mutation log to " + ask.FileName);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "GridFixture.h"
 #include "ManagerFixture.h"
 #include "VantorFileListBox.h"
 #include "VantorVectorList.h"
@@ -297,4 +298,37 @@ TEST_F(ManagerTest, LogPage) {
   M->Log->AddInfo("a line");
   M->btnClearLog->click();
   EXPECT_TRUE(M->Log->toPlainText().isEmpty());
+}
+
+TEST_F(ManagerTest, LogsAreSavedThroughTheSharedDialog) {
+  M->Log->AddInfo("a line worth keeping");
+  const std::string dir = Folder("logs");
+  gridfix::TDialogSeen seen;
+  gridfix::AnswerDialog(seen, dir + "run-log");
+  M->btnSaveLog->click();
+  EXPECT_EQ(seen.Title, QStringLiteral("Save log as..."));
+  EXPECT_TRUE(seen.Proposed.endsWith(QStringLiteral("-Log"))) << seen.Proposed.toStdString();
+  const std::string rtf = testsupport::ReadAll(dir + "run-log.RTF");
+  EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+  EXPECT_NE(rtf.find("a line worth keeping"), std::string::npos);
+
+
+  gridfix::AnswerDialog(seen, dir + "mutations");
+  M->btnSaveMutLog->click();
+  EXPECT_TRUE(seen.Proposed.endsWith(QStringLiteral("-Mutations"))) << seen.Proposed.toStdString();
+  EXPECT_TRUE(fs::exists(dir + "mutations.csv"));
+}
+
+TEST_F(ManagerTest, TheReferenceIsPickedInTheSharedOpenDialog) {
+  const std::string dir = Folder("ref");
+  testsupport::WriteAll(dir + "reference.fasta", ">ref\nACGT\n");
+  gridfix::TDialogSeen seen;
+  gridfix::AnswerDialog(seen, dir + "reference.fasta");
+  M->btnReference->click();
+  EXPECT_EQ(seen.Title, QStringLiteral("Open reference file"));
+  EXPECT_EQ(M->edtReference->text().toStdString(), dir + "reference.fasta");
+  // Cancelling keeps what was there.
+  gridfix::AnswerDialog(seen, "");
+  M->btnReference->click();
+  EXPECT_EQ(M->edtReference->text().toStdString(), dir + "reference.fasta");
 }
