@@ -103,6 +103,8 @@ TfrmTasks::TfrmTasks(QWidget* Parent) : QWidget(Parent) {
   connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
 
   CopyHints();
+  // Never smaller than its links and boxes need: fonts differ between desktops.
+  setMinimumSize(minimumSize().expandedTo(outer->minimumSize()));
   resize(minimumSize());
 }
 
@@ -127,6 +129,7 @@ QToolButton* TfrmTasks::AddLink(QWidget* Parent, const char* ObjName, const QStr
 
 void TfrmTasks::BuildTaskColumn() {
   auto* lay = new QVBoxLayout(pnlCreateNew);
+  lay->setSpacing(0);  // a long list of links: keep it within the panel
   Heading(QStringLiteral("New task"), pnlCreateNew, lay);
   struct RLink {
     int Id;

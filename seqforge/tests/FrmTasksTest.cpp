@@ -291,6 +291,24 @@ TEST(FrmTasks, PlacementOverTheMainWindow) {
   TfrmTasks::ShowTasksWindow();  // no panel: nothing happens
 }
 
+TEST(FrmTasks, AtItsSmallestSizeNoLinkOrBoxIsCut) {
+  TTaskWindows w;
+  frmTasks->resize(frmTasks->minimumSize());
+  frmTasks->show();
+  EXPECT_GE(frmTasks->width(), 700);
+  EXPECT_GE(frmTasks->height(), 455);
+  for (int id = 0; id < 16; ++id)
+    if (QToolButton* link = frmTasks->TaskLink(id)) {
+      SCOPED_TRACE(link->text().toStdString());
+      EXPECT_GE(link->height(), link->sizeHint().height());
+      EXPECT_GE(link->width(), link->sizeHint().width());
+    }
+  for (QCheckBox* box : {frmTasks->chkAutoOpen, frmTasks->chkProjClose, frmTasks->chkLastTask, frmTasks->chkShowTasks}) {
+    SCOPED_TRACE(box->text().toStdString());
+    EXPECT_GE(box->width(), box->sizeHint().width());
+  }
+}
+
 TEST(FrmTasks, DraggingTheLogoMovesThePanel) {
   TTaskWindows w;
   TfrmTasks::ShowTasksWindow();
