@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "ChromaDebug.h"
 #include "ChromaSupport.h"
 #include "ContigGridEdit.h"
 #include "FrmGrid.h"
@@ -397,6 +398,11 @@ void TFrmGrid::DebugToBmpCmd() {
   TChromaDisplay* v = ActiveViewer();
   auto* b = v ? dynamic_cast<TBrikImport*>(v->Brk()) : nullptr;
   if (!b || b->FileNameParent().empty()) return;
+  const std::string bmp = seqforge::ChangeFileExt(b->FileNameParent(), ".bmp");
   const std::string txt = seqforge::ChangeFileExt(b->FileNameParent(), ".Debug.TXT");
-  if (b->DebugToTxt(txt)) seqforge::SetStatusText(Q("Chromatogram debugged as: " + txt));
+  const bool picture = SaveChromaDebugPicture(*b, bmp, true, 4, 5);
+  const bool text = b->DebugToTxt(txt);
+  if (picture) seqforge::SetStatusText(Q("Chromatogram debugged as: " + bmp));
+  else if (text) seqforge::SetStatusText(Q("Chromatogram debugged as: " + txt));
+  else seqforge::SetStatusText(QStringLiteral("The debug files cannot be written next to the sample."));
 }

@@ -3,6 +3,8 @@
 // samples, the saves and exports read back, and the question before unsaved edits are closed.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -545,6 +547,27 @@ TEST_F(ContigWindow, AFailedContigSaveIsNoSuccess) {
 
 // The single viewer is no project: its row-header menu offers no "Add new sample" and nothing
 // is added to it; the assembly window keeps the command in the same menu.
+TEST_F(ContigWindow, DebugDumpsGoBesideTheRead) {
+  const std::string read = Read(kPair, "_1_F");
+  if (read.empty()) GTEST_SKIP() << "shared test data absent: abif/contigs";
+  const std::string copy = S.Copy(read);
+  const std::string before = testsupport::ReadAll(copy);
+  seqforge::OpenFileInViewerMode(copy);
+  QApplication::processEvents();
+  W = seqforge::LastOpenedContigWindow();
+  ASSERT_FALSE(W.isNull());
+  W->actDebugToBMP->trigger();
+  const std::string stem = copy.substr(0, copy.rfind('.'));
+  const QImage picture(QString::fromStdString(stem + ".bmp"));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.height(), 300);
+  EXPECT_TRUE(fs::exists(stem + ".Debug.TXT"));
+  EXPECT_EQ(S.Status().toStdString(), "Chromatogram debugged as: " + stem + ".bmp");
+  EXPECT_EQ(testsupport::ReadAll(copy), before);
+  S.Answer = caDiscard;
+  ASSERT_TRUE(W->CloseWindow());
+}
+
 TEST_F(ContigWindow, TheSingleViewerTakesNoNewSample) {
   const std::string shared = Read(kPair, "_1_F");
   const std::string second = Read(kPair, "_2_R");
