@@ -14,6 +14,7 @@
 #include <QLocalSocket>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -35,6 +36,7 @@
 #include "FormUtil.h"
 #include "FrmDereplicator.h"
 #include "FrmGbk2Fasta.h"
+#include "FrmGrid.h"
 #include "FrmIUPAC.h"
 #include "FrmManager.h"
 #include "FrmRevComp.h"
@@ -202,6 +204,7 @@ TFrmCorvo::TFrmCorvo(QWidget* Parent) : QMainWindow(Parent) {
   MdiArea = new QMdiArea(this);
   MdiArea->setObjectName(QStringLiteral("MdiArea"));
   setCentralWidget(MdiArea);
+  connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] { MergeChildMenus(); });
 
   ImgTiledLogo = new QLabel(MdiArea->viewport());
   ImgTiledLogo->setObjectName(QStringLiteral("ImgTiledLogo"));
@@ -595,6 +598,7 @@ void TFrmCorvo::BuildMenus() {
   special("mnuAddUninstaller", QStringLiteral("Add uninstaller to system"),
           [] { vantor::RegisterUninstaller(AppName); });
   mnaSpecial->menuAction()->setVisible(false);
+  FOwnMenus = menuBar()->actions();
 }
 
 void TFrmCorvo::BuildToolBar() {
@@ -709,8 +713,27 @@ void TFrmCorvo::BuildEmailPanel() {
   });
 }
 
+void TFrmCorvo::MergeChildMenus() {
+  // The window that was current stays current while another program or a box has the focus.
+  QMdiSubWindow* sub = MdiArea->currentSubWindow();
+  auto* grid = sub ? qobject_cast<TFrmGrid*>(sub->widget()) : nullptr;
+  QWidget* bar = grid ? grid->MainMenu : nullptr;
+  if (bar && bar == FMergedBar) return;
+  for (const QPointer<QAction>& a : std::as_const(FMergedMenus))
+    if (a) menuBar()->removeAction(a);
+  FMergedMenus.clear();
+  if (FMergedBar) FMergedBar->show();
+  FMergedBar = bar;
+  if (!bar) return;
+  for (QAction* a : bar->actions()) {
+    menuBar()->insertAction(mnaWindow->menuAction(), a);
+    FMergedMenus.append(a);
+  }
+  bar->hide();
+}
+
 void TFrmCorvo::EnableCommands(bool Enable) {
-  for (QAction* a : menuBar()->actions()) a->setEnabled(Enable);
+  for (QAction* a : std::as_const(FOwnMenus)) a->setEnabled(Enable);
   if (Enable) {
     for (const QPointer<QAction>& a : std::as_const(FOffForJob))
       if (a) a->setEnabled(true);

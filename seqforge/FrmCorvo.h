@@ -100,6 +100,9 @@ public:
   QLabel* imgWorkflow = nullptr;
   // Puts the logo bottom left and the workflow picture top right of the work area.
   void PlaceLogo();
+  // Shows the current contig window's menus in this menu bar (before "Window") and hides the
+  // window's own bar; other windows bring the bar back to its own menus.
+  void MergeChildMenus();
   QFrame* pnlUserEmail = nullptr;
   QLabel* lblEmailCaption = nullptr;
   QLineEdit* lblUserEmail = nullptr;
@@ -199,4 +202,8 @@ private:
   QPoint FEmailDragStart;
   bool FEmailDragging = false;
   QList<QPointer<QAction>> FOffForJob;  // the commands EnableCommands(false) switched off
+  QList<QAction*> FOwnMenus;             // the menu bar's own titles, without merged ones
+  // The active contig window's menus, shown in this menu bar while that window is active.
+  QList<QPointer<QAction>> FMergedMenus;
+  QPointer<QWidget> FMergedBar;
 };

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMdiSubWindow>
+#include <QMdiArea>
+#include <QMenuBar>
 
 #include <QAction>
 #include <QApplication>
@@ -547,6 +550,46 @@ TEST_F(ContigWindow, AFailedContigSaveIsNoSuccess) {
 
 // The single viewer is no project: its row-header menu offers no "Add new sample" and nothing
 // is added to it; the assembly window keeps the command in the same menu.
+TEST_F(ContigWindow, ItsMenusJoinTheMainMenuBarWhileItIsActive) {
+  OPEN_OR_SKIP(OpenPair());
+  QMenuBar* bar = FrmCorvo->menuBar();
+  const auto titles = [bar] {
+    QStringList t;
+    for (QAction* a : bar->actions())
+      if (a->isVisible()) t << a->text();
+    return t;
+  };
+  QMdiSubWindow* frame = nullptr;
+  for (QMdiSubWindow* sub : FrmCorvo->MdiArea->subWindowList())
+    if (sub->widget() == W) frame = sub;
+  ASSERT_NE(frame, nullptr);
+  FrmCorvo->MdiArea->setActiveSubWindow(frame);
+  EXPECT_TRUE(titles().contains(QStringLiteral("&Edit")));
+  EXPECT_TRUE(titles().contains(QStringLiteral("Conti&g")));
+  EXPECT_LT(titles().indexOf(QStringLiteral("Conti&g")), titles().indexOf(QStringLiteral("&Window")));
+  EXPECT_TRUE(W->MainMenu->isHidden());
+  // The merged entries are the window's own: they open its menus.
+  for (QAction* a : bar->actions())
+    if (a->text() == QStringLiteral("&Edit")) EXPECT_EQ(a->menu(), W->mnuEdit);
+
+  // Another window takes them away again and the contig window shows its own bar.
+  auto* other = FrmCorvo->MdiArea->addSubWindow(new QWidget);
+  other->show();
+  FrmCorvo->MdiArea->setActiveSubWindow(other);
+  const QStringList ownTitles = titles();
+  EXPECT_FALSE(ownTitles.contains(QStringLiteral("&Edit")));
+  EXPECT_FALSE(W->MainMenu->isHidden());
+  FrmCorvo->MdiArea->setActiveSubWindow(frame);
+  EXPECT_TRUE(titles().contains(QStringLiteral("&Edit")));
+
+  // Closing the window leaves the main window's own menus.
+  S.Answer = caDiscard;
+  ASSERT_TRUE(W->CloseWindow());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete other;
+  EXPECT_EQ(titles(), ownTitles);
+}
+
 TEST_F(ContigWindow, DebugDumpsGoBesideTheRead) {
   const std::string read = Read(kPair, "_1_F");
   if (read.empty()) GTEST_SKIP() << "shared test data absent: abif/contigs";
