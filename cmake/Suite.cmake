@@ -42,16 +42,45 @@ function(suite_library name)
   endif()
 endfunction()
 
-# suite_program(<name> DIR <folder> DEPS <targets>...): one executable in bin/, beside bin/system/.
+# suite_program(<name> DIR <folder> VERSION <x.y.z> DEPS <targets>... [TEST_INCLUDES <dirs>...]
+#               [TIMEOUT <seconds>])
+#
+# A windowed program: every source of <folder> but main.cpp in <name>_lib (shared with the tests
+# and the benchmarks; <NAME>_VERSION is defined), the executable <name> in bin/ from main.cpp,
+# beside bin/system/ (copied from <folder>/system), and the tests of <folder>/tests in
+# <name>_tests, which know the program's path as <NAME>_EXE and run it offscreen.
 function(suite_program name)
-  cmake_parse_arguments(P "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(P "" "DIR;VERSION;TIMEOUT" "DEPS;TEST_INCLUDES" ${ARGN})
+  if(NOT P_TIMEOUT)
+    set(P_TIMEOUT 600)
+  endif()
+  string(TOUPPER ${name} up)
   set(dir ${CMAKE_SOURCE_DIR}/${P_DIR})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "/tests/")
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${P_DEPS} Qt6::Widgets)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  list(REMOVE_ITEM srcs ${dir}/main.cpp)
+  add_library(${name}_lib STATIC ${srcs})
+  target_include_directories(${name}_lib PUBLIC ${dir})
+  target_link_libraries(${name}_lib PUBLIC ${P_DEPS} Qt6::Widgets)
+  target_compile_definitions(${name}_lib PUBLIC ${up}_VERSION="${P_VERSION}")
+
+  add_executable(${name} ${dir}/main.cpp)
+  target_link_libraries(${name} PRIVATE ${name}_lib)
   if(EXISTS ${dir}/system)
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir}/system ${CMAKE_BINARY_DIR}/bin/system)
+  endif()
+
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  if(tests)
+    add_executable(${name}_tests ${tests})
+    target_link_libraries(${name}_tests PRIVATE ${name}_lib suite_testsupport suite_qt_test_main GTest::gtest GTest::gmock)
+    target_include_directories(${name}_tests PRIVATE ${dir}/tests ${P_TEST_INCLUDES})
+    target_compile_definitions(${name}_tests PRIVATE ${up}_EXE="$<TARGET_FILE:${name}>")
+    add_dependencies(${name}_tests ${name})
+    set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SUITE_TESTDATA=${SUITE_TESTDATA_DIR}"
+      TIMEOUT ${P_TIMEOUT})
   endif()
 endfunction()
