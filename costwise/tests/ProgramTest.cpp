@@ -1,15 +1,13 @@
 // The real program: started, then closed the way the session closes it.
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <filesystem>
 #include <string>
 
 #include "IniFile.h"
+#include "ProgramRun.h"
 #include "TestData.h"
 
 namespace fs = std::filesystem;
@@ -21,25 +19,12 @@ TEST(CostwiseProgram, RunsAndKeepsItsSettingsWhenTheSessionEnds) {
   testsupport::WriteAll(home / "data/Costwise/Costwise.ini", "[UserType]\nradTypeBus=1\nradTypeAca=0\n");
 
   QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((home / "config").string()));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((home / "data").string()));
-  p.setProcessEnvironment(env);
+  QProcessEnvironment env = testsupport::SessionEnv(home.path(), home.path());
   p.setWorkingDirectory(QString::fromStdString(home.path().string()));
-  p.start(QStringLiteral(COSTWISE_EXE), {});
-  ASSERT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
-  // The session-end handler is in place before anything else happens in main().
-  ASSERT_TRUE(testsupport::WaitUntilCatching(p.processId(), SIGTERM, 30000));
-  EXPECT_FALSE(p.waitForFinished(1500)) << p.readAllStandardError().toStdString();
-  ASSERT_EQ(p.state(), QProcess::Running);
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, COSTWISE_EXE, {}, env, 1500));
 
-  p.terminate();
-  ASSERT_TRUE(p.waitForFinished(30000));
-  const std::string err = p.readAllStandardError().toStdString();
-  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
-  EXPECT_EQ(p.exitCode(), 0) << err;
+  std::string err;
+  ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
   TIniFile ini((home / "data/Costwise/Costwise.ini").string());
   EXPECT_TRUE(ini.ReadBool("UserType", "radTypeBus", false));
   EXPECT_TRUE(ini.ValueExists("Window", "ClientWidth"));

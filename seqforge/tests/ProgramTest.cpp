@@ -1,15 +1,13 @@
 // The real program: started offscreen with a private HOME, closed the way the session closes it.
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <filesystem>
 #include <string>
 
 #include "MainWindowEnv.h"
+#include "ProgramRun.h"
 #include "TestData.h"
 
 namespace fs = std::filesystem;
@@ -25,27 +23,14 @@ TEST(SeqforgeProgram, StartsAndClosesCleanlyOnSessionEnd) {
                             "\n");
 
   QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((home / "config").string()));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((home / "data").string()));
+  QProcessEnvironment env = testsupport::SessionEnv(home.path(), home.path());
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString((home / "run").string()));
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(SEQFORGE_EXE), {});
-  ASSERT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
-  // The session-end handler is in place before anything else happens in main().
-  ASSERT_TRUE(testsupport::WaitUntilCatching(p.processId(), SIGTERM, 30000));
-  EXPECT_FALSE(p.waitForFinished(3000)) << p.readAllStandardError().toStdString();
-  ASSERT_EQ(p.state(), QProcess::Running);
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, SEQFORGE_EXE, {}, env, 3000));
   // Running and listening for a second start.
   EXPECT_TRUE(fs::exists(home / "run/Corvo_v4.SingleInstance"));
 
-  p.terminate();
-  ASSERT_TRUE(p.waitForFinished(30000));
-  const std::string err = p.readAllStandardError().toStdString();
-  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
-  EXPECT_EQ(p.exitCode(), 0) << err;
+  std::string err;
+  ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
   const std::string ini = testsupport::ReadAll(home / "data/DNA Corvo/DNA Corvo.ini");
   EXPECT_NE(ini.find("[FrmCorvo]"), std::string::npos) << ini;
   EXPECT_NE(ini.find("UserEmail=lab@example.org"), std::string::npos) << ini;

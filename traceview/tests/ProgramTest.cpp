@@ -1,14 +1,12 @@
 // The real program: started on a folder, closed the way the session closes it.
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <filesystem>
 #include <string>
 
+#include "ProgramRun.h"
 #include "TestData.h"
 
 namespace fs = std::filesystem;
@@ -24,25 +22,12 @@ TEST(TraceviewProgram, OpensTheFolderOfItsArgumentAndClosesCleanly) {
   testsupport::WriteAll(home / "data/Traceview/Traceview.ini", "[User]\nLast Folder=\n");
 
   QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((home / "config").string()));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((home / "data").string()));
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(TRACEVIEW_EXE), {QString::fromStdString(folder.string())});
-  ASSERT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
-  // The session-end handler is in place before anything else happens in main().
-  ASSERT_TRUE(testsupport::WaitUntilCatching(p.processId(), SIGTERM, 30000));
-  // Running: still there after a while.
-  EXPECT_FALSE(p.waitForFinished(2000)) << p.readAllStandardError().toStdString();
-  ASSERT_EQ(p.state(), QProcess::Running);
+  QProcessEnvironment env = testsupport::SessionEnv(home.path(), home.path());
+  ASSERT_NO_FATAL_FAILURE(
+      testsupport::StartProgram(p, TRACEVIEW_EXE, QStringList{QString::fromStdString(folder.string())}, env));
 
-  p.terminate();
-  ASSERT_TRUE(p.waitForFinished(30000));
-  const std::string err = p.readAllStandardError().toStdString();
-  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
-  EXPECT_EQ(p.exitCode(), 0) << err;
+  std::string err;
+  ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
   const std::string ini = testsupport::ReadAll(home / "data/Traceview/Traceview.ini");
   EXPECT_NE(ini.find("Last Folder=" + folder.string() + "/"), std::string::npos) << ini;
   EXPECT_NE(ini.find("[WindowState]"), std::string::npos) << ini;

@@ -1,12 +1,10 @@
 // The real program: started, closed the way the session closes it, settings kept.
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include "IniFile.h"
+#include "ProgramRun.h"
 #include "TestData.h"
 #include "cIO.h"
 
@@ -16,24 +14,11 @@ TEST(ToolhubProgram, StartsAndWritesItsSettingsWhenTheSessionEnds) {
   testsupport::TempDir home;
   fs::create_directories(home / "home");
   QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("HOME"), QString::fromStdString((home / "home").string()));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((home / "config").string()));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((home / "data").string()));
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(TOOLHUB_EXE), {});
-  ASSERT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
-  // The session-end handler is in place before anything else happens in main().
-  ASSERT_TRUE(testsupport::WaitUntilCatching(p.processId(), SIGTERM, 30000));
-  EXPECT_FALSE(p.waitForFinished(2000)) << p.readAllStandardError().toStdString();
-  ASSERT_EQ(p.state(), QProcess::Running);
+  QProcessEnvironment env = testsupport::SessionEnv(home / "home", home.path());
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, TOOLHUB_EXE, {}, env));
 
-  p.terminate();
-  ASSERT_TRUE(p.waitForFinished(30000));
-  const std::string err = p.readAllStandardError().toStdString();
-  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
-  EXPECT_EQ(p.exitCode(), 0) << err;
+  std::string err;
+  ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
   const std::string iniPath = (home / "data/Slydra Nuvora/Slydra Nuvora.ini").string();
   ASSERT_TRUE(fs::exists(iniPath)) << err;
   TIniFile ini(iniPath);
