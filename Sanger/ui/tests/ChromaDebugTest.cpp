@@ -45,6 +45,9 @@ TEST(ChromaDebug, PictureOfARealRead) {
   // The cell row and the linked-sample row hold letters.
   EXPECT_GT(Painted(img, 15, 27), 0);
   EXPECT_GT(Painted(img, 35, 47), 0);
+  // A long read makes a very wide picture: its far end is drawn as well.
+  const QImage end = img.copy(img.width() - 400, 0, 400, img.height());
+  EXPECT_GT(Painted(end, 60, 290), 0) << "width " << img.width();
 }
 
 TEST(ChromaDebug, SavedBesideTheReadNeverOverIt) {
