@@ -11,29 +11,29 @@
 #include <QToolBar>
 
 #include "FrmCorvo.h"
+#include "ManagerGlue.h"
 #include "Routines.h"
 
 namespace seqforge::access {
 
 namespace {
 
-QFileDialog* OwnDialog(QPointer<QFileDialog>& Slot, const char* Name) {
-  if (FrmCorvo)
-    if (auto* d = FrmCorvo->findChild<QFileDialog*>(QString::fromLatin1(Name))) return d;
-  if (!Slot) {
-    Slot = new QFileDialog(FrmCorvo);
-    Slot->setObjectName(QString::fromLatin1(Name));
+// The main window's shared dialog; while there is no main window, one of our own for the run.
+QFileDialog* SharedDialog(QFileDialog* Main, QPointer<QFileDialog>& Own, const char* Name) {
+  if (Main) return Main;
+  if (!Own) {
+    Own = new QFileDialog;
+    Own->setObjectName(QString::fromLatin1(Name));
     // Qt's own dialog: the same everywhere, and tests can drive it.
-    Slot->setOption(QFileDialog::DontUseNativeDialog, true);
+    Own->setOption(QFileDialog::DontUseNativeDialog, true);
   }
-  return Slot;
+  return Own;
 }
 
 }  // namespace
 
 bool RunMainAction(const char* Name) {
-  if (!FrmCorvo) return false;
-  QAction* a = FrmCorvo->findChild<QAction*>(QString::fromLatin1(Name));
+  QAction* a = MainAction(Name);
   if (!a) return false;
   // A command switched off for a running job says why nothing happens.
   if (!a->isEnabled() && RefusedWhileJobRuns()) return true;
@@ -42,8 +42,7 @@ bool RunMainAction(const char* Name) {
 }
 
 QString MainActionHint(const char* Name) {
-  if (!FrmCorvo) return {};
-  QAction* a = FrmCorvo->findChild<QAction*>(QString::fromLatin1(Name));
+  QAction* a = MainAction(Name);
   return a ? a->toolTip() : QString();
 }
 
@@ -54,18 +53,18 @@ QSize MainClientSize(int* StatusBarHeight, int* ToolBarHeight) {
   if (StatusBarHeight && FrmCorvo->stsBar && !FrmCorvo->stsBar->isHidden())
     *StatusBarHeight = FrmCorvo->stsBar->height();
   if (ToolBarHeight)
-    if (auto* bar = FrmCorvo->findChild<QToolBar*>(); bar && !bar->isHidden()) *ToolBarHeight = bar->height();
+    if (FrmCorvo->barTop && !FrmCorvo->barTop->isHidden()) *ToolBarHeight = FrmCorvo->barTop->height();
   return FrmCorvo->size();
 }
 
 QFileDialog* MainOpenDialog() {
   static QPointer<QFileDialog> own;
-  return OwnDialog(own, "OpenDialog");
+  return SharedDialog(FrmCorvo ? FrmCorvo->OpenDialog : nullptr, own, "OpenDialog");
 }
 
 QFileDialog* MainSaveDialog() {
   static QPointer<QFileDialog> own;
-  return OwnDialog(own, "SaveDialog");
+  return SharedDialog(FrmCorvo ? FrmCorvo->SaveDialog : nullptr, own, "SaveDialog");
 }
 
 void SetMainWorkflowPicture(const QString& File) {

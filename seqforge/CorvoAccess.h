@@ -1,8 +1,6 @@
 #pragma once
 // What the settings window, the tasks panel and the tools need of the main window, in one
-// place. Each function works when the main window is absent (the globals may be null) and
-// reaches it only through what it shows to the outside: its MDI area, its actions by object
-// name and its child widgets by object name.
+// place. Each function works when the main window is absent (the globals may be null).
 #include <QSize>
 #include <QString>
 

@@ -343,12 +343,12 @@ void TFrmGrid::BuildMenus() {
   mnuProject = menu("mnuProject", QStringLiteral("&Project"),
                     {actSaveProj, actSavePrjAs, nullptr, actAddSample, actRemoveSample, nullptr, actExpAlignment});
   mnuEdit = menu("mnuEdit", QStringLiteral("&Edit"),
-                 {actUndo, nullptr, actCopySelection, actCopyNoGaps, actCopySeq, nullptr, actEditBase, actInsertBase, actInsertColumn,
-                  actDeleteBase, actDeleteColumn, nullptr, actSelToLeft, actSelToRight, nullptr, actBookmarkSet,
-                  actBookmarkClear, nullptr, actTrustOff, actTrustOn});
+                 {actUndo, nullptr, actCopySelection, actCopyNoGaps, actCopySeq, nullptr, actEditBase, actInsertBase,
+                  actInsertColumn, actDeleteBase, actDeleteColumn, nullptr, actSelToLeft, actSelToRight, nullptr,
+                  actBookmarkSet, actBookmarkClear, nullptr, actTrustOff, actTrustOn});
   connect(mnuEdit, &QMenu::aboutToShow, this, [this] {
-    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    actUndo->setEnabled(edit && isAncestorOf(edit) && edit->isUndoAvailable());
+    QLineEdit* edit = FocusedEdit();
+    actUndo->setEnabled(edit && edit->isUndoAvailable());
   });
   mnuSearch = menu("mnuSearch", QStringLiteral("&Search"), {actSearch, actSearchAgain, actJumpTo});
   mnuSamples = menu("mnuSamples", QStringLiteral("Sa&mples"),
@@ -1069,9 +1069,13 @@ TBrikObjEx* TFrmGrid::ActiveSample(const char* Where) const {
 
 TChromaDisplay* TFrmGrid::ActiveViewer() const { return ChromaSuport->ActiveChroma(); }
 
-void TFrmGrid::UndoInFocusedEdit() {
+QLineEdit* TFrmGrid::FocusedEdit() const {
   auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  if (edit && isAncestorOf(edit)) edit->undo();
+  return edit && isAncestorOf(edit) ? edit : nullptr;
+}
+
+void TFrmGrid::UndoInFocusedEdit() {
+  if (QLineEdit* edit = FocusedEdit()) edit->undo();
 }
 
 void TFrmGrid::ReverseSample() {

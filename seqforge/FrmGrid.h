@@ -190,6 +190,8 @@ private:
   void EditBaseCmd();
   void ReverseSample();
   void UndoInFocusedEdit();
+  // The text box of this window that has the focus, if any.
+  QLineEdit* FocusedEdit() const;
   void SampleProperties();
   void LocateSample();
   void ViewSampleAlone();

@@ -42,6 +42,7 @@
 #include "ChromaViewer.h"
 #include "FoldPanel.h"
 #include "ImporterUnivRec.h"
+#include "MakerPages.h"
 #include "ManagerGlue.h"
 #include "Mru.h"
 #include "Routines.h"
@@ -50,7 +51,6 @@
 #include "VantorFileListBox.h"
 #include "VantorListBox.h"
 #include "VantorRichLog.h"
-#include "MakerPages.h"
 #include "VantorShell.h"
 #include "VantorTPU.h"
 #include "VantorVectorList.h"
@@ -104,14 +104,7 @@ void SetBoxColour(QWidget* Box, uint32_t Colour) {
 void ResetBoxColour(QWidget* Box) { Box->setPalette(QPalette()); }
 
 // Files dragged over a drop target light it up, so the user sees where they will land.
-void PaintDropHover(QWidget* Box) {
-  QPalette pal = Box->palette();
-  const QColor lightGreen(0x9D, 0xFF, 0x9D);
-  pal.setColor(QPalette::Base, lightGreen);
-  pal.setColor(QPalette::Window, lightGreen);
-  Box->setPalette(pal);
-}
-
+constexpr uint32_t kDropHover = 0x9DFF9D;
 
 // A small "?" button that opens the manual's page on Topic in the browser.
 QPushButton* HelpButton(QWidget* Parent, const char* Name, const char* Topic) {
@@ -1249,32 +1242,32 @@ bool TFrmManager::eventFilter(QObject* Watched, QEvent* Event) {
       }
       return false;
     }
-    const bool dropTarget = Watched == JobList->viewport() || Watched == edtReference || Watched == Directory->viewport();
-    QWidget* dropBox = Watched == JobList->viewport() ? static_cast<QWidget*>(JobList)
-                       : Watched == edtReference      ? static_cast<QWidget*>(edtReference)
-                                                      : static_cast<QWidget*>(Directory);
-    if (dropTarget && (t == QEvent::DragEnter || t == QEvent::DragMove)) {
+    QWidget* dropBox = Watched == JobList->viewport()     ? static_cast<QWidget*>(JobList)
+                       : Watched == edtReference          ? static_cast<QWidget*>(edtReference)
+                       : Watched == Directory->viewport() ? static_cast<QWidget*>(Directory)
+                                                          : nullptr;
+    if (dropBox && (t == QEvent::DragEnter || t == QEvent::DragMove)) {
       auto* d = static_cast<QDragMoveEvent*>(Event);
       if (d->mimeData()->hasUrls()) {
         // A move is reported as a copy, so the source is never deleted.
         d->setDropAction(Qt::CopyAction);
         d->accept();
-        if (t == QEvent::DragEnter) PaintDropHover(dropBox);
+        if (t == QEvent::DragEnter) SetBoxColour(dropBox, kDropHover);
       }
       return true;
     }
-    if (dropTarget && t == QEvent::DragLeave) {
+    if (dropBox && t == QEvent::DragLeave) {
       ResetBoxColour(dropBox);
       return true;
     }
-    if (dropTarget && t == QEvent::Drop) {
+    if (dropBox && t == QEvent::Drop) {
       auto* d = static_cast<QDropEvent*>(Event);
       const QStringList paths = UrlsToPaths(d->mimeData());
       d->setDropAction(Qt::CopyAction);
       d->accept();
       if (!paths.isEmpty()) {
-        if (Watched == JobList->viewport()) DropOnJobList(paths);
-        else if (Watched == edtReference) DropOnReference(paths);
+        if (dropBox == JobList) DropOnJobList(paths);
+        else if (dropBox == edtReference) DropOnReference(paths);
         else DropOnDirectory(paths);
       }
       return true;

@@ -16,7 +16,6 @@
 #include "AsmJobEx.h"
 #include "FrmCorvo.h"
 #include "FrmGrid.h"
-#include "ViewerMode.h"
 #include "FrmManager.h"
 #include "FrmManagerParts.h"
 #include "ManagerGlue.h"
@@ -29,6 +28,7 @@
 #include "VantorRichLog.h"
 #include "VantorTPU.h"
 #include "VantorVectorList.h"
+#include "ViewerMode.h"
 #include "cIO.h"
 #include "cStrGrid.h"
 

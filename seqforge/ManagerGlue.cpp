@@ -1,24 +1,20 @@
 #include "ManagerGlue.h"
 
-#include "BatchClean.h"
-#include "ContigSave.h"
-#include "ViewerMode.h"
-
 #include <QAction>
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QListWidget>
-#include <QMenuBar>
 #include <QSpinBox>
 
 #include "AsmJobEx.h"
+#include "BatchClean.h"
+#include "ColorSwatch.h"
+#include "ContigSave.h"
 #include "FrmCorvo.h"
 #include "FrmManager.h"
 #include "FrmSettings.h"
 #include "FrmTasks.h"
 #include "Routines.h"
-#include "ColorSwatch.h"
 #include "VantorListBox.h"
+#include "ViewerMode.h"
 #include "cIO.h"
 
 namespace seqforge {
