@@ -782,10 +782,7 @@ void TMainForm::btnGetQuoteClick() {
 void TMainForm::btnPlaceOrderClick() {
   const std::string folder = AppDataFolderForce(kAppName);
   SaveQuoteAs(folder + "DNA Corvo customized price-" + DateTimeStamp() + ".RTF");
-  if (!vantor::ShellOpen(FOrderLink))
-    vantor::ShowUserMessage(vantor::TMsgKind::mkError,
-                            "Cannot open the order page in the web browser. You can place the order at this address:CRLF" +
-                                FOrderLink);
+  vantor::OpenWebPage(FOrderLink, "Cannot open the order page in the web browser. You can place the order at this address:");
 }
 
 }  // namespace costwise

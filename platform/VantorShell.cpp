@@ -99,6 +99,14 @@ std::string DesktopExecArg(const std::string& Argument) {
 
 bool ShellOpen(const std::string& Path) { return ShellOpenEx(Path, {}, SW_SHOWNORMAL); }
 
+bool OpenWebPage(const std::string& Url, const std::string& Failure) {
+  if (ShellOpen(Url)) return true;
+  ShowUserMessage(TMsgKind::mkError,
+                  (Failure.empty() ? std::string("Cannot open the page in a web browser. Its address is:") : Failure) +
+                      "CRLF" + Url);
+  return false;
+}
+
 bool ShellOpenEx(const std::string& FileName, const std::string& Parameters, int ShowCmd) {
   if (FileName.empty()) return false;
   struct stat st {};

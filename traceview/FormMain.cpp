@@ -482,7 +482,7 @@ void TMainForm::BuildMenus() {
   help->addAction(actAbout);
   help->addAction(actHomePage);
   help->addAction(actSupport);
-  connect(actHomePage, &QAction::triggered, this, [] { vantor::ShellOpen(kHomePage); });
+  connect(actHomePage, &QAction::triggered, this, [] { vantor::OpenWebPage(kHomePage); });
   connect(actSupport, &QAction::triggered, this, [] { vantor::ShellOpen(kSupportPage); });
 
   popChroma = new QMenu(this);
