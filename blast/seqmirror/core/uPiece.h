@@ -2,6 +2,7 @@
 // One volume of a BLAST database: a compressed archive on the server (a name ending in
 // tar.gz), how far it was downloaded and unpacked, and the work of fetching and unpacking it.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +40,8 @@ public:
   bool HasChecksum = false;
   TRamLog* Log = nullptr;    // not owned
   TFtpClient* FTP = nullptr; // not owned
+  // Called when what the resume-data file keeps of it changed (downloaded, then complete).
+  std::function<void(TPiece* Sender)> OnStateChange;
 
   // Fetches the volume into the temp folder (continuing a partial file), checks size and
   // checksum, then unpacks it. True when it is complete.
@@ -58,6 +61,7 @@ private:
   bool RunStep(const std::string& Archive, const std::string& LogFile, const std::string& OutFolder,
                const std::string& StartError, bool& LogOk);
   void Pump() const;
+  void StateChanged();
 };
 
 // Block helpers shared by the records: a 32-bit length and exactly that many bytes.

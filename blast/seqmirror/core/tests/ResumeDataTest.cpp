@@ -11,6 +11,7 @@
 
 #include "TestData.h"
 #include "VantorAssert.h"
+#include "VantorLog.h"
 #include "cIO.h"
 #include "uBlastFiles.h"
 
@@ -259,4 +260,46 @@ TEST(ResumeData, TheFileLivesInTheProgramsDataFolder) {
   env.Set("XDG_DATA_HOME", home.path().string());
   EXPECT_EQ(ResumeDataFile(), home.str() + "Seqmirror/ResumeData.bin");
   EXPECT_TRUE(fs::is_directory(home / "Seqmirror"));
+}
+
+TEST(ResumeData, EveryChangeReachesTheFileAndFailuresAreLoggedNotShown) {
+  testsupport::TempDir dir;
+  const std::string path = dir.str() + "ResumeData.bin";
+  Notices notices;
+  TRamLog log;
+  TBlastFiles files;
+  files.Log = &log;
+  files.AutoSaveFile = path;
+  std::vector<TBlastFile*> changed;
+  files.OnDBChange = [&](TBlastFile* DB) { changed.push_back(DB); };
+
+  // A list that could not be loaded is empty: it never replaces the file.
+  testsupport::WriteAll(path, "a file this version cannot read");
+  files.StateChanged(nullptr);
+  EXPECT_EQ(testsupport::ReadAll(path), "a file this version cannot read");
+
+  files.CreateKnownDatabases();
+  TBlastFile* nt = files.Items(13);
+  nt->GetIt = true;
+  TPiece* piece = AddPiece(nt, "nt.00.tar.gz", 10, false);
+  files.StateChanged(nt);
+  piece->DateOffline = 41700.5;
+  piece->OnStateChange(piece);  // the volume reports its download
+  EXPECT_EQ(changed, (std::vector<TBlastFile*>{nullptr, nt, nt}));
+  {
+    TBlastFiles back;
+    back.LoadFromFile(path);
+    EXPECT_TRUE(back.Items(13)->GetIt);
+    EXPECT_EQ(back.Items(13)->Pieces(0)->DateOffline, 41700.5);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "no temporary file is left";
+
+  // A folder that is gone: one error in the log for the whole streak, no box in the run.
+  files.AutoSaveFile = dir.str() + "gone/ResumeData.bin";
+  files.StateChanged(nt);
+  files.StateChanged(nt);
+  EXPECT_TRUE(notices.shown.empty());
+  const std::string errors = log.GetErrors();
+  EXPECT_NE(errors.find("Cannot save the download state to " + files.AutoSaveFile), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("Cannot save"), errors.rfind("Cannot save")) << errors;
 }
