@@ -1,13 +1,11 @@
 #include "Md5.h"
 
-#include <algorithm>
+#include <openssl/evp.h>
+
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
-
-#include <openssl/evp.h>
 
 namespace seqmirror {
 
