@@ -47,8 +47,10 @@ endfunction()
 #
 # A windowed program: every source of <folder> but main.cpp in <name>_lib (shared with the tests
 # and the benchmarks; <NAME>_VERSION is defined), the executable <name> in bin/ from main.cpp,
-# beside bin/system/ (copied from <folder>/system), and the tests of <folder>/tests in
-# <name>_tests, which know the program's path as <NAME>_EXE and run it offscreen.
+# beside bin/system/ (copied from <folder>/system, plus the drawn files of assets/), and the
+# tests of <folder>/tests in <name>_tests, which know the program's path as <NAME>_EXE and run
+# it offscreen. An install puts the program in bin/ and its system folder in
+# share/<name>/system/, where it looks for it.
 function(suite_program name)
   cmake_parse_arguments(P "" "DIR;VERSION;TIMEOUT" "DEPS;TEST_INCLUDES" ${ARGN})
   if(NOT P_TIMEOUT)
@@ -65,9 +67,25 @@ function(suite_program name)
 
   add_executable(${name} ${dir}/main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_lib)
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
   if(EXISTS ${dir}/system)
-    add_custom_command(TARGET ${name} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir}/system ${CMAKE_BINARY_DIR}/bin/system)
+    # Copied again whenever a file of <folder>/system changes, not only when the program links.
+    file(GLOB_RECURSE sysfiles CONFIGURE_DEPENDS ${dir}/system/*)
+    set(stamp ${CMAKE_BINARY_DIR}/stamps/${name}_system.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir}/system ${CMAKE_BINARY_DIR}/bin/system
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${sysfiles}
+      VERBATIM)
+    add_custom_target(${name}_system DEPENDS ${stamp})
+    add_dependencies(${name} ${name}_system)
+    install(DIRECTORY ${dir}/system/ DESTINATION share/${name}/system)
+  endif()
+  # The drawn pictures and sounds; an installed program gets its own icon (its .desktop entries
+  # name it), the rest is installed by the programs that use it.
+  if(TARGET system_files)
+    add_dependencies(${name} system_files)
+    install(FILES ${CMAKE_BINARY_DIR}/bin/system/Graphics/${name}.png DESTINATION share/${name}/system/Graphics)
   endif()
 
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)

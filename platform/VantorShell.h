@@ -38,8 +38,13 @@ bool SetAutoRun(const std::string& FileName, bool On);
 // Throws, standing in for the access violation the crash-reporter test provokes.
 [[noreturn]] void CrashTest();
 
+// The icon of Program (a path; its name without folder names the picture) in the system
+// folder, Graphics/<name>.png, or "" when there is none.
+std::string ProgramIconFile(const std::string& Program);
+
 // .desktop file texts.
 std::string DesktopString(const std::string& Value);     // a string value, escaped
 std::string DesktopExecArg(const std::string& Argument);  // one argument, always quoted
+std::string DesktopIconLine(const std::string& Program);  // "Icon=...\n" or "" without an icon
 
 }  // namespace vantor

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
@@ -633,13 +634,17 @@ void TFrmCorvo::BuildToolBar() {
     strip->Add(b);
     return b;
   };
-  // Buttons that show pictures only once start-up emptied their captions.
+  // Buttons that show pictures only once start-up emptied their captions: their own picture
+  // from the system folder (Graphics/<button name>.png), else the style's.
   auto picture = [this, strip](const char* Name, QAction* Action, QStyle::StandardPixmap Icon) {
     auto* b = new QToolButton(pnlToolBar);
     b->setObjectName(QString::fromLatin1(Name));
     b->setText(Action->text());
     b->setToolTip(Action->text().remove(QLatin1Char('&')));
-    b->setIcon(style()->standardIcon(Icon));
+    QPixmap own;
+    if (own.load(QString::fromStdString(AppSysFolder() + "Graphics/" + Name + ".png"))) b->setIcon(QIcon(own));
+    else b->setIcon(style()->standardIcon(Icon));
+    b->setIconSize(QSize(24, 24));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     connect(b, &QToolButton::clicked, Action, &QAction::trigger);
     connect(Action, &QAction::enabledChanged, b, &QWidget::setEnabled);

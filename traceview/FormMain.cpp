@@ -124,7 +124,9 @@ void Name(QObject* o, const char* n) { o->setObjectName(QString::fromLatin1(n));
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName(QStringLiteral("MainForm"));
   setMinimumSize(800, 600);
+  // A "Samples" folder beside the program, else the demo chromatograms the system folder ships.
   FSamplesFolder = Q(AppFolder()) + QStringLiteral("Samples/");
+  if (!FolderExists(S(FSamplesFolder))) FSamplesFolder = Q(AppSysFolder()) + QStringLiteral("Samples/");
   FLoadTimer = new QTimer(this);
   FLoadTimer->setSingleShot(true);
   FLoadTimer->setInterval(0);

@@ -32,3 +32,19 @@ TEST(TraceviewProgram, OpensTheFolderOfItsArgumentAndClosesCleanly) {
   EXPECT_NE(ini.find("Last Folder=" + folder.string() + "/"), std::string::npos) << ini;
   EXPECT_NE(ini.find("[WindowState]"), std::string::npos) << ini;
 }
+
+TEST(TraceviewProgram, WithoutAFolderItOpensTheDemoChromatogramsOfItsSystemFolder) {
+  testsupport::TempDir home;
+  fs::create_directories(home / "data/Traceview");
+  testsupport::WriteAll(home / "data/Traceview/Traceview.ini", "[User]\nLast Folder=\n");
+  const fs::path samples = fs::path(TRACEVIEW_EXE).parent_path() / "system/Samples";
+  ASSERT_TRUE(fs::exists(samples / "Sample1_F.scf"));
+
+  QProcess p;
+  ASSERT_NO_FATAL_FAILURE(
+      testsupport::StartProgram(p, TRACEVIEW_EXE, {}, testsupport::SessionEnv(home.path(), home.path())));
+  std::string err;
+  ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
+  const std::string ini = testsupport::ReadAll(home / "data/Traceview/Traceview.ini");
+  EXPECT_NE(ini.find("Last Folder=" + samples.string() + "/"), std::string::npos) << ini;
+}
