@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -1025,6 +1026,24 @@ void TFrmCorvo::resizeEvent(QResizeEvent* Event) {
   if (FResizeCleared) return;
   glue::AdjustContigWindows();
   if (!StartingUp && frmTasks) frmTasks->Center();
+}
+
+void TFrmCorvo::keyPressEvent(QKeyEvent* Event) {
+  // A main window has no dialog's default button: Enter that no control of this window took
+  // presses the default one, as a dialog does. Keys from the MDI children and the tasks panel
+  // belong to those windows, and an open menu never lets its keys come here.
+  const int key = Event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && btnFirstContig && btnFirstContig->isDefault() &&
+      btnFirstContig->isVisible()) {
+    const QWidget* focus = QApplication::focusWidget();
+    const bool ownControl = !focus || (focus->window() == this && !MdiArea->isAncestorOf(focus) &&
+                                       !(frmTasks && (focus == frmTasks || frmTasks->isAncestorOf(focus))));
+    if (ownControl) {
+      if (btnFirstContig->isEnabled()) btnFirstContig->click();
+      return;
+    }
+  }
+  QMainWindow::keyPressEvent(Event);
 }
 
 bool TFrmCorvo::ShowHint(QObject* Watched) {
