@@ -1,7 +1,8 @@
 # suite_library(<name> DIR <folder> [QT] [DEPS <targets>...])
 #
 # A library is every .cpp directly in <folder>; its tests are every .cpp in <folder>/tests,
-# built into <name>_tests and registered with CTest. New units need no CMake edit.
+# built into <name>_tests and registered with CTest. New units need no CMake edit. Window tests
+# run offscreen on one 1920x1080 screen (testsupport/screens).
 # Libraries marked QT are skipped in Qt-free builds.
 function(suite_library name)
   cmake_parse_arguments(L "QT" "DIR" "DEPS;TEST_DEPS" ${ARGN})
@@ -37,7 +38,7 @@ function(suite_library name)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SUITE_TESTDATA=${SUITE_TESTDATA_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/testsupport/screens/screen-1920x1080.json;SUITE_TESTDATA=${SUITE_TESTDATA_DIR}"
       TIMEOUT 600)
   endif()
 endfunction()
@@ -98,7 +99,15 @@ function(suite_program name)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SUITE_TESTDATA=${SUITE_TESTDATA_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/testsupport/screens/screen-1920x1080.json;SUITE_TESTDATA=${SUITE_TESTDATA_DIR}"
       TIMEOUT ${P_TIMEOUT})
+    # The tests named ScreenFit once more on small screens of a set size.
+    foreach(screen 1366x768 1024x768)
+      add_test(NAME ${name}_screen_${screen} COMMAND ${name}_tests --gtest_filter=*ScreenFit*
+               WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      set_tests_properties(${name}_screen_${screen} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/testsupport/screens/screen-${screen}.json;SUITE_TESTDATA=${SUITE_TESTDATA_DIR}"
+        TIMEOUT ${P_TIMEOUT})
+    endforeach()
   endif()
 endfunction()

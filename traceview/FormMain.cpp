@@ -574,6 +574,7 @@ void TMainForm::LoadINIFile() {
     move(st.Left, st.Top);
     resize(std::max(st.Width, minimumWidth()), std::max(st.Height, minimumHeight()));
   }
+  vantor::FitToScreen(this);
   FFolderListWidth = st.pnlLeft;
   FExplorerWidth = st.ExplorerSupport;
   FCurrentFolder = Q(st.LastFolder);

@@ -39,6 +39,7 @@
 #include "cIOFolderDialog.h"
 #include "cStrGrid.h"
 #include "uBlastFiles.h"
+#include "VantorWinUtils.h"
 
 #ifndef SEQMIRROR_VERSION
 #define SEQMIRROR_VERSION "1.0.0"
@@ -428,6 +429,7 @@ void TfrmDownloader::LoadSettings() {
     const std::string s = kFormSection;
     move(ini.ReadInteger(s, "Left", 400), ini.ReadInteger(s, "Top", 400));
     SetOuterSize(this, QSize(std::max(200, ini.ReadInteger(s, "Width", 930)), std::max(150, ini.ReadInteger(s, "Height", 660))));
+    vantor::FitToScreen(this);
     pnlInfo->setVisible(ini.ReadBool(s, "pnlInfo", true));
     trkVerbosity->setValue(std::clamp(ini.ReadInteger(s, "trkVerbosity", 3), 1, 6));
     chkAutoUpdate->setChecked(ini.ReadBool(s, "chkAutoUpdate", false));
