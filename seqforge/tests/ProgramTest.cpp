@@ -70,28 +70,45 @@ struct RSession {
 
 }  // namespace
 
-// File > Exit after other windows were opened and closed ends the process; the settings window
-// (whose close only minimises it) once kept the application's quit from ending the loop.
-TEST(SeqforgeProgram, ExitEndsTheProcessWhateverWindowsWereOpened) {
-  const std::vector<std::vector<std::string>> paths = {
-      {"key Ctrl+T", "wait FrmSettings", "click btnOk"},
-      {"key Ctrl+T", "wait FrmSettings"},
-      {"trigger actRCtool", "trigger actReplicator", "trigger actGbk2Fasta", "trigger actShowIUPAC",
-       "trigger actProjMan", "trigger actSysInfo", "trigger actShowTasks", "key Ctrl+T", "wait FrmSettings",
-       "click btnOk", "trigger actCloseAll"},
+// File > Exit, or the session's end, after other windows were opened and closed ends the process;
+// the settings window (whose close only minimises it) once kept the application's quit from
+// ending the loop.
+TEST(SeqforgeProgram, ExitOrSessionEndEndsTheProcessWhateverWindowsWereOpened) {
+  const std::string read = testsupport::TestDataFile("abif/contigs/Achl_ACHLO006-09_1_F.ab1");
+  struct RPath {
+    const char* What;
+    bool ContigWindow;  // a read on the command line opens one
+    std::vector<std::string> Steps;
   };
-  for (const auto& steps : paths) {
-    SCOPED_TRACE(steps.front() + " ... (" + std::to_string(steps.size()) + " steps)");
-    RSession s(false);
-    QProcess p;
-    ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, SEQFORGE_EXE, {}, s.env, 500));
-    DRIVE(p, "wait FrmCorvo");
-    for (const std::string& step : steps) DRIVE(p, step);
-    DRIVE(p, "trigger actExit");
-    std::string err;
-    ASSERT_NO_FATAL_FAILURE(testsupport::WaitEnded(p, err));
-    s.ExpectClosedCleanly();
-  }
+  const RPath paths[] = {
+      {"settings, OK", false, {"key Ctrl+T", "wait FrmSettings", "click btnOk"}},
+      {"settings left open", false, {"key Ctrl+T", "wait FrmSettings"}},
+      {"tools, information window, settings", false,
+       {"trigger actRCtool", "trigger actReplicator", "trigger actGbk2Fasta", "trigger actShowIUPAC",
+        "trigger actProjMan", "trigger actSysInfo", "trigger actShowTasks", "key Ctrl+T", "wait FrmSettings",
+        "click btnOk", "trigger actCloseAll"}},
+      {"contig window, settings", true,
+       {"wait TFrmGrid", "key Ctrl+T", "wait FrmSettings", "click btnOk", "trigger actCloseAll"}},
+  };
+  for (const RPath& path : paths)
+    for (const bool bySignal : {false, true}) {
+      SCOPED_TRACE(std::string(path.What) + (bySignal ? ", session end" : ", File > Exit"));
+      if (path.ContigWindow && read.empty()) continue;  // shared test data absent
+      RSession s(false);
+      QProcess p;
+      const QStringList args = path.ContigWindow ? QStringList{QString::fromStdString(read)} : QStringList{};
+      ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, SEQFORGE_EXE, args, s.env, 500));
+      DRIVE(p, "wait FrmCorvo");
+      for (const std::string& step : path.Steps) DRIVE(p, step);
+      std::string err;
+      if (bySignal) {
+        ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
+      } else {
+        DRIVE(p, "trigger actExit");
+        ASSERT_NO_FATAL_FAILURE(testsupport::WaitEnded(p, err));
+      }
+      s.ExpectClosedCleanly();
+    }
 }
 
 // The session ends while a modal box or dialog is open: it is closed as its Cancel would, then the
