@@ -50,8 +50,8 @@ endfunction()
 # and the benchmarks; <NAME>_VERSION is defined), the executable <name> in bin/ from main.cpp,
 # beside bin/system/ (copied from <folder>/system, plus the drawn files of assets/), and the
 # tests of <folder>/tests in <name>_tests, which know the program's path as <NAME>_EXE and run
-# it offscreen. An install puts the program in bin/ and its system folder in
-# share/<name>/system/, where it looks for it.
+# it offscreen (driven through SUITE_PROGRAM_DRIVER, see testsupport/ProgramRun.h). An install
+# puts the program in bin/ and its system folder in share/<name>/system/, where it looks for it.
 function(suite_program name)
   cmake_parse_arguments(P "" "DIR;VERSION;TIMEOUT" "DEPS;TEST_INCLUDES" ${ARGN})
   if(NOT P_TIMEOUT)
@@ -94,8 +94,9 @@ function(suite_program name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name}_lib suite_testsupport suite_qt_test_main GTest::gtest GTest::gmock)
     target_include_directories(${name}_tests PRIVATE ${dir}/tests ${P_TEST_INCLUDES})
-    target_compile_definitions(${name}_tests PRIVATE ${up}_EXE="$<TARGET_FILE:${name}>")
-    add_dependencies(${name}_tests ${name})
+    target_compile_definitions(${name}_tests PRIVATE ${up}_EXE="$<TARGET_FILE:${name}>"
+                               SUITE_PROGRAM_DRIVER="$<TARGET_FILE:suite_program_driver>")
+    add_dependencies(${name}_tests ${name} suite_program_driver)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES

@@ -654,6 +654,12 @@ void TFrmSettings::btnOkClick() {
 }
 
 void TFrmSettings::closeEvent(QCloseEvent* Event) {
+  // Once the main window has closed, the application's quit closes every window and stops when
+  // one refuses: the settings window must let it go then.
+  if (FrmCorvo && !FrmCorvo->isVisible()) {
+    Event->accept();
+    return;
+  }
   Event->ignore();
   showMinimized();
 }
