@@ -101,7 +101,7 @@ bool TBlastFile::Partial() const {
 
 int64_t TBlastFile::TotalSize() const {
   int64_t total = 0;
-  for (const auto& p : FPieces) total += p->Size;
+  for (const auto& p : FPieces) total = AddSizes(total, p->Size);
   return total;
 }
 

@@ -183,7 +183,7 @@ int TBlastFiles::TotalSelected() const {
 int64_t TBlastFiles::TotalSize() const {
   int64_t total = 0;
   for (const auto& db : FItems)
-    if (db->GetIt) total += db->TotalSize();
+    if (db->GetIt) total = AddSizes(total, db->TotalSize());
   return total;
 }
 

@@ -234,6 +234,16 @@ void TPiece::ReadFromStream(TReadCachedStream& DiskStream) {
   Unpacked = m.ReadBoolean();
   DateOffline = m.ReadDate();
   // Two reserved Booleans and 60 reserved bytes follow; a later version may add more.
+  if (Size < 0 || Size > kMaxPieceSize) {
+    // A damaged size would make every sum and free-space test over it wrong: the volume starts
+    // again as new, and the next listing gives its real size.
+    if (Log) Log->AddWarn("Resume data: volume " + Name + " has an impossible size (" + std::to_string(Size) +
+                          "); it will be downloaded again.");
+    Size = 0;
+    Complete = false;
+    Unpacked = false;
+    DateOffline = 0;
+  }
 }
 
 }  // namespace seqmirror

@@ -23,6 +23,14 @@ public:
 inline constexpr int64_t kLongDownloadSize = 52428800;  // 50 MiB: "This may take a while."
 inline constexpr int64_t kLongUnpackSize = 31457280;    // 30 MiB
 inline constexpr double kUnpackSpaceFactor = 2.7;       // free space needed per byte of volume
+// Largest volume size the resume data may hold (1 PiB); anything outside 0..this is damage.
+inline constexpr int64_t kMaxPieceSize = int64_t(1) << 50;
+
+// A + B, held at the largest 64-bit value instead of overflowing.
+inline int64_t AddSizes(int64_t A, int64_t B) {
+  int64_t sum = 0;
+  return __builtin_add_overflow(A, B, &sum) ? (B < 0 ? INT64_MIN : INT64_MAX) : sum;
+}
 
 class TPiece {
 public:

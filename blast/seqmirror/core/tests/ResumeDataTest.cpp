@@ -214,6 +214,55 @@ TEST(ResumeData, DamagedFilesFailClearlyAndLeaveTheListEmpty) {
   }
 }
 
+// A size outside 0..2^50 is damage: the volume loses its progress (it is fetched again and the
+// next listing gives its size), the rest of the file still loads, and the log says so.
+TEST(ResumeData, ImpossibleVolumeSizesAreDroppedWithTheirProgress) {
+  testsupport::TempDir dir;
+  const int64_t sizes[] = {-1, INT64_MIN, kMaxPieceSize + 1, INT64_MAX, kMaxPieceSize, 0, 7};
+  TBlastFiles files;
+  files.CreateKnownDatabases();
+  for (int64_t size : sizes) AddPiece(files.Items(3), "v" + std::to_string(size) + ".tar.gz", size, true, 41600);
+  const std::string path = dir.str() + "r.bin";
+  ASSERT_TRUE(files.SaveToFile(path));
+
+  TRamLog log;
+  TBlastFiles back;
+  back.Log = &log;
+  back.LoadFromFile(path);
+  TBlastFile* db = back.Items(3);
+  ASSERT_EQ(db->Count(), 7);
+  for (int i = 0; i < 7; ++i) {
+    const bool bad = i < 4;
+    SCOPED_TRACE(sizes[i]);
+    EXPECT_EQ(db->Pieces(i)->Name, "v" + std::to_string(sizes[i]) + ".tar.gz");
+    EXPECT_EQ(db->Pieces(i)->Size, bad ? 0 : sizes[i]);
+    EXPECT_EQ(db->Pieces(i)->Complete, !bad);
+    EXPECT_EQ(db->Pieces(i)->Unpacked, !bad);
+    EXPECT_DOUBLE_EQ(db->Pieces(i)->DateOffline, bad ? 0 : 41600);
+  }
+  EXPECT_EQ(db->TotalSize(), kMaxPieceSize + 7);
+  EXPECT_EQ(log.GetWarnings().find("volume v-1.tar.gz has an impossible size (-1)") != std::string::npos, true)
+      << log.GetWarnings();
+  EXPECT_EQ(log.Lines().size(), 4u);
+}
+
+TEST(ResumeData, SizeSumsHoldAtTheLargestValueInsteadOfOverflowing) {
+  TBlastFiles files;
+  files.CreateKnownDatabases();
+  // 2^13 volumes of 2^50 bytes reach 2^63, one past the largest 64-bit value.
+  for (int d : {0, 1}) {
+    files.Items(d)->GetIt = true;
+    for (int i = 0; i < 8192; ++i) AddPiece(files.Items(d), "x.tar.gz", kMaxPieceSize, false);
+  }
+  EXPECT_EQ(files.Items(0)->TotalSize(), INT64_MAX);
+  EXPECT_EQ(files.TotalSize(), INT64_MAX);
+  files.Items(1)->GetIt = false;
+  files.Items(0)->Pieces(0)->Size = 0;
+  EXPECT_EQ(files.TotalSize(), 8191 * kMaxPieceSize);
+  EXPECT_EQ(AddSizes(INT64_MIN, -1), INT64_MIN);
+  EXPECT_EQ(AddSizes(-5, 3), -2);
+}
+
 TEST(ResumeData, BlocksOfALaterVersionWithMoreFieldsAreRead) {
   testsupport::TempDir dir;
   TBlastFiles files;
