@@ -212,6 +212,13 @@ TEST_F(CostwiseWindow, TypedQuantitiesGiveTheVolumePrices) {
   TypeInto(f.spnNoOfLic, QStringLiteral("2"));
   EXPECT_EQ(Total(f), "Total: $772");
 
+  // Until the pause is over the box holds any int, and is priced as it stands: 429 + (N - 1) x 300.
+  f.spnNoOfLic->setValue(214748366);
+  EXPECT_EQ(Total(f), "Total: $64424509929");
+  EXPECT_NE(Quote(f).find("Current volume discount: 30%. "), std::string::npos);
+  EXPECT_TRUE(WaitUntil([&] { return f.spnNoOfLic->value() == 99999; }));
+  EXPECT_EQ(Total(f), "Total: $29999829");
+
   // A typed value beyond the limit is pulled back after a short pause, and priced again.
   TypeInto(f.spnNoOfLic, QStringLiteral("0"));
   EXPECT_TRUE(WaitUntil([&] { return f.spnNoOfLic->value() == 1; }));
