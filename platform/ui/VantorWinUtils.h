@@ -45,6 +45,12 @@ void CorrectFormPos(QWidget* Form, int Width, int Height);
 void CorrectFormPosToParent(QWidget* Form, const QWidget* Parent);
 void CorrectFormPosToScreen(QWidget* Form);
 
+// A dialog without border icons: under X11 the window manager is told (Motif hints) to draw
+// the title and border only and to offer moving only, so it shows no close, minimise or
+// maximise box. Qt's own flags cannot say that: without any button hint it allows everything.
+// Creates the native window; call it before the window is shown. Nothing on other platforms.
+void RemoveBorderIcons(QWidget* Window);
+
 // The clipboard's text, or "" when it holds none.
 QString ClipboardGetText();
 // Puts Text on the clipboard, trying again 30 ms later while that fails, Tries attempts in all
