@@ -50,6 +50,14 @@ TEST(Startup, FirstStartSetsTheProgramUp) {
   EXPECT_TRUE(ManagerFrame()->isMinimized());
   EXPECT_FALSE(ManagerFrame()->isVisible());
   ASSERT_TRUE(env.RunStartup());
+  // The tasks panel is shown last, with the focus on its blinking "Tutorial" button; the news
+  // window, created minimised just before, does not take it.
+  ASSERT_NE(frmTasks, nullptr);
+  EXPECT_TRUE(frmTasks->isVisible());
+  EXPECT_TRUE(frmTasks->btnTutorial->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), frmTasks->btnTutorial);
+  sftest::WaitUntil([] { return false; }, 300);
+  EXPECT_EQ(QApplication::focusWidget(), frmTasks->btnTutorial);
 
   EXPECT_TRUE(seqforge::FirstRun);
   EXPECT_TRUE(FrmCorvo->isVisible());
