@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "FrmCorvo.h"
 #include "Routines.h"
-#include "cIO.h"
 #include "VantorWinUtils.h"
+#include "cIO.h"
 
 TfrmAgreement::TfrmAgreement(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("frmAgreement"));
@@ -43,8 +44,15 @@ void ShowAgreementFile(const std::string& FileName) {
   if (!FileExists(FileName)) return;
   TfrmAgreement dlg;  // no owner
   dlg.mmoLicense->setPlainText(QString::fromStdString(StringFromFile(FileName)));
-  if (FrmCorvo) dlg.move(FrmCorvo->geometry().center() - QPoint(dlg.width() / 2, dlg.height() / 2));
+  if (FrmCorvo) {
+    QRect over = FrmCorvo->frameGeometry();
+    // The window manager maximises the main window when it gets to it: its geometry may still
+    // be the normal one here, on the first start.
+    if (FrmCorvo->isMaximized() && FrmCorvo->screen()) over = FrmCorvo->screen()->availableGeometry();
+    dlg.move(over.center() - QPoint(dlg.width() / 2, dlg.height() / 2));
+  }
   vantor::FitToScreen(&dlg);
+  vantor::RemoveBorderIcons(&dlg);
   dlg.exec();
 }
 

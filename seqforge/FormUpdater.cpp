@@ -35,7 +35,7 @@ vantor::TInternetLabel* Link(QWidget* Parent, const char* Name, const QString& C
   l->setObjectName(QString::fromLatin1(Name));
   l->setText(Caption);
   l->SetLink(Q(Url));
-  l->OpenLink = [](const QString& Target) { return seqforge::ShellOpener(Target.toStdString()); };
+  l->OpenLink = [](const QString& Target) { return seqforge::OpenWebPage(Target.toStdString()); };
   return l;
 }
 

@@ -68,7 +68,7 @@ TFrmUtil::TFrmUtil(QWidget* Parent) : QMdiSubWindow(Parent) {
   lblHome->setObjectName(QStringLiteral("lblHome"));
   lblHome->setText(Q(seqforge::MakerPages.Home));
   lblHome->SetLink(Q(seqforge::MakerPages.Home));
-  lblHome->OpenLink = [](const QString& Target) { return seqforge::ShellOpener(Target.toStdString()); };
+  lblHome->OpenLink = [](const QString& Target) { return seqforge::OpenWebPage(Target.toStdString()); };
   about->addWidget(lblHome, 0, Qt::AlignHCenter);
   PageControl->addTab(tabAbout, QStringLiteral("About"));
 

@@ -329,7 +329,10 @@ QAction* TFrmCorvo::LinkAction(const char* Name, const QString& Caption, std::st
   QAction* a = NewAction(Name, Caption);
   connect(a, &QAction::triggered, this, [Page] {
     const std::string& target = MakerPages.*Page;
-    ShellOpener(Page == &RMakerPages::SupportEmail ? "mailto:" + target : target);
+    if (Page == &RMakerPages::SupportEmail)
+      OpenWebPage("mailto:" + target, "Cannot start an e-mail program. You can write to us at this address:");
+    else
+      OpenWebPage(target);
   });
   return a;
 }
@@ -936,7 +939,7 @@ void TFrmCorvo::OrderNow() {
   }
   vantor::ShowUserMessage(vantor::TMsgKind::mkWarning,
                           "'Costwise.exe' tool was not found. Please download it from our web site.");
-  ShellOpener(MakerPages.PriceCalculator);
+  OpenWebPage(MakerPages.PriceCalculator);
 }
 
 // ---------------------------------------------------------------------------------- drops

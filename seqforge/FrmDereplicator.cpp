@@ -30,7 +30,6 @@
 #include "Routines.h"
 #include "ToolsGlue.h"
 #include "VantorRichLog.h"
-#include "VantorShell.h"
 #include "VantorTPU.h"
 #include "cINIFile.h"
 #include "cIO.h"
@@ -188,7 +187,7 @@ TFrmDereplic::TFrmDereplic(QWidget* Parent) : QWidget(Parent) {
   connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
   connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   connect(esc, &QShortcut::activated, this, [this] { btnCloseClick(); });
-  connect(btnHelp, &QPushButton::clicked, this, [] { vantor::ShellOpen(seqforge::HelpPage("dereplicator")); });
+  connect(btnHelp, &QPushButton::clicked, this, [] { seqforge::OpenWebPage(seqforge::HelpPage("dereplicator")); });
 
   LoadSettings();
   // The Project Manager's folder is where the user works: it replaces the stored input, and so

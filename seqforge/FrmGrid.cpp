@@ -512,7 +512,7 @@ void TFrmGrid::BuildToolStrip() {
   connect(btnSaveContig, &QPushButton::clicked, actSaveContig, &QAction::trigger);
 
   btnHelp = Button(SmallPanel, "btnHelp", QStringLiteral("Help"));
-  connect(btnHelp, &QPushButton::clicked, this, [] { vantor::ShellOpen(seqforge::HelpPage("assembly-window")); });
+  connect(btnHelp, &QPushButton::clicked, this, [] { seqforge::OpenWebPage(seqforge::HelpPage("assembly-window")); });
 
   for (QWidget* w : std::initializer_list<QWidget*>{pnlMism, pnlProject, pnlTrust, pnlLast, pnlMutations, pnlContig, btnHelp}) strip->addWidget(w);
   strip->addStretch(1);

@@ -113,7 +113,7 @@ QPushButton* HelpButton(QWidget* Parent, const char* Name, const char* Topic) {
   b->setToolTip(QStringLiteral("Help"));
   b->setFixedWidth(28);
   const std::string topic = Topic;
-  QObject::connect(b, &QPushButton::clicked, b, [topic] { vantor::ShellOpen(seqforge::HelpPage(topic)); });
+  QObject::connect(b, &QPushButton::clicked, b, [topic] { seqforge::OpenWebPage(seqforge::HelpPage(topic)); });
   return b;
 }
 

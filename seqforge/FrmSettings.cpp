@@ -230,6 +230,7 @@ void TFrmSettings::BuildGeneralPage() {
   Name(lblElevated, "lblElevated");
   lblElevated->setText(QStringLiteral("How to run with elevated rights?"));
   lblElevated->SetLink(QString::fromStdString(seqforge::HelpPage("elevated-rights")));
+  lblElevated->OpenLink = [](const QString& Page) { return seqforge::OpenWebPage(Page.toStdString()); };
   assoc->addWidget(lblElevated);
   cols->addWidget(grpAssoc);
 
@@ -244,6 +245,7 @@ void TFrmSettings::BuildGeneralPage() {
   Name(lblScfDetails, "lblScfDetails");
   lblScfDetails->setText(QStringLiteral("Details"));
   lblScfDetails->SetLink(QString::fromStdString(seqforge::HelpPage("scf-name-conflict")));
+  lblScfDetails->OpenLink = [](const QString& Page) { return seqforge::OpenWebPage(Page.toStdString()); };
   scf->addWidget(btnDeskpeek);
   scf->addWidget(btnRestoreSCF);
   scf->addWidget(lblScfDetails);

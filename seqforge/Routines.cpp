@@ -56,6 +56,13 @@ std::function<void(const QString&)> ViewerModeOpener = [](const QString& FileNam
 std::function<bool(const std::string&)> ShellOpener = [](const std::string& Target) {
   return vantor::ShellOpen(Target);
 };
+std::function<bool(const std::string&, const std::string&)> WebPageOpener = [](const std::string& Url,
+                                                                              const std::string& Failure) {
+  return vantor::OpenWebPage(Url, Failure);
+};
+bool OpenWebPage(const std::string& Url, const std::string& Failure) {
+  return WebPageOpener && WebPageOpener(Url, Failure);
+}
 std::function<void(const std::string&, const std::string&)> TitledInfoBox = [](const std::string& Text,
                                                                                const std::string& Title) {
   ShowInfo(Text, Title);

@@ -78,8 +78,12 @@ bool RefusedWhileJobRuns();
 // been opened or shown without starting programs or blocking on a box.
 // Viewer-mode opening of one file.
 extern std::function<void(const QString& FileName)> ViewerModeOpener;
-// Starts a program, or opens a document, folder, web page or mail link with the shell.
+// Starts a program, or opens a document or folder with the shell.
 extern std::function<bool(const std::string& Target)> ShellOpener;
+// Opens a web page or mail link; when no browser (mail program) starts, a box gives the user
+// the address, under Failure (a default when empty).
+extern std::function<bool(const std::string& Url, const std::string& Failure)> WebPageOpener;
+bool OpenWebPage(const std::string& Url, const std::string& Failure = {});
 // An information box with a title above its text.
 extern std::function<void(const std::string& Text, const std::string& Title)> TitledInfoBox;
 

@@ -7,6 +7,9 @@
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMediaDevices>
 #include <QMessageBox>
 #include <QPalette>
@@ -14,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 #include "cIO.h"
@@ -29,7 +33,23 @@ void Box(QMessageBox::Icon Icon, const QString& Caption, const QString& Text, QW
          const QString& Informative = QString()) {
   QMessageBox box(Icon, Caption, Text, QMessageBox::Ok, Owner);
   box.setTextFormat(Qt::PlainText);
-  if (!Informative.isEmpty()) box.setInformativeText(Informative);
+  if (!Informative.isEmpty()) {
+    box.setInformativeText(Informative);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+      label->setTextFormat(Qt::PlainText);
+      // Below a short title Qt wraps the text at the title's width, and the window manager
+      // then cuts the caption: room for the caption and for lines of a readable length.
+      const QFontMetrics fm(label->font());
+      int widest = 0;
+      for (const QString& line : Informative.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+      const int width = std::max(std::min(widest, 60 * fm.averageCharWidth()),
+                                 fm.horizontalAdvance(Caption) + 8 * fm.height());
+      if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+  }
   box.exec();
 }
 

@@ -19,6 +19,13 @@
 #include <QVariant>
 #include <QTimer>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <xcb/xcb.h>
 
 #include "VantorLog.h"
 
@@ -286,6 +293,24 @@ void SetBoundsFitted(QWidget* Window, const QRect& Bounds) {
   Window->move(Bounds.topLeft());
   Window->resize(Bounds.size());
   FitToScreen(Window);
+}
+
+void RemoveBorderIcons(QWidget* Window) {
+  if (!Window || !qGuiApp) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return;
+  const auto id = static_cast<xcb_window_t>(Window->winId());
+  static const char kName[] = "_MOTIF_WM_HINTS";
+  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, std::strlen(kName), kName);
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(xcb_intern_atom_reply(c, cookie, nullptr),
+                                                                      &std::free);
+  if (!atom) return;
+  // flags (functions | decorations), functions (move), decorations (border | title), input
+  // mode, status.
+  const uint32_t hints[5] = {1u | 2u, 4u, 2u | 8u, 0u, 0u};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom->atom, atom->atom, 32, 5, hints);
+  xcb_flush(c);
 }
 
 QString ClipboardGetText() {

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "FormAgreement.h"
+#include "FrmCorvo.h"
 #include "MainWindowEnv.h"
 
 using sftest::MainWindowEnv;
@@ -59,4 +60,26 @@ TEST(Agreement, EnterAgreesAndAMissingTextShowsNothing) {
   seqforge::ShowAgreementFile(env.Dir.str() + "system/missing.txt");
   QCoreApplication::processEvents();
   EXPECT_FALSE(shown);
+}
+
+// Centred over the main window, normal or maximised.
+TEST(Agreement, IsCentredOverTheMainWindow) {
+  MainWindowEnv env;
+  const std::string license = env.File("system/license.txt", "Terms");
+  env.CreateMainWindowOnly();
+  for (bool maximized : {false, true}) {
+    SCOPED_TRACE(maximized ? "maximised" : "normal");
+    if (maximized) FrmCorvo->showMaximized();
+    else FrmCorvo->setGeometry(40, 30, 900, 700);
+    QPoint centre;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* dlg = QApplication::activeModalWidget()) {
+        centre = dlg->frameGeometry().center();
+        QTest::keyClick(dlg, Qt::Key_Return);
+      }
+    });
+    seqforge::ShowAgreementFile(license);
+    const QPoint expected = FrmCorvo->frameGeometry().center();
+    EXPECT_LE((centre - expected).manhattanLength(), 2) << centre.x() << "," << centre.y();
+  }
 }

@@ -30,6 +30,7 @@
 #include "ContigGridEdit.h"
 #include "ContigMap.h"
 #include "GridFixture.h"
+#include "MakerPages.h"
 #include "ReadFastaM.h"
 #include "FrmManager.h"
 #include "VantorIniBase.h"
@@ -158,6 +159,14 @@ TEST_F(ContigWindow, ShowsTheJobAndKeepsGridMapAndViewersTogether) {
 }
 
 // Mismatch navigation, the markers of a column and "Next" at the end enabling "Finish".
+// "Help" opens the manual's page on this window; without a browser the user gets its address.
+TEST_F(ContigWindow, HelpWithoutABrowserGivesThePageAddress) {
+  OPEN_OR_SKIP(OpenPair());
+  sftest::TNoBrowser none;
+  Click(W->btnHelp);
+  EXPECT_EQ(S.Env.Messages, std::vector<std::string>{sftest::TNoBrowser::Told(seqforge::HelpPage("assembly-window"))});
+}
+
 TEST_F(ContigWindow, MismatchNavigationAndMarkers) {
   OPEN_OR_SKIP(OpenPair());
   const int contig = G().ContigLine();

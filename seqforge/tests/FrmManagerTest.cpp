@@ -21,6 +21,7 @@
 #include "MakerPages.h"
 #include "ManagerFixture.h"
 #include "Mru.h"
+#include "SfWindowEnv.h"
 #include "VantorDirectoryListBox.h"
 #include "VantorFileListBox.h"
 
@@ -328,6 +329,17 @@ TEST_F(ManagerTest, HelpButtonsOpenTheirManualPages) {
     expected += seqforge::MakerPages.Manual + topic + ".html\n";
   }
   EXPECT_EQ(testsupport::ReadAll(opened), expected);
+  EXPECT_TRUE(shown.empty());
+
+  // Without a browser each page's address is given in a box.
+  sftest::TNoBrowser none;
+  for (const auto& [button, topic] : buttons) {
+    shown.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1u) << topic;
+    EXPECT_EQ(shown[0].Kind, vantor::TMsgKind::mkError);
+    EXPECT_EQ(shown[0].Text, sftest::TNoBrowser::Told(seqforge::HelpPage(topic)));
+  }
 }
 
 TEST_F(ManagerTest, FilesDraggedOverATargetLightItUp) {

@@ -92,12 +92,17 @@ public:
       Opened.push_back(Target);
       return true;
     };
+    seqforge::WebPageOpener = [this](const std::string& Url, const std::string&) {
+      Opened.push_back(Url);
+      return true;
+    };
     seqforge::ViewerModeOpener = [this](const QString& File) { Viewed.push_back(File.toStdString()); };
   }
 
   ~MainWindowEnv() {
     seqforge::DestroyLongLivedWindows();
     vantor::SetUserNotifier({});
+    seqforge::WebPageOpener = FOldWebPageOpener;
     seqforge::MakerPages = seqforge::kDefaultMakerPages;
     seqforge::StartingUp = true;
     seqforge::FirstRun = false;
@@ -167,6 +172,7 @@ public:
 
 private:
   testsupport::ScopedEnv FEnv;
+  decltype(seqforge::WebPageOpener) FOldWebPageOpener = seqforge::WebPageOpener;
 };
 
 }  // namespace sftest

@@ -32,7 +32,9 @@
 #include "DropFileTarget.h"
 #include "FormUpdater.h"
 #include "FormUtil.h"
+#include "InternetLabel.h"
 #include "MainWindowEnv.h"
+#include "SfWindowEnv.h"
 #include "SingleInstance.h"
 #include "VantorMsgDispatcher.h"
 #include "VantorRichLog.h"
@@ -326,6 +328,41 @@ TEST(MainWindow, ExternalProgramsAndTheMakersPages) {
   QTest::mouseClick(FrmCorvo->findChild<QWidget*>(QStringLiteral("btnS_FAQ")), Qt::LeftButton);
   EXPECT_EQ(env.Opened, (std::vector<std::string>{"mailto:" + seqforge::MakerPages.SupportEmail,
                                                   seqforge::MakerPages.Manual, seqforge::MakerPages.Faq}));
+}
+
+// No browser and no mail program: every page the assembler links to, and the support address,
+// end in a box that gives the address to open by hand.
+TEST(MainWindow, WithoutABrowserEveryPageTellsItsAddress) {
+  Started env;
+  sftest::TNoBrowser none;
+  const seqforge::RMakerPages& pages = seqforge::MakerPages;
+  FrmCorvo->findChild<QAction*>(QStringLiteral("actManual"))->trigger();
+  QTest::mouseClick(FrmCorvo->findChild<QWidget*>(QStringLiteral("btnS_FAQ")), Qt::LeftButton);
+  FrmCorvo->actOrderNow->trigger();  // no price calculator beside the test program: its page
+  FrmCorvo->findChild<QAction*>(QStringLiteral("actEmail"))->trigger();
+  FrmCorvo->actAbout->trigger();
+  auto* info = qobject_cast<TFrmUtil*>(FrmCorvo->FindChildWindowByClass(QStringLiteral("TFrmUtil")));
+  ASSERT_NE(info, nullptr);
+  QTest::mouseClick(info->lblHome, Qt::LeftButton);
+  TFrmUpdater* news = seqforge::FindOrCreateUpdater();
+  ASSERT_NE(news, nullptr);
+  QTest::mouseClick(news->lblDownload, Qt::LeftButton);
+  FrmCorvo->actReplicator->trigger();
+  auto* help = FrmCorvo->MdiArea->findChild<QPushButton*>(QStringLiteral("btnHelp"));
+  ASSERT_NE(help, nullptr);
+  QTest::mouseClick(help, Qt::LeftButton);
+
+  std::vector<std::string> told;
+  for (const sftest::RBox& b : env.Boxes)
+    if (b.Kind == "error") told.push_back(b.Text);
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      sftest::TNoBrowser::Told(pages.Manual), sftest::TNoBrowser::Told(pages.Faq),
+                      sftest::TNoBrowser::Told(pages.PriceCalculator),
+                      "Cannot start an e-mail program. You can write to us at this address:CRLFmailto:" +
+                          pages.SupportEmail,
+                      sftest::TNoBrowser::Told(pages.Home), sftest::TNoBrowser::Told(pages.Download),
+                      sftest::TNoBrowser::Told(seqforge::HelpPage("dereplicator"))}));
+  EXPECT_TRUE(env.Opened.empty());
 }
 
 TEST(MainWindow, OpenDialogOpensEveryChosenFileInOrder) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,7 +14,9 @@
 
 #include "../../platform/tests/XdgSandbox.h"
 #include "Routines.h"
+#include "TestData.h"
 #include "VantorAdmin.h"
+#include "VantorShell.h"
 #include "cIO.h"
 
 namespace sftest {
@@ -55,6 +58,27 @@ struct TWindowEnv {
     for (const std::string& m : Messages)
       if (m.find(Part) != std::string::npos) return true;
     return false;
+  }
+};
+
+// No web browser and no mail program on this machine: an xdg-open that fails at once is the
+// only one on PATH, and web pages go the real way to it.
+struct TNoBrowser {
+  testsupport::TempDir Bin;
+  testsupport::ScopedEnv Env;
+  decltype(seqforge::WebPageOpener) FOld = seqforge::WebPageOpener;
+  TNoBrowser() {
+    testsupport::WriteAll(Bin / "xdg-open", "#!/bin/sh\nexit 3\n");
+    std::filesystem::permissions(Bin / "xdg-open", std::filesystem::perms::owner_all);
+    Env.Set("PATH", Bin.path().string());
+    seqforge::WebPageOpener = [](const std::string& Url, const std::string& Failure) {
+      return vantor::OpenWebPage(Url, Failure);
+    };
+  }
+  ~TNoBrowser() { seqforge::WebPageOpener = FOld; }
+  // What the user is told about a page that did not open.
+  static std::string Told(const std::string& Url) {
+    return "Cannot open the page in a web browser. Its address is:CRLF" + Url;
   }
 };
 

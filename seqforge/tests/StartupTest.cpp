@@ -50,6 +50,14 @@ TEST(Startup, FirstStartSetsTheProgramUp) {
   EXPECT_TRUE(ManagerFrame()->isMinimized());
   EXPECT_FALSE(ManagerFrame()->isVisible());
   ASSERT_TRUE(env.RunStartup());
+  // The tasks panel is shown last, with the focus on its blinking "Tutorial" button; the news
+  // window, created minimised just before, does not take it.
+  ASSERT_NE(frmTasks, nullptr);
+  EXPECT_TRUE(frmTasks->isVisible());
+  EXPECT_TRUE(frmTasks->btnTutorial->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), frmTasks->btnTutorial);
+  sftest::WaitUntil([] { return false; }, 300);
+  EXPECT_EQ(QApplication::focusWidget(), frmTasks->btnTutorial);
 
   EXPECT_TRUE(seqforge::FirstRun);
   EXPECT_TRUE(FrmCorvo->isVisible());
@@ -169,6 +177,39 @@ TEST(Startup, LaterStartRestoresWhatTheLastRunSaved) {
   EXPECT_EQ(FrmCorvo->FindChildWindowByClass(QStringLiteral("TFrmUpdater")), nullptr);
   EXPECT_EQ(FrmCorvo->stsPanel1->text(), QStringLiteral("The program has already checked the web for news today."));
   EXPECT_TRUE(FrmManager->Log->toPlainText().contains(QStringLiteral("already checked the web for news today")));
+}
+
+// The Sample Explorer and the main window's open dialog start in "Last Folder" when it names an
+// existing folder by its full path, otherwise in the program's folder.
+TEST(Startup, StartFolderIsTheLastFolderWhenItIsAFullPathThatExists) {
+  struct RCase {
+    const char* What;
+    std::string Stored;  // relative to the test's world when it starts with '@'
+    std::string Expected;
+  };
+  const std::string program = AppFolder();
+  const RCase cases[] = {
+      {"a folder", "@reads/", "@reads/"},
+      {"without the trailing slash", "@reads", "@reads/"},
+      {"blanks and brackets in the name", "@run 7 (plate B)/", "@run 7 (plate B)/"},
+      {"a missing folder", "@gone/", program},
+      {"a relative path", "reads/", program},
+      {"a Windows drive path", "C:\\reads\\", program},
+      {"a Windows network path", "\\\\server\\reads\\", program},
+      {"written empty", "", program},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    MainWindowEnv env;
+    env.Folder("reads");
+    env.Folder("run 7 (plate B)");
+    auto full = [&](const std::string& p) { return p.starts_with('@') ? env.Dir.str() + p.substr(1) : p; };
+    env.WriteIni("[ProjManager]\nLast Folder=" + full(c.Stored) + "\n[Updater]\nLastNewsCheck=" + TodayIso() + "\n");
+    env.CreateWindows();
+    ASSERT_TRUE(env.RunStartup());
+    EXPECT_EQ(env.Directory->DirectoryTrail().toStdString(), full(c.Expected));
+    EXPECT_EQ(FrmCorvo->OpenDialog->directory().absolutePath().toStdString() + "/", full(c.Expected));
+  }
 }
 
 TEST(Startup, CommandLineOpensOnlyAnExistingFile) {

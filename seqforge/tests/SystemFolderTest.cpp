@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QTimer>
@@ -158,6 +159,7 @@ TEST(SystemFolder, AFirstStartSetsTheUserUpFromIt) {
   ASSERT_FALSE(env.Mru->FileList().isEmpty());
   EXPECT_EQ(env.Mru->FileList().first().toStdString(), demo);
   EXPECT_EQ(env.Directory->DirectoryTrail().toStdString(), demo);
+  EXPECT_EQ(FrmCorvo->OpenDialog->directory().absolutePath().toStdString() + "/", demo);
   EXPECT_FALSE(env.FileList->findItems(QStringLiteral("Sample1_F.scf"), Qt::MatchExactly).isEmpty());
 
   // Nothing the start-up looked for was missing.

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMediaDevices>
 #include <QMessageBox>
 #include <QPalette>
@@ -87,6 +89,39 @@ TEST(MessageBoxes, CaptionsIconsAndLineBreaks) {
   EXPECT_FALSE(Observe([] { ShowError(""); }).Shown);
   EXPECT_FALSE(Observe([] { ShowWarning(""); }).Shown);
   EXPECT_FALSE(Observe([] { ShowInfo("", "Title"); }).Shown);
+}
+
+// A titled box is wide enough for its caption, and its text below a short title does not wrap
+// at the title's width; the text is never taken as markup.
+TEST(MessageBoxes, ATitledBoxShowsItsCaptionAndReadableLines) {
+  const std::string text = "It is much easier to open a file by double clicking it in 'Project Manager'.";
+  for (const std::string& body : {text, "<b>" + text + "</b>"}) {
+    SCOPED_TRACE(body);
+    int boxWidth = 0, captionWidth = 0, lines = 0;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      poll.stop();
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+      ASSERT_NE(label, nullptr);
+      const QFontMetrics fm(label->font());
+      boxWidth = box->width();
+      captionWidth = fm.horizontalAdvance(box->windowTitle());
+      lines = label->height() / fm.lineSpacing();
+      format = label->textFormat();
+      box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    ShowInfo(body, "Hint:");
+    EXPECT_GT(boxWidth, 2 * captionWidth);
+    // Qt keeps a box within part of the (here 800 pixels wide) screen: three lines, not six.
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 3);
+    EXPECT_EQ(format, Qt::PlainText);
+  }
 }
 
 TEST(MessageBoxes, CoreReportsReachTheWindow) {
