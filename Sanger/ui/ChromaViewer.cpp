@@ -530,7 +530,19 @@ void TChromaDisplay::EnsureDrawn() {
   }
   if (!FDirty) return;
   FDirty = false;
-  SafeRender(FBitmap, FGeom);
+  FitAndRender(FBitmap, FGeom);
+}
+
+void TChromaDisplay::FitAndRender(QImage& Target, TChromaGeometry& G) {
+  if (FBrk) {
+    try {
+      G.FitPeakScale(*FBrk);
+    } catch (const std::exception& e) {
+      RenderFailure(Target, e.what());
+      return;
+    }
+  }
+  SafeRender(Target, G);
 }
 
 void TChromaDisplay::SafeRender(QImage& Target, const TChromaGeometry& G) {
@@ -567,7 +579,7 @@ void TChromaDisplay::DrawChroma() {
   Display->update();
 }
 
-void TChromaDisplay::DrawChroma(QImage& aBitmap) { SafeRender(aBitmap, FGeom); }
+void TChromaDisplay::DrawChroma(QImage& aBitmap) { FitAndRender(aBitmap, FGeom); }
 
 const QImage& TChromaDisplay::Bitmap() {
   EnsureDrawn();
@@ -734,7 +746,7 @@ void TChromaDisplay::CopyAllToClipBoard() {
   all.SmplDeviation = 0;
   all.SetSampleStart(1);
   QImage img(FBrk->NoOfSamples(), height(), QImage::Format_RGB32);
-  SafeRender(img, all);
+  FitAndRender(img, all);
   QApplication::clipboard()->setImage(img);
   // Back to the view, with the peak scale as computed for it.
   Recompute();

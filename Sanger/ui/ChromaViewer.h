@@ -118,7 +118,11 @@ public:
   int HighlightSmpl() const { return FCrossAtSmpl; }
   void SetHighlightSmpl(int Value);
   float PeakScaleFactor() const { return FGeom.PeakScale; }
-  void SetPeakScaleFactor(float Value) { FGeom.PeakScale = Value; }
+  // A scale set from outside is kept like one set with the peak-height buttons.
+  void SetPeakScaleFactor(float Value) {
+    FGeom.PeakScale = Value;
+    FGeom.ManualScale = true;
+  }
   QScrollBar* ScrollBar() const { return FScrollBar; }
   void SetScrollBar(QScrollBar* Value);
   int Bottom() const { return y() + height(); }
@@ -184,6 +188,8 @@ private:
   void Render(QImage& Target, const TChromaGeometry& G);
   // Render, with a failure written on the picture instead of thrown.
   void SafeRender(QImage& Target, const TChromaGeometry& G);
+  // The peak scale fitted to what G shows, then SafeRender.
+  void FitAndRender(QImage& Target, TChromaGeometry& G);
   void RenderFailure(QImage& Target, const char* What);
   // Geometry for the current size and sample, then a redraw.
   void Recompute();

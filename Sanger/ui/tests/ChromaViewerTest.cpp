@@ -157,6 +157,48 @@ TEST(ChromaViewer, RealReadShowsEachPeakInItsTraceColourAndNothingInTheMargin) {
   EXPECT_FALSE(v.Geometry().CursorInsideSeq);
 }
 
+// The peaks of a real read fade along it; a reversed read shows its faint end where the
+// forward one shows its strong start. Wherever the view is, the highest trace in it is drawn
+// between a third of the pane and its top.
+TEST(ChromaViewer, RealReadsAreDrawnAtTheirHeightAlongTheWholeRead) {
+  REQUIRE_TESTDATA(forward, "abif/contigs/Achl_ACHLO006-09_1_F.ab1");
+  REQUIRE_TESTDATA(reverse, "abif/contigs/Achl_ACHLO006-09_2_R.ab1");
+  for (const bool reversed : {false, true}) {
+    std::string why;
+    auto read = chromareads::LoadAbif(reversed ? reverse : forward, &why);
+    ASSERT_NE(read, nullptr) << why;
+    if (reversed) read->Reverse();
+    Viewer w(1400, 140);
+    TChromaDisplay& v = *w.v;
+    v.BrikAssign(read.get(), false);
+    v.SetShowQvBars(false);
+    const int n = read->NoOfBases();
+    for (const QSize size : {QSize(1400, 140), QSize(1000, 220)}) {
+      v.resize(size);
+      QApplication::processEvents();
+      for (const int cursor : {1, 40, n / 4, n / 2, 3 * n / 4, n - 40, n}) {
+        SCOPED_TRACE((reversed ? "reversed, " : "forward, ") + std::to_string(size.height()) + " high, cursor " +
+                     std::to_string(cursor));
+        v.SetCursPos(cursor);
+        const QImage img = v.Bitmap();
+        const TChromaGeometry& g = v.Geometry();
+        const int highest = g.HighestTraceInView(*read);
+        const int reach = g.TraceHeight(highest);
+        EXPECT_GE(reach, (size.height() + 2) / 3);
+        EXPECT_LE(reach, g.Gnd);
+        // The highest peak's top is drawn where the scale puts it.
+        for (int s = g.SampleStart; s <= g.SampleEnd; ++s) {
+          if (read->HighestTrace(s) != highest || g.X(s) >= img.width()) continue;
+          int traced = 0;
+          for (int dy = -1; dy <= 1; ++dy) traced += Closest(img.pixelColor(g.X(s), g.Gnd - reach + dy)) != '-';
+          EXPECT_GT(traced, 0) << "sample " << s;
+          break;
+        }
+      }
+    }
+  }
+}
+
 TEST(ChromaViewer, HiddenTracesHideTheirLettersButNotNGapsOrAmbiguities) {
   auto read = chromareads::MakeRead("ACGTNRACGT-YACGTACGT", 300, 20, 14);
   Viewer w(400, 120);
@@ -461,10 +503,13 @@ TEST(ChromaViewer, PeakHeightButtonsNeverMakeTheScaleNegative) {
   for (int i = 0; i < 12; ++i) down->click();
   EXPECT_FLOAT_EQ(v.PeakScaleFactor(), 0.0f);
   EXPECT_GT(CountNear(v.Bitmap(), QRect(20, 8, 100, 12), kNavy, 40), 5);  // "Scale 0.000x"
-  // A resize gives the computed scale back.
+  // A resize gives the computed scale back, fitted again to the peaks in view once drawn.
   v.resize(320, 100);
   QApplication::processEvents();
-  EXPECT_FLOAT_EQ(v.PeakScaleFactor(), start);
+  EXPECT_FALSE(v.Geometry().ManualScale);
+  v.Bitmap();
+  EXPECT_GE(v.Geometry().TraceHeight(1000), 34);  // even peaks reach a third of the height
+  EXPECT_LE(v.Geometry().TraceHeight(1000), v.Geometry().Gnd);
 }
 
 TEST(ChromaViewer, ActivationColoursAndItsEvent) {
