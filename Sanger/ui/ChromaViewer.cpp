@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "AtomicFile.h"
@@ -134,6 +136,34 @@ struct TChromaDisplay::TChangeHook {
   void operator()(TBrikAbstract*) const { Viewer->BrikChanged(); }
 };
 
+// What the traces of a picture depend on: the samples drawn and where, the scale, the look.
+struct TTraceKey {
+  const void* Brk = nullptr;
+  uint64_t SampleGen = 0;
+  int Width = 0, Height = 0;
+  int First = 0, Last = -1;  // samples drawn
+  int Shift = 0, Deviation = 0, Gnd = 0;
+  float Scale = 0;
+  bool Dots = false;
+  std::array<bool, 4> Shown{};
+  std::array<uint32_t, 4> Colors{};
+  bool operator==(const TTraceKey&) const = default;
+  // The same traces, only slid sideways: the view started elsewhere.
+  bool SlidFrom(const TTraceKey& o) const {
+    TTraceKey a = *this, b = o;
+    a.First = b.First = a.Last = b.Last = a.Shift = b.Shift = 0;
+    return a == b && Shift - o.Shift == o.First - First;
+  }
+};
+
+// The four traces on a transparent layer, laid over the marks and under the letters. A view
+// that slides is served by sliding the layer and drawing only the columns that changed.
+struct TChromaDisplay::TTraceCache {
+  QImage Layer;
+  TTraceKey Key;
+  bool Valid = false;
+};
+
 // ---------------------------------------------------------------- shared bitmaps
 
 void TChromaDisplay::SetCursor(QImage* Value) { GCursorBmp = Value; }
@@ -157,7 +187,7 @@ void TChromaDisplay::CreateQvBitmapFilled() {
 
 // ---------------------------------------------------------------- construction
 
-TChromaDisplay::TChromaDisplay(QWidget* Parent) : QWidget(Parent) {
+TChromaDisplay::TChromaDisplay(QWidget* Parent) : QWidget(Parent), FTraces(std::make_unique<TTraceCache>()) {
   ++GViewers;
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -275,6 +305,7 @@ void TChromaDisplay::Unhook() {
 
 void TChromaDisplay::Clear() {
   Unhook();
+  ++FSampleGen;
   FBrk = nullptr;
   FRefusedBrk = nullptr;
   FActive = false;
@@ -345,6 +376,7 @@ void TChromaDisplay::ShowStart() {
 
 void TChromaDisplay::BrikChanged() {
   VASSERT_MSG(FBrk, "ChromaViewer: change event without a sample");
+  ++FSampleGen;
   // Called from inside the sample: nothing may be thrown back into it.
   try {
     if (FGeom.CursPos <= FBrk->NoOfBases())
@@ -363,17 +395,30 @@ std::string TChromaDisplay::getBrkFullName() const {
 
 // ---------------------------------------------------------------- view and cursor
 
+namespace {
+
+// The parts of a view that a cursor move or a scroll can change.
+auto ViewOf(const TChromaGeometry& G) {
+  return std::make_tuple(G.SampleStart, G.SampleEnd, G.ChromaShift, G.SmplDeviation, G.CursPos, G.CursAtSmpl,
+                         G.CursorInsideSeq);
+}
+
+}  // namespace
+
 void TChromaDisplay::SetCursPos(int Value) {
   if (!FBrk) return;
+  const auto before = ViewOf(FGeom);
   FGeom.SetCursPos(*FBrk, Value);
-  Redraw();
+  // A viewer whose view did not change is not painted again.
+  if (ViewOf(FGeom) != before) Redraw();
 }
 
 void TChromaDisplay::SetSampleStart(int Value) {
   if (!FBrk) return;
+  const auto before = ViewOf(FGeom);
   FGeom.NoOfSamples = FBrk->NoOfSamples();
   FGeom.SetSampleStart(Value);
-  Redraw();
+  if (ViewOf(FGeom) != before) Redraw();
 }
 
 void TChromaDisplay::SetHighlightBase(int Value) {
@@ -406,6 +451,8 @@ void TChromaDisplay::SetScrnVisible(bool Value) {
   const bool was = FVisible;
   FVisible = Value;
   if (Value && !was) Redraw();
+  // Off screen the trace layer only takes memory (a stack may hold hundreds of viewers).
+  if (!Value) *FTraces = TTraceCache();
 }
 
 int TChromaDisplay::getBaseAtMousePos(int XPos) const { return FBrk ? FGeom.BaseAtX(*FBrk, XPos) : -1; }
@@ -530,10 +577,10 @@ void TChromaDisplay::EnsureDrawn() {
   }
   if (!FDirty) return;
   FDirty = false;
-  FitAndRender(FBitmap, FGeom);
+  FitAndRender(FBitmap, FGeom, FTraces.get());
 }
 
-void TChromaDisplay::FitAndRender(QImage& Target, TChromaGeometry& G) {
+void TChromaDisplay::FitAndRender(QImage& Target, TChromaGeometry& G, TTraceCache* Traces) {
   if (FBrk) {
     try {
       G.FitPeakScale(*FBrk);
@@ -542,12 +589,12 @@ void TChromaDisplay::FitAndRender(QImage& Target, TChromaGeometry& G) {
       return;
     }
   }
-  SafeRender(Target, G);
+  SafeRender(Target, G, Traces);
 }
 
-void TChromaDisplay::SafeRender(QImage& Target, const TChromaGeometry& G) {
+void TChromaDisplay::SafeRender(QImage& Target, const TChromaGeometry& G, TTraceCache* Traces) {
   try {
-    Render(Target, G);
+    Render(Target, G, Traces);
   } catch (const std::exception& e) {
     RenderFailure(Target, e.what());
   }
@@ -579,7 +626,7 @@ void TChromaDisplay::DrawChroma() {
   Display->update();
 }
 
-void TChromaDisplay::DrawChroma(QImage& aBitmap) { FitAndRender(aBitmap, FGeom); }
+void TChromaDisplay::DrawChroma(QImage& aBitmap) { FitAndRender(aBitmap, FGeom, nullptr); }
 
 const QImage& TChromaDisplay::Bitmap() {
   EnsureDrawn();
@@ -615,7 +662,7 @@ void TChromaDisplay::ShowSampleName() {
   if (FBrk) WriteOnCanvas("File name: " + FBrk->ScreenName(), 20, 1, 8);
 }
 
-void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G) {
+void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G, TTraceCache* Traces) {
   const QColor bg = ToQColor(ColorBckgrnd);
   if (!FBrk) {
     T.fill(bg);
@@ -645,41 +692,13 @@ void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G) {
   const int last = std::min(G.SampleEnd, G.SampleAtX(T.width() + 1));
   const int ns = b.NoOfSamples();
 
-  // Traces A, C, G, T: lines through the sample points, half a pixel in so that a one-pixel
-  // line covers its own pixels.
-  static thread_local std::vector<QPointF> pts;
-  const struct {
-    bool Shown;
-    uint32_t Color;
-    uint16_t RSample::*Height;
-  } traces[] = {{ShowTraceA(), FColors.A, &RSample::HeightA},
-                {ShowTraceC(), FColors.C, &RSample::HeightC},
-                {ShowTraceG(), FColors.G, &RSample::HeightG},
-                {ShowTraceT(), FColors.T, &RSample::HeightT}};
-  const bool dots = ShowAsDots();
-  for (const auto& t : traces) {
-    if (!t.Shown || last < first) continue;
-    pts.clear();
-    if (!dots) pts.emplace_back(G.SmplDeviation + 0.5, G.Gnd + 0.5);
-    for (int s = first; s <= last && s <= ns; ++s) {
-      const double y = G.TraceY(b.getSample(s).*t.Height) + 0.5;
-      // A flat run becomes one segment: the same pixels, far fewer segments to stroke.
-      if (!dots && pts.size() >= 2 && pts.back().y() == y && pts[pts.size() - 2].y() == y)
-        pts.back().setX(G.X(s) + 0.5);
-      else
-        pts.emplace_back(G.X(s) + 0.5, y);
-    }
-    if (dots) {
-      p.setRenderHint(QPainter::Antialiasing, false);
-      p.setPen(ToQColor(t.Color));
-      p.drawPoints(pts.data(), static_cast<int>(pts.size()));
-    } else {
-      p.setRenderHint(QPainter::Antialiasing, true);
-      p.setPen(QPen(ToQColor(t.Color), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-      p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
-    }
+  // Traces A, C, G, T, from their layer.
+  if (last >= first) {
+    TTraceCache fresh;
+    TTraceCache& traces = Traces ? *Traces : fresh;
+    UpdateTraces(traces, T.size(), G);
+    p.drawImage(0, 0, traces.Layer);
   }
-  p.setRenderHint(QPainter::Antialiasing, false);
 
   // The cross over a chosen sample.
   if (FCrossAtSmpl > 0 && FCrossAtSmpl <= ns && G.InView(FCrossAtSmpl)) {
@@ -735,6 +754,113 @@ void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G) {
   }
 }
 
+void TChromaDisplay::UpdateTraces(TTraceCache& Traces, QSize Size, const TChromaGeometry& G) {
+  const TBrikAbstractQV& b = *FBrk;
+  TTraceKey key;
+  key.Brk = &b;
+  key.SampleGen = FSampleGen;
+  key.Width = Size.width();
+  key.Height = Size.height();
+  key.First = G.SampleStart;
+  key.Last = std::min({G.SampleEnd, G.SampleAtX(Size.width() + 1), b.NoOfSamples()});
+  key.Shift = G.ChromaShift;
+  key.Deviation = G.SmplDeviation;
+  key.Gnd = G.Gnd;
+  key.Scale = G.PeakScale;
+  key.Dots = ShowAsDots();
+  key.Shown = {ShowTraceA(), ShowTraceC(), ShowTraceG(), ShowTraceT()};
+  key.Colors = {FColors.A, FColors.C, FColors.G, FColors.T};
+  if (Traces.Valid && key == Traces.Key) return;
+
+  QImage& layer = Traces.Layer;
+  const int w = Size.width();
+  const int dx = key.Shift - Traces.Key.Shift;
+  if (Traces.Valid && key.SlidFrom(Traces.Key) && std::abs(dx) < w / 2) {
+    // Slide the columns that stay, then draw what is new: the strip that came into view, and
+    // both ends of the traces (their start from the ground line, their last sample) where
+    // they were and where they are now.
+    for (int y = 0; y < layer.height(); ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(layer.scanLine(y));
+      if (dx > 0) {
+        std::memmove(row + dx, row, sizeof(uint32_t) * static_cast<size_t>(w - dx));
+        std::fill(row, row + dx, 0u);
+      } else {
+        std::memmove(row, row - dx, sizeof(uint32_t) * static_cast<size_t>(w + dx));
+        std::fill(row + w + dx, row + w, 0u);
+      }
+    }
+    const TTraceKey& old = Traces.Key;
+    const int edges[] = {key.Deviation, old.Deviation + dx, key.Last + key.Shift, old.Last + old.Shift + dx};
+    std::vector<std::pair<int, int>> spans;
+    spans.emplace_back(dx > 0 ? 0 : w + dx - 3, dx > 0 ? dx + 3 : w);
+    for (int x : edges) spans.emplace_back(x - 3, x + 4);
+    std::sort(spans.begin(), spans.end());
+    int from = spans.front().first, to = spans.front().second;
+    for (size_t i = 1; i <= spans.size(); ++i) {
+      if (i < spans.size() && spans[i].first <= to) {
+        to = std::max(to, spans[i].second);
+        continue;
+      }
+      if (to > 0 && from < w) DrawTraces(layer, G, key.First, key.Last, std::max(from, 0), std::min(to, w));
+      if (i < spans.size()) std::tie(from, to) = spans[i];
+    }
+  } else {
+    if (layer.size() != Size) layer = QImage(Size, QImage::Format_ARGB32_Premultiplied);
+    DrawTraces(layer, G, key.First, key.Last, 0, w);
+  }
+  Traces.Key = key;
+  Traces.Valid = true;
+}
+
+void TChromaDisplay::DrawTraces(QImage& Layer, const TChromaGeometry& G, int First, int Last, int X0, int X1) {
+  const TBrikAbstractQV& b = *FBrk;
+  QPainter p(&Layer);
+  const QRect area(X0, 0, X1 - X0, Layer.height());
+  p.setClipRect(area);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.fillRect(area, Qt::transparent);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  // The samples whose lines can reach these columns.
+  const int from = std::max(First, G.SampleAtX(X0) - 2);
+  const int to = std::min(Last, G.SampleAtX(X1) + 2);
+  if (to < from) return;
+
+  // Lines through the sample points, half a pixel in so that a one-pixel line covers its own
+  // pixels; they start from the ground line at the left edge of the traces.
+  static thread_local std::vector<QPointF> pts;
+  const struct {
+    bool Shown;
+    uint32_t Color;
+    uint16_t RSample::*Height;
+  } traces[] = {{ShowTraceA(), FColors.A, &RSample::HeightA},
+                {ShowTraceC(), FColors.C, &RSample::HeightC},
+                {ShowTraceG(), FColors.G, &RSample::HeightG},
+                {ShowTraceT(), FColors.T, &RSample::HeightT}};
+  const bool dots = ShowAsDots();
+  for (const auto& t : traces) {
+    if (!t.Shown) continue;
+    pts.clear();
+    if (!dots && from == First) pts.emplace_back(G.SmplDeviation + 0.5, G.Gnd + 0.5);
+    for (int s = from; s <= to; ++s) {
+      const double y = G.TraceY(b.getSample(s).*t.Height) + 0.5;
+      // A flat run becomes one segment: the same pixels, far fewer segments to stroke.
+      if (!dots && pts.size() >= 2 && pts.back().y() == y && pts[pts.size() - 2].y() == y)
+        pts.back().setX(G.X(s) + 0.5);
+      else
+        pts.emplace_back(G.X(s) + 0.5, y);
+    }
+    if (dots) {
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setPen(ToQColor(t.Color));
+      p.drawPoints(pts.data(), static_cast<int>(pts.size()));
+    } else {
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(QPen(ToQColor(t.Color), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+      p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
+    }
+  }
+}
+
 // ---------------------------------------------------------------- copies
 
 void TChromaDisplay::CopyVisibleToClpbrd() { QApplication::clipboard()->setImage(Bitmap()); }
@@ -746,7 +872,7 @@ void TChromaDisplay::CopyAllToClipBoard() {
   all.SmplDeviation = 0;
   all.SetSampleStart(1);
   QImage img(FBrk->NoOfSamples(), height(), QImage::Format_RGB32);
-  FitAndRender(img, all);
+  FitAndRender(img, all, nullptr);
   QApplication::clipboard()->setImage(img);
   // Back to the view, with the peak scale as computed for it.
   Recompute();

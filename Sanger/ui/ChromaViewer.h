@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ChromaGeometry.h"
@@ -172,6 +173,7 @@ protected:
 private:
   friend class TChromaSurface;
   struct TChangeHook;
+  struct TTraceCache;
 
   void BuildToolBox();
   void LayoutParts();
@@ -185,11 +187,15 @@ private:
   void Redraw();
   void EnsureDrawn();
   void PaintSurface(QPainter& p);
-  void Render(QImage& Target, const TChromaGeometry& G);
+  // Draws the picture; the traces come from Traces, brought up to date for G (a fresh layer
+  // when none is given).
+  void Render(QImage& Target, const TChromaGeometry& G, TTraceCache* Traces);
+  void UpdateTraces(TTraceCache& Traces, QSize Size, const TChromaGeometry& G);
+  void DrawTraces(QImage& Layer, const TChromaGeometry& G, int First, int Last, int X0, int X1);
   // Render, with a failure written on the picture instead of thrown.
-  void SafeRender(QImage& Target, const TChromaGeometry& G);
+  void SafeRender(QImage& Target, const TChromaGeometry& G, TTraceCache* Traces);
   // The peak scale fitted to what G shows, then SafeRender.
-  void FitAndRender(QImage& Target, TChromaGeometry& G);
+  void FitAndRender(QImage& Target, TChromaGeometry& G, TTraceCache* Traces);
   void RenderFailure(QImage& Target, const char* What);
   // Geometry for the current size and sample, then a redraw.
   void Recompute();
@@ -203,6 +209,10 @@ private:
   QMetaObject::Connection FScrollConn;
   QImage FBitmap;
   bool FDirty = true;
+  // The traces of the picture on screen, kept while only the cursor or the view's start moves;
+  // dropped while the viewer is off screen.
+  std::unique_ptr<TTraceCache> FTraces;
+  uint64_t FSampleGen = 0;  // counts the sample's changes, so the traces know when to go
 
   bool FHilightSNP = false;
   bool FShowSNP = true;
