@@ -136,33 +136,117 @@ struct TChromaDisplay::TChangeHook {
   void operator()(TBrikAbstract*) const { Viewer->BrikChanged(); }
 };
 
-// What the traces of a picture depend on: the samples drawn and where, the scale, the look.
-struct TTraceKey {
+namespace {
+
+// What a layer of the picture depends on: the samples drawn and where, and how it looks.
+struct TLayerKey {
   const void* Brk = nullptr;
   uint64_t SampleGen = 0;
   int Width = 0, Height = 0;
   int First = 0, Last = -1;  // samples drawn
-  int Shift = 0, Deviation = 0, Gnd = 0;
-  float Scale = 0;
-  bool Dots = false;
-  std::array<bool, 4> Shown{};
-  std::array<uint32_t, 4> Colors{};
-  bool operator==(const TTraceKey&) const = default;
-  // The same traces, only slid sideways: the view started elsewhere.
-  bool SlidFrom(const TTraceKey& o) const {
-    TTraceKey a = *this, b = o;
-    a.First = b.First = a.Last = b.Last = a.Shift = b.Shift = 0;
-    return a == b && Shift - o.Shift == o.First - First;
+  int Shift = 0, Deviation = 0;
+  std::vector<uint64_t> Look;
+  // What is drawn, over the view: the sample may be changed without a word before a redraw.
+  uint64_t Content = 0;
+  bool operator==(const TLayerKey&) const = default;
+  // The same layer, only slid sideways: the view started elsewhere.
+  bool SlidFrom(const TLayerKey& o) const {
+    return Brk == o.Brk && SampleGen == o.SampleGen && Width == o.Width && Height == o.Height &&
+           Deviation == o.Deviation && Look == o.Look && Shift - o.Shift == o.First - First;
   }
 };
 
-// The four traces on a transparent layer, laid over the marks and under the letters. A view
-// that slides is served by sliding the layer and drawing only the columns that changed.
-struct TChromaDisplay::TTraceCache {
-  QImage Layer;
-  TTraceKey Key;
+// A transparent layer of the picture kept between pictures. A view that slides is served by
+// sliding the layer and drawing only the columns that changed.
+struct TLayer {
+  QImage Img;
+  TLayerKey Key;
   bool Valid = false;
 };
+
+}  // namespace
+
+// The traces, laid over the marks, and the letters with their links, boxes and quality bars,
+// laid over the traces and the cross.
+struct TChromaDisplay::TLayers {
+  TLayer Traces, Letters;
+};
+
+namespace {
+
+uint64_t Bits(float v) {
+  uint32_t u = 0;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+uint64_t Bits(double v) {
+  uint64_t u = 0;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ull; }
+
+// Brings Layer up to Key; Draw paints the columns X0 .. X1 - 1 (already cleared and clipped).
+// Margin: how far a sample's drawing reaches beside its own column.
+void UpdateLayer(TLayer& Layer, TLayerKey&& Key, QSize Size, int Margin, bool MaySlide,
+                 const std::function<void(QPainter&, int X0, int X1)>& Draw) {
+  if (Layer.Valid && Key == Layer.Key) return;
+  QImage& img = Layer.Img;
+  const int w = Size.width();
+  const auto paint = [&](int X0, int X1) {
+    X0 = std::max(X0, 0);
+    X1 = std::min(X1, w);
+    if (X1 <= X0) return;
+    QPainter p(&img);
+    const QRect area(X0, 0, X1 - X0, img.height());
+    p.setClipRect(area);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(area, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    Draw(p, X0, X1);
+  };
+  const TLayerKey& old = Layer.Key;
+  const int dx = Key.Shift - old.Shift;
+  if (Layer.Valid && MaySlide && Key.SlidFrom(old) && std::abs(dx) < w / 2) {
+    // Slide the columns that stay, then draw what is new: the strip that came into view, and
+    // both ends of what is drawn where they were and where they are now.
+    for (int y = 0; y < img.height(); ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
+      if (dx > 0) {
+        std::memmove(row + dx, row, sizeof(uint32_t) * static_cast<size_t>(w - dx));
+        std::fill(row, row + dx, 0u);
+      } else if (dx < 0) {
+        std::memmove(row, row - dx, sizeof(uint32_t) * static_cast<size_t>(w + dx));
+        std::fill(row + w + dx, row + w, 0u);
+      }
+    }
+    std::vector<std::pair<int, int>> spans;
+    if (dx > 0) spans.emplace_back(0, dx + Margin);
+    if (dx < 0) spans.emplace_back(w + dx - Margin, w);
+    for (int x : {Key.Deviation, old.Deviation + dx, Key.Last + Key.Shift, old.Last + old.Shift + dx})
+      spans.emplace_back(x - Margin, x + Margin + 1);
+    std::sort(spans.begin(), spans.end());
+    auto [from, to] = spans.front();
+    for (size_t i = 1; i < spans.size(); ++i) {
+      if (spans[i].first <= to) {
+        to = std::max(to, spans[i].second);
+        continue;
+      }
+      paint(from, to);
+      std::tie(from, to) = spans[i];
+    }
+    paint(from, to);
+  } else {
+    if (img.size() != Size) img = QImage(Size, QImage::Format_ARGB32_Premultiplied);
+    paint(0, w);
+  }
+  Layer.Key = std::move(Key);
+  Layer.Valid = true;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- shared bitmaps
 
@@ -187,7 +271,7 @@ void TChromaDisplay::CreateQvBitmapFilled() {
 
 // ---------------------------------------------------------------- construction
 
-TChromaDisplay::TChromaDisplay(QWidget* Parent) : QWidget(Parent), FTraces(std::make_unique<TTraceCache>()) {
+TChromaDisplay::TChromaDisplay(QWidget* Parent) : QWidget(Parent), FLayers(std::make_unique<TLayers>()) {
   ++GViewers;
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -377,6 +461,7 @@ void TChromaDisplay::ShowStart() {
 void TChromaDisplay::BrikChanged() {
   VASSERT_MSG(FBrk, "ChromaViewer: change event without a sample");
   ++FSampleGen;
+  FMaySlide = false;
   // Called from inside the sample: nothing may be thrown back into it.
   try {
     if (FGeom.CursPos <= FBrk->NoOfBases())
@@ -452,7 +537,7 @@ void TChromaDisplay::SetScrnVisible(bool Value) {
   FVisible = Value;
   if (Value && !was) Redraw();
   // Off screen the trace layer only takes memory (a stack may hold hundreds of viewers).
-  if (!Value) *FTraces = TTraceCache();
+  if (!Value) *FLayers = TLayers();
 }
 
 int TChromaDisplay::getBaseAtMousePos(int XPos) const { return FBrk ? FGeom.BaseAtX(*FBrk, XPos) : -1; }
@@ -577,10 +662,11 @@ void TChromaDisplay::EnsureDrawn() {
   }
   if (!FDirty) return;
   FDirty = false;
-  FitAndRender(FBitmap, FGeom, FTraces.get());
+  FitAndRender(FBitmap, FGeom, FLayers.get());
+  FMaySlide = true;
 }
 
-void TChromaDisplay::FitAndRender(QImage& Target, TChromaGeometry& G, TTraceCache* Traces) {
+void TChromaDisplay::FitAndRender(QImage& Target, TChromaGeometry& G, TLayers* Layers) {
   if (FBrk) {
     try {
       G.FitPeakScale(*FBrk);
@@ -589,12 +675,12 @@ void TChromaDisplay::FitAndRender(QImage& Target, TChromaGeometry& G, TTraceCach
       return;
     }
   }
-  SafeRender(Target, G, Traces);
+  SafeRender(Target, G, Layers);
 }
 
-void TChromaDisplay::SafeRender(QImage& Target, const TChromaGeometry& G, TTraceCache* Traces) {
+void TChromaDisplay::SafeRender(QImage& Target, const TChromaGeometry& G, TLayers* Layers) {
   try {
-    Render(Target, G, Traces);
+    Render(Target, G, Layers);
   } catch (const std::exception& e) {
     RenderFailure(Target, e.what());
   }
@@ -622,6 +708,8 @@ void TChromaDisplay::PaintSurface(QPainter& p) {
 
 void TChromaDisplay::DrawChroma() {
   FDirty = true;
+  // Asked to draw again: the sample may have changed, so nothing is slid from the last picture.
+  FMaySlide = false;
   EnsureDrawn();
   Display->update();
 }
@@ -662,7 +750,7 @@ void TChromaDisplay::ShowSampleName() {
   if (FBrk) WriteOnCanvas("File name: " + FBrk->ScreenName(), 20, 1, 8);
 }
 
-void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G, TTraceCache* Traces) {
+void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G, TLayers* Layers) {
   const QColor bg = ToQColor(ColorBckgrnd);
   if (!FBrk) {
     T.fill(bg);
@@ -692,12 +780,36 @@ void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G, TTraceCache* Tr
   const int last = std::min(G.SampleEnd, G.SampleAtX(T.width() + 1));
   const int ns = b.NoOfSamples();
 
-  // Traces A, C, G, T, from their layer.
+  TLayers fresh;
+  TLayers& layers = Layers ? *Layers : fresh;
+  const auto key = [&] {
+    TLayerKey k;
+    k.Brk = &b;
+    k.SampleGen = FSampleGen;
+    k.Width = T.width();
+    k.Height = T.height();
+    k.First = first;
+    k.Last = std::min(last, ns);
+    k.Shift = G.ChromaShift;
+    k.Deviation = G.SmplDeviation;
+    return k;
+  };
+  const bool sa = ShowTraceA(), sc = ShowTraceC(), sg = ShowTraceG(), st = ShowTraceT();
+
+  // Traces A, C, G, T.
   if (last >= first) {
-    TTraceCache fresh;
-    TTraceCache& traces = Traces ? *Traces : fresh;
-    UpdateTraces(traces, T.size(), G);
-    p.drawImage(0, 0, traces.Layer);
+    TLayerKey k = key();
+    k.Look = {static_cast<uint64_t>(G.Gnd), Bits(G.PeakScale), ShowAsDots(), sa, sc, sg, st,
+              FColors.A, FColors.C, FColors.G, FColors.T};
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (int s = std::max(first, 1); s <= k.Last; ++s) {
+      const RSample& r = b.getSample(s);
+      h = Mix(h, (uint64_t(r.HeightA) << 48) | (uint64_t(r.HeightC) << 32) | (uint64_t(r.HeightG) << 16) | r.HeightT);
+    }
+    k.Content = h;
+    UpdateLayer(layers.Traces, std::move(k), T.size(), 3, FMaySlide,
+                [&](QPainter& lp, int X0, int X1) { DrawTraces(lp, G, first, std::min(last, ns), X0, X1); });
+    p.drawImage(0, 0, layers.Traces.Img);
   }
 
   // The cross over a chosen sample.
@@ -712,16 +824,42 @@ void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G, TTraceCache* Tr
   }
 
   // Letters, info line, links and quality bars.
+  if (last >= std::max(first, 1)) {
+    const bool bars = FShowQvBars && b.QVExist() && GQvBmp && !GQvBmp->isNull() && G.InfoLinePix < G.Gnd40;
+    TLayerKey k = key();
+    k.Look = {static_cast<uint64_t>(G.Gnd), static_cast<uint64_t>(G.InfoLinePix), Bits(G.PeakScale), Bits(G.Gnd40),
+              FInfoLineType, FHilightSNP, FShowSNP, ShowLinks(), bars, FBasesTwice, sa, sc, sg, st,
+              FColors.A, FColors.C, FColors.G, FColors.T, FColors.N, b.QVExist(),
+              bars ? static_cast<uint64_t>(GQvBmp->cacheKey()) : 0};
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (int s = std::max(first, 1); s <= k.Last; ++s) {
+      const int base = b.Sample2BaseI(s);
+      if (base <= 0) continue;
+      h = Mix(h, (uint64_t(s) << 32) | uint64_t(base));
+      h = Mix(h, (uint64_t(static_cast<uint8_t>(b.getBase(base))) << 24) | (uint64_t(b.getQV(base)) << 16) |
+                     (uint64_t(b.getCellIsSNP(base)) << 8) | static_cast<uint8_t>(b.getSnpOrig(base)));
+    }
+    k.Content = h;
+    // A number reaches this far right of its peak; a link, a box or a bar less.
+    UpdateLayer(layers.Letters, std::move(k), T.size(), 32, FMaySlide, [&](QPainter& lp, int X0, int X1) {
+      DrawLetters(lp, G, std::max(first, 1), std::min(last, ns), X0, X1, bars);
+    });
+    p.drawImage(0, 0, layers.Letters.Img);
+  }
+}
+
+void TChromaDisplay::DrawLetters(QPainter& p, const TChromaGeometry& G, int First, int Last, int X0, int X1,
+                                 bool Bars) {
+  const TBrikAbstractQV& b = *FBrk;
   const bool sa = ShowTraceA(), sc = ShowTraceC(), sg = ShowTraceG(), st = ShowTraceT();
   const bool links = ShowLinks();
   const bool hasQv = b.QVExist();
-  const bool bars = FShowQvBars && hasQv && GQvBmp && !GQvBmp->isNull() && G.InfoLinePix < G.Gnd40;
   const TTextFont font = FInfoLineType == ltBase ? tfLetter : tfSmall;
   p.setFont(CachedFont(font));
   p.setRenderHint(QPainter::TextAntialiasing, true);
   const QColor linkColor(0xC0, 0xC0, 0xC0);
   const QColor boxColor = ToQColor(0xF255FF);
-  for (int s = std::max(first, 1); s <= last && s <= ns; ++s) {
+  for (int s = std::max(First, G.SampleAtX(X0) - 32); s <= std::min(Last, G.SampleAtX(X1) + 8); ++s) {
     const int base = b.Sample2BaseI(s);
     if (base <= 0) continue;
     char L = Up(b.getBase(base));
@@ -747,79 +885,15 @@ void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G, TTraceCache* Tr
         break;
     }
     if (FBasesTwice) DrawCached(p, font, u, G.Gnd + 2, LetterText(L));
-    if (bars && L != '-') {
+    if (Bars && L != '-') {
       const RPixRect r = G.QvBar(u, b.getQV(base));
       if (!r.IsEmpty()) p.drawImage(ToRect(r), *GQvBmp);
     }
   }
 }
 
-void TChromaDisplay::UpdateTraces(TTraceCache& Traces, QSize Size, const TChromaGeometry& G) {
+void TChromaDisplay::DrawTraces(QPainter& p, const TChromaGeometry& G, int First, int Last, int X0, int X1) {
   const TBrikAbstractQV& b = *FBrk;
-  TTraceKey key;
-  key.Brk = &b;
-  key.SampleGen = FSampleGen;
-  key.Width = Size.width();
-  key.Height = Size.height();
-  key.First = G.SampleStart;
-  key.Last = std::min({G.SampleEnd, G.SampleAtX(Size.width() + 1), b.NoOfSamples()});
-  key.Shift = G.ChromaShift;
-  key.Deviation = G.SmplDeviation;
-  key.Gnd = G.Gnd;
-  key.Scale = G.PeakScale;
-  key.Dots = ShowAsDots();
-  key.Shown = {ShowTraceA(), ShowTraceC(), ShowTraceG(), ShowTraceT()};
-  key.Colors = {FColors.A, FColors.C, FColors.G, FColors.T};
-  if (Traces.Valid && key == Traces.Key) return;
-
-  QImage& layer = Traces.Layer;
-  const int w = Size.width();
-  const int dx = key.Shift - Traces.Key.Shift;
-  if (Traces.Valid && key.SlidFrom(Traces.Key) && std::abs(dx) < w / 2) {
-    // Slide the columns that stay, then draw what is new: the strip that came into view, and
-    // both ends of the traces (their start from the ground line, their last sample) where
-    // they were and where they are now.
-    for (int y = 0; y < layer.height(); ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(layer.scanLine(y));
-      if (dx > 0) {
-        std::memmove(row + dx, row, sizeof(uint32_t) * static_cast<size_t>(w - dx));
-        std::fill(row, row + dx, 0u);
-      } else {
-        std::memmove(row, row - dx, sizeof(uint32_t) * static_cast<size_t>(w + dx));
-        std::fill(row + w + dx, row + w, 0u);
-      }
-    }
-    const TTraceKey& old = Traces.Key;
-    const int edges[] = {key.Deviation, old.Deviation + dx, key.Last + key.Shift, old.Last + old.Shift + dx};
-    std::vector<std::pair<int, int>> spans;
-    spans.emplace_back(dx > 0 ? 0 : w + dx - 3, dx > 0 ? dx + 3 : w);
-    for (int x : edges) spans.emplace_back(x - 3, x + 4);
-    std::sort(spans.begin(), spans.end());
-    int from = spans.front().first, to = spans.front().second;
-    for (size_t i = 1; i <= spans.size(); ++i) {
-      if (i < spans.size() && spans[i].first <= to) {
-        to = std::max(to, spans[i].second);
-        continue;
-      }
-      if (to > 0 && from < w) DrawTraces(layer, G, key.First, key.Last, std::max(from, 0), std::min(to, w));
-      if (i < spans.size()) std::tie(from, to) = spans[i];
-    }
-  } else {
-    if (layer.size() != Size) layer = QImage(Size, QImage::Format_ARGB32_Premultiplied);
-    DrawTraces(layer, G, key.First, key.Last, 0, w);
-  }
-  Traces.Key = key;
-  Traces.Valid = true;
-}
-
-void TChromaDisplay::DrawTraces(QImage& Layer, const TChromaGeometry& G, int First, int Last, int X0, int X1) {
-  const TBrikAbstractQV& b = *FBrk;
-  QPainter p(&Layer);
-  const QRect area(X0, 0, X1 - X0, Layer.height());
-  p.setClipRect(area);
-  p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.fillRect(area, Qt::transparent);
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   // The samples whose lines can reach these columns.
   const int from = std::max(First, G.SampleAtX(X0) - 2);
   const int to = std::min(Last, G.SampleAtX(X1) + 2);

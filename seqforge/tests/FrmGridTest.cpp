@@ -175,7 +175,9 @@ TEST_F(ContigWindow, BothReadsOfAPairAreDrawnAtTheirHeight) {
   };
   for (const char* pair : {"ACHLO006-09", "ACHLO040-09", "RBNII396-13"}) {
     SCOPED_TRACE(pair);
-    OPEN_OR_SKIP(Open({Read(pair, "_1_F"), Read(pair, "_2_R")}));
+    if (!Open({Read(pair, "_1_F"), Read(pair, "_2_R")})) {
+      GTEST_SKIP() << Why;
+    }
     ASSERT_TRUE(Job->getBrk(0)->Reversed() || Job->getBrk(1)->Reversed());
     QApplication::processEvents();
     expectHeight("opened");

@@ -199,70 +199,89 @@ TEST(ChromaViewer, RealReadsAreDrawnAtTheirHeightAlongTheWholeRead) {
   }
 }
 
-// The traces are kept between pictures and slid with the view, with only the new columns
-// drawn: after every kind of move the picture is the one a full redraw makes, pixel for pixel.
-TEST(ChromaViewer, KeptTracesGiveTheSamePictureAsAFullRedraw) {
+// Traces and letters are kept between pictures and slid with the view, with only the new
+// columns drawn: after every kind of move the picture is the one a full redraw makes, pixel for
+// pixel, with the plain look and with links, base numbers, boxes and bars.
+TEST(ChromaViewer, KeptLayersGiveTheSamePictureAsAFullRedraw) {
   REQUIRE_TESTDATA(file, "abif/contigs/Achl_ACHLO006-09_2_R.ab1");
-  std::string why;
-  auto read = chromareads::LoadAbif(file, &why);
-  ASSERT_NE(read, nullptr) << why;
-  Viewer w(1200, 150);
-  TChromaDisplay& v = *w.v;
-  v.BrikAssign(read.get(), false);
-  const int n = read->NoOfBases();
-  int steps = 0;
-  const auto same = [&](const std::string& What) {
-    SCOPED_TRACE(What);
-    ++steps;
-    const QImage kept = v.Bitmap();
-    QImage full(kept.size(), kept.format());
-    v.DrawChroma(full);
-    ASSERT_EQ(kept.size(), full.size());
-    int differ = 0;
-    for (int y = 0; y < kept.height(); ++y)
-      for (int x = 0; x < kept.width(); ++x) differ += kept.pixel(x, y) != full.pixel(x, y);
-    EXPECT_EQ(differ, 0);
-  };
-  v.SetCursPos(300);
-  same("cursor on 300");
-  for (int c = 301; c <= 306; ++c) {
-    v.SetCursPos(c);
-    same("step right to " + std::to_string(c));
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy ? "links, numbers, boxes" : "plain");
+    std::string why;
+    auto read = chromareads::LoadAbif(file, &why);
+    ASSERT_NE(read, nullptr) << why;
+    for (int b = 20; b < read->NoOfBases(); b += 37) read->setBase(b, 'R');  // ambiguities get boxes
+    Viewer w(1200, 150);
+    TChromaDisplay& v = *w.v;
+    v.BrikAssign(read.get(), false);
+    if (busy) {
+      v.SetShowLinks(true);
+      v.SetInfoLineType(ltBasePos);
+      v.SetHilightSNPs(true);
+      v.SetInfoLinePos(45);
+    }
+    const int n = read->NoOfBases();
+    int steps = 0;
+    const auto same = [&](const std::string& What) {
+      SCOPED_TRACE(What);
+      ++steps;
+      const QImage kept = v.Bitmap();
+      QImage full(kept.size(), kept.format());
+      v.DrawChroma(full);
+      ASSERT_EQ(kept.size(), full.size());
+      int differ = 0;
+      for (int y = 0; y < kept.height(); ++y)
+        for (int x = 0; x < kept.width(); ++x) differ += kept.pixel(x, y) != full.pixel(x, y);
+      EXPECT_EQ(differ, 0);
+    };
+    v.SetCursPos(300);
+    same("cursor on 300");
+    for (int c = 301; c <= 306; ++c) {
+      v.SetCursPos(c);
+      same("step right to " + std::to_string(c));
+    }
+    for (const int c : {303, 290, 340, 200}) {
+      v.SetCursPos(c);
+      same("move to " + std::to_string(c));
+    }
+    for (const int start : {1500, 1507, 1490, 1800}) {
+      v.SetSampleStart(start);
+      same("view from sample " + std::to_string(start));
+    }
+    // The ends: the margin before the read, the hatch after it, and back.
+    for (const int c : {2, 1, 0, -2, 1, 5, n - 3, n, n + 2, n + 30, n - 1, 400}) {
+      v.SetCursPos(c);
+      same("cursor to " + std::to_string(c));
+    }
+    // A base changed behind the viewer's back, then drawn again on request.
+    read->setBase(401, 'N');
+    v.DrawChroma();
+    same("base changed");
+    // What the traces look like changes: drawn anew.
+    v.SetTraceColorA(0x7F007F);
+    same("colour of A");
+    v.SetCursPos(401);
+    same("step after the colour");
+    v.SetShowTraceC(false);
+    v.SetCursPos(402);
+    same("C hidden");
+    v.SetShowAsDots(true);
+    v.SetCursPos(404);
+    same("dots");
+    v.SetShowAsDots(false);
+    v.SetHighlightBase(405);
+    v.SetHighlightSmpl(read->getPtr2Smpl(406));
+    v.SetCursPos(405);
+    same("highlight and cross");
+    v.resize(900, 120);
+    QApplication::processEvents();
+    v.SetCursPos(406);
+    same("resized");
+    for (int c = 407; c <= 420; c += 2) {
+      v.SetCursPos(c);
+      same("after the resize, step to " + std::to_string(c));
+    }
+    EXPECT_GT(steps, 40);
   }
-  for (const int c : {303, 290, 340, 200}) {
-    v.SetCursPos(c);
-    same("move to " + std::to_string(c));
-  }
-  for (const int start : {1500, 1507, 1490, 1800}) {
-    v.SetSampleStart(start);
-    same("view from sample " + std::to_string(start));
-  }
-  // The ends: the margin before the read, the hatch after it, and back.
-  for (const int c : {2, 1, 0, -2, 1, 5, n - 3, n, n + 2, n + 30, n - 1, 400}) {
-    v.SetCursPos(c);
-    same("cursor to " + std::to_string(c));
-  }
-  // What the traces look like changes: drawn anew.
-  v.SetTraceColorA(0x7F007F);
-  same("colour of A");
-  v.SetCursPos(401);
-  same("step after the colour");
-  v.SetShowTraceC(false);
-  v.SetCursPos(402);
-  same("C hidden");
-  v.SetShowAsDots(true);
-  v.SetCursPos(404);
-  same("dots");
-  v.SetShowAsDots(false);
-  v.SetHighlightBase(405);
-  v.SetHighlightSmpl(read->getPtr2Smpl(406));
-  v.SetCursPos(405);
-  same("highlight and cross");
-  v.resize(900, 120);
-  QApplication::processEvents();
-  v.SetCursPos(406);
-  same("resized");
-  EXPECT_GT(steps, 30);
 }
 
 // A cursor put where it already is, or a view start that is already the start, paints nothing.
