@@ -1,7 +1,9 @@
 // The chromatogram stack as users work with it: 200 real reads in a 1920 x 1080 stack.
-//  - full repaint of the visible viewers (every one drawn anew, then shown): target under 16 ms;
+//  - full repaint of the visible viewers (every one drawn anew, then shown): target 8 ms;
 //  - scrolling by a third of a viewer and painting what shows;
-//  - one cursor move across all 200 viewers, as the contig grid makes it, then painting.
+//  - one cursor move across all 200 viewers, as the contig grid makes it, then painting:
+//    target 10 ms.
+// Targets are for one core (taskset -c N).
 // Run offscreen (QT_QPA_PLATFORM=offscreen) with the shared test data in ../shared/testdata.
 #include <benchmark/benchmark.h>
 

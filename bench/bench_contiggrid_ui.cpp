@@ -5,8 +5,8 @@
 //  - one cursor step (the Right key: cursor, centring, 50 linked viewers, then everything that
 //    changed painted) with grid and viewers sharing the screen as the contig window splits a
 //    full-HD client area (grid 40 %, viewers 30 %, the map above): target under 16 ms; the same
-//    step with the viewers filling a screen of their own (about ten of them drawn), and without
-//    viewers (the grid's own share);
+//    step with the viewers filling a screen of their own (about ten of them drawn): target 8 ms
+//    on one core; and without viewers (the grid's own share);
 //  - a mutation search that finds nothing, so it crosses every cell of the job.
 // Run offscreen (QT_QPA_PLATFORM=offscreen) with the shared test data in ../shared/testdata.
 #include <benchmark/benchmark.h>

@@ -38,6 +38,46 @@ void TChromaGeometry::ComputeGeometry(const TBrikAbstract& Brk) {
   if (a == 0) a = 1;
   PeakScale = static_cast<float>(FHeight) / (5.0f * static_cast<float>(a));
   PeakScaleIncrmnt = PeakScale / 8;
+  ManualScale = false;
+}
+
+int TChromaGeometry::HighestTraceInView(const TBrikAbstract& Brk) const {
+  int highest = 0;
+  if (SampleStart < 1) return 0;
+  for (int s = SampleStart, last = std::min(SampleEnd, Brk.NoOfSamples()); s <= last; ++s)
+    highest = std::max(highest, Brk.HighestTrace(s));
+  return highest;
+}
+
+bool TChromaGeometry::FitPeakScale(const TBrikAbstract& Brk) {
+  if (ManualScale || SampleStart < 1 || !Brk.HasChroma()) return false;
+  const int first = std::max(SampleStart, 1);
+  const int last = std::min(SampleEnd, Brk.NoOfSamples());
+  if (last < first) return false;
+  const int highest = HighestTraceInView(Brk);
+  int64_t sum = 0;
+  int peaks = 0;
+  for (int b = std::max(Brk.Sample2BaseApprox(first), 1); b <= Brk.NoOfBases(); ++b) {
+    const int s = Brk.getPtr2Smpl(b);
+    if (s > last) break;
+    if (s < first || Brk.getBase(b) == '-') continue;
+    sum += Brk.HighestTrace(s);
+    ++peaks;
+  }
+  if (peaks == 0 || sum == 0) return false;
+  // The highest trace in view reaches at least a third of the height and never the top; a new
+  // fit aims a little inside those bounds, so that the next few bases do not need another.
+  const int low = (FHeight + 2) / 3, high = std::max(Gnd, 0);
+  double fit = FHeight / (5.0 * static_cast<double>(sum) / peaks);
+  if (highest > 0) {
+    if (fit * highest < 1.15 * low) fit = 1.15 * low / highest;
+    if (fit * highest > 0.9 * high) fit = 0.9 * high / highest;
+  }
+  const int now = TraceHeight(highest);
+  if (now >= std::min(low, high) && now <= high && PeakScale >= fit / 1.2 && PeakScale <= fit * 1.2) return false;
+  PeakScale = static_cast<float>(fit);
+  PeakScaleIncrmnt = PeakScale / 8;
+  return true;
 }
 
 void TChromaGeometry::SetSampleStart(int Value) {
@@ -109,7 +149,10 @@ int TChromaGeometry::BaseAtX(const TBrikAbstract& Brk, int X) const {
 
 int TChromaGeometry::TraceHeight(int Value) const { return RoundEven(static_cast<double>(Value) * PeakScale); }
 
-void TChromaGeometry::PeakScaleDown() { PeakScale = std::max(0.0f, PeakScale - PeakScaleIncrmnt); }
+void TChromaGeometry::PeakScaleDown() {
+  PeakScale = std::max(0.0f, PeakScale - PeakScaleIncrmnt);
+  ManualScale = true;
+}
 
 RChromaMarks TChromaGeometry::Marks(const TBrikAbstract& Brk, int BitmapWidth, int BitmapHeight, int HilightFrom,
                                     int HilightTo) const {

@@ -40,8 +40,18 @@ public:
   int InfoLinePos() const { return FInfoLineProc; }
 
   // Ground line, view end and peak scale for Brk (its average called-peak height fills a fifth
-  // of the height). The view start must lie inside the chromatogram.
+  // of the height). The view start must lie inside the chromatogram. A scale set by hand is
+  // given up.
   void ComputeGeometry(const TBrikAbstract& Brk);
+  // The peaks of a read fade along it: the read's average is ruled by its strong start, so one
+  // scale for the whole read draws the far end flat and clips the start. The scale is fitted to
+  // the called peaks in view: their average fills a fifth of the height, and the highest trace
+  // in view reaches at least a third of it and never the top. A scale within a fifth of that
+  // fit that keeps the highest trace in those bounds stays, so scrolling does not make the
+  // traces breathe. A scale set by hand is left alone. True when the scale changed.
+  bool FitPeakScale(const TBrikAbstract& Brk);
+  // The highest of the four traces over the samples in view (0 when none is).
+  int HighestTraceInView(const TBrikAbstract& Brk) const;
   // First sample in view; beyond the last sample nothing is in view (SampleStart -1).
   void SetSampleStart(int Value);
   // Puts the cursor on base Value and centres the view on its peak. A base outside the sample
@@ -64,7 +74,11 @@ public:
   int TraceHeight(int Value) const;
   int TraceY(int Value) const { return Gnd - TraceHeight(Value); }
 
-  void PeakScaleUp() { PeakScale += PeakScaleIncrmnt; }
+  // By hand (the peak-height buttons): kept until the next ComputeGeometry.
+  void PeakScaleUp() {
+    PeakScale += PeakScaleIncrmnt;
+    ManualScale = true;
+  }
   void PeakScaleDown();  // never below 0
 
   // Trimmed ends, the end of the trace and the highlighted peak for a drawing of BitmapWidth x
@@ -90,6 +104,7 @@ public:
   int InfoLinePix = 22;
   float PeakScale = 1.0f;
   float PeakScaleIncrmnt = 0.125f;
+  bool ManualScale = false;
   int NoOfSamples = 0;
 
 private:

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "AtomicFile.h"
@@ -134,6 +136,118 @@ struct TChromaDisplay::TChangeHook {
   void operator()(TBrikAbstract*) const { Viewer->BrikChanged(); }
 };
 
+namespace {
+
+// What a layer of the picture depends on: the samples drawn and where, and how it looks.
+struct TLayerKey {
+  const void* Brk = nullptr;
+  uint64_t SampleGen = 0;
+  int Width = 0, Height = 0;
+  int First = 0, Last = -1;  // samples drawn
+  int Shift = 0, Deviation = 0;
+  std::vector<uint64_t> Look;
+  // What is drawn, over the view: the sample may be changed without a word before a redraw.
+  uint64_t Content = 0;
+  bool operator==(const TLayerKey&) const = default;
+  // The same layer, only slid sideways: the view started elsewhere.
+  bool SlidFrom(const TLayerKey& o) const {
+    return Brk == o.Brk && SampleGen == o.SampleGen && Width == o.Width && Height == o.Height &&
+           Deviation == o.Deviation && Look == o.Look && Shift - o.Shift == o.First - First;
+  }
+};
+
+// A transparent layer of the picture kept between pictures. A view that slides is served by
+// sliding the layer and drawing only the columns that changed.
+struct TLayer {
+  QImage Img;
+  TLayerKey Key;
+  bool Valid = false;
+};
+
+}  // namespace
+
+// The traces, laid over the marks, and the letters with their links, boxes and quality bars,
+// laid over the traces and the cross.
+struct TChromaDisplay::TLayers {
+  TLayer Traces, Letters;
+};
+
+namespace {
+
+uint64_t Bits(float v) {
+  uint32_t u = 0;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+uint64_t Bits(double v) {
+  uint64_t u = 0;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ull; }
+
+// Brings Layer up to Key; Draw paints the columns X0 .. X1 - 1 (already cleared and clipped).
+// Margin: how far a sample's drawing reaches beside its own column.
+void UpdateLayer(TLayer& Layer, TLayerKey&& Key, QSize Size, int Margin, bool MaySlide,
+                 const std::function<void(QPainter&, int X0, int X1)>& Draw) {
+  if (Layer.Valid && Key == Layer.Key) return;
+  QImage& img = Layer.Img;
+  const int w = Size.width();
+  const auto paint = [&](int X0, int X1) {
+    X0 = std::max(X0, 0);
+    X1 = std::min(X1, w);
+    if (X1 <= X0) return;
+    QPainter p(&img);
+    const QRect area(X0, 0, X1 - X0, img.height());
+    p.setClipRect(area);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(area, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    Draw(p, X0, X1);
+  };
+  const TLayerKey& old = Layer.Key;
+  const int dx = Key.Shift - old.Shift;
+  if (Layer.Valid && MaySlide && Key.SlidFrom(old) && std::abs(dx) < w / 2) {
+    // Slide the columns that stay, then draw what is new: the strip that came into view, and
+    // both ends of what is drawn where they were and where they are now.
+    for (int y = 0; y < img.height(); ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
+      if (dx > 0) {
+        std::memmove(row + dx, row, sizeof(uint32_t) * static_cast<size_t>(w - dx));
+        std::fill(row, row + dx, 0u);
+      } else if (dx < 0) {
+        std::memmove(row, row - dx, sizeof(uint32_t) * static_cast<size_t>(w + dx));
+        std::fill(row + w + dx, row + w, 0u);
+      }
+    }
+    std::vector<std::pair<int, int>> spans;
+    if (dx > 0) spans.emplace_back(0, dx + Margin);
+    if (dx < 0) spans.emplace_back(w + dx - Margin, w);
+    for (int x : {Key.Deviation, old.Deviation + dx, Key.Last + Key.Shift, old.Last + old.Shift + dx})
+      spans.emplace_back(x - Margin, x + Margin + 1);
+    std::sort(spans.begin(), spans.end());
+    auto [from, to] = spans.front();
+    for (size_t i = 1; i < spans.size(); ++i) {
+      if (spans[i].first <= to) {
+        to = std::max(to, spans[i].second);
+        continue;
+      }
+      paint(from, to);
+      std::tie(from, to) = spans[i];
+    }
+    paint(from, to);
+  } else {
+    if (img.size() != Size) img = QImage(Size, QImage::Format_ARGB32_Premultiplied);
+    paint(0, w);
+  }
+  Layer.Key = std::move(Key);
+  Layer.Valid = true;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- shared bitmaps
 
 void TChromaDisplay::SetCursor(QImage* Value) { GCursorBmp = Value; }
@@ -157,7 +271,7 @@ void TChromaDisplay::CreateQvBitmapFilled() {
 
 // ---------------------------------------------------------------- construction
 
-TChromaDisplay::TChromaDisplay(QWidget* Parent) : QWidget(Parent) {
+TChromaDisplay::TChromaDisplay(QWidget* Parent) : QWidget(Parent), FLayers(std::make_unique<TLayers>()) {
   ++GViewers;
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -275,6 +389,7 @@ void TChromaDisplay::Unhook() {
 
 void TChromaDisplay::Clear() {
   Unhook();
+  ++FSampleGen;
   FBrk = nullptr;
   FRefusedBrk = nullptr;
   FActive = false;
@@ -345,6 +460,8 @@ void TChromaDisplay::ShowStart() {
 
 void TChromaDisplay::BrikChanged() {
   VASSERT_MSG(FBrk, "ChromaViewer: change event without a sample");
+  ++FSampleGen;
+  FMaySlide = false;
   // Called from inside the sample: nothing may be thrown back into it.
   try {
     if (FGeom.CursPos <= FBrk->NoOfBases())
@@ -363,17 +480,30 @@ std::string TChromaDisplay::getBrkFullName() const {
 
 // ---------------------------------------------------------------- view and cursor
 
+namespace {
+
+// The parts of a view that a cursor move or a scroll can change.
+auto ViewOf(const TChromaGeometry& G) {
+  return std::make_tuple(G.SampleStart, G.SampleEnd, G.ChromaShift, G.SmplDeviation, G.CursPos, G.CursAtSmpl,
+                         G.CursorInsideSeq);
+}
+
+}  // namespace
+
 void TChromaDisplay::SetCursPos(int Value) {
   if (!FBrk) return;
+  const auto before = ViewOf(FGeom);
   FGeom.SetCursPos(*FBrk, Value);
-  Redraw();
+  // A viewer whose view did not change is not painted again.
+  if (ViewOf(FGeom) != before) Redraw();
 }
 
 void TChromaDisplay::SetSampleStart(int Value) {
   if (!FBrk) return;
+  const auto before = ViewOf(FGeom);
   FGeom.NoOfSamples = FBrk->NoOfSamples();
   FGeom.SetSampleStart(Value);
-  Redraw();
+  if (ViewOf(FGeom) != before) Redraw();
 }
 
 void TChromaDisplay::SetHighlightBase(int Value) {
@@ -406,6 +536,8 @@ void TChromaDisplay::SetScrnVisible(bool Value) {
   const bool was = FVisible;
   FVisible = Value;
   if (Value && !was) Redraw();
+  // Off screen the trace layer only takes memory (a stack may hold hundreds of viewers).
+  if (!Value) *FLayers = TLayers();
 }
 
 int TChromaDisplay::getBaseAtMousePos(int XPos) const { return FBrk ? FGeom.BaseAtX(*FBrk, XPos) : -1; }
@@ -530,12 +662,25 @@ void TChromaDisplay::EnsureDrawn() {
   }
   if (!FDirty) return;
   FDirty = false;
-  SafeRender(FBitmap, FGeom);
+  FitAndRender(FBitmap, FGeom, FLayers.get());
+  FMaySlide = true;
 }
 
-void TChromaDisplay::SafeRender(QImage& Target, const TChromaGeometry& G) {
+void TChromaDisplay::FitAndRender(QImage& Target, TChromaGeometry& G, TLayers* Layers) {
+  if (FBrk) {
+    try {
+      G.FitPeakScale(*FBrk);
+    } catch (const std::exception& e) {
+      RenderFailure(Target, e.what());
+      return;
+    }
+  }
+  SafeRender(Target, G, Layers);
+}
+
+void TChromaDisplay::SafeRender(QImage& Target, const TChromaGeometry& G, TLayers* Layers) {
   try {
-    Render(Target, G);
+    Render(Target, G, Layers);
   } catch (const std::exception& e) {
     RenderFailure(Target, e.what());
   }
@@ -563,11 +708,13 @@ void TChromaDisplay::PaintSurface(QPainter& p) {
 
 void TChromaDisplay::DrawChroma() {
   FDirty = true;
+  // Asked to draw again: the sample may have changed, so nothing is slid from the last picture.
+  FMaySlide = false;
   EnsureDrawn();
   Display->update();
 }
 
-void TChromaDisplay::DrawChroma(QImage& aBitmap) { SafeRender(aBitmap, FGeom); }
+void TChromaDisplay::DrawChroma(QImage& aBitmap) { FitAndRender(aBitmap, FGeom, nullptr); }
 
 const QImage& TChromaDisplay::Bitmap() {
   EnsureDrawn();
@@ -603,7 +750,7 @@ void TChromaDisplay::ShowSampleName() {
   if (FBrk) WriteOnCanvas("File name: " + FBrk->ScreenName(), 20, 1, 8);
 }
 
-void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G) {
+void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G, TLayers* Layers) {
   const QColor bg = ToQColor(ColorBckgrnd);
   if (!FBrk) {
     T.fill(bg);
@@ -633,41 +780,37 @@ void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G) {
   const int last = std::min(G.SampleEnd, G.SampleAtX(T.width() + 1));
   const int ns = b.NoOfSamples();
 
-  // Traces A, C, G, T: lines through the sample points, half a pixel in so that a one-pixel
-  // line covers its own pixels.
-  static thread_local std::vector<QPointF> pts;
-  const struct {
-    bool Shown;
-    uint32_t Color;
-    uint16_t RSample::*Height;
-  } traces[] = {{ShowTraceA(), FColors.A, &RSample::HeightA},
-                {ShowTraceC(), FColors.C, &RSample::HeightC},
-                {ShowTraceG(), FColors.G, &RSample::HeightG},
-                {ShowTraceT(), FColors.T, &RSample::HeightT}};
-  const bool dots = ShowAsDots();
-  for (const auto& t : traces) {
-    if (!t.Shown || last < first) continue;
-    pts.clear();
-    if (!dots) pts.emplace_back(G.SmplDeviation + 0.5, G.Gnd + 0.5);
-    for (int s = first; s <= last && s <= ns; ++s) {
-      const double y = G.TraceY(b.getSample(s).*t.Height) + 0.5;
-      // A flat run becomes one segment: the same pixels, far fewer segments to stroke.
-      if (!dots && pts.size() >= 2 && pts.back().y() == y && pts[pts.size() - 2].y() == y)
-        pts.back().setX(G.X(s) + 0.5);
-      else
-        pts.emplace_back(G.X(s) + 0.5, y);
+  TLayers fresh;
+  TLayers& layers = Layers ? *Layers : fresh;
+  const auto key = [&] {
+    TLayerKey k;
+    k.Brk = &b;
+    k.SampleGen = FSampleGen;
+    k.Width = T.width();
+    k.Height = T.height();
+    k.First = first;
+    k.Last = std::min(last, ns);
+    k.Shift = G.ChromaShift;
+    k.Deviation = G.SmplDeviation;
+    return k;
+  };
+  const bool sa = ShowTraceA(), sc = ShowTraceC(), sg = ShowTraceG(), st = ShowTraceT();
+
+  // Traces A, C, G, T.
+  if (last >= first) {
+    TLayerKey k = key();
+    k.Look = {static_cast<uint64_t>(G.Gnd), Bits(G.PeakScale), ShowAsDots(), sa, sc, sg, st,
+              FColors.A, FColors.C, FColors.G, FColors.T};
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (int s = std::max(first, 1); s <= k.Last; ++s) {
+      const RSample& r = b.getSample(s);
+      h = Mix(h, (uint64_t(r.HeightA) << 48) | (uint64_t(r.HeightC) << 32) | (uint64_t(r.HeightG) << 16) | r.HeightT);
     }
-    if (dots) {
-      p.setRenderHint(QPainter::Antialiasing, false);
-      p.setPen(ToQColor(t.Color));
-      p.drawPoints(pts.data(), static_cast<int>(pts.size()));
-    } else {
-      p.setRenderHint(QPainter::Antialiasing, true);
-      p.setPen(QPen(ToQColor(t.Color), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-      p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
-    }
+    k.Content = h;
+    UpdateLayer(layers.Traces, std::move(k), T.size(), 3, FMaySlide,
+                [&](QPainter& lp, int X0, int X1) { DrawTraces(lp, G, first, std::min(last, ns), X0, X1); });
+    p.drawImage(0, 0, layers.Traces.Img);
   }
-  p.setRenderHint(QPainter::Antialiasing, false);
 
   // The cross over a chosen sample.
   if (FCrossAtSmpl > 0 && FCrossAtSmpl <= ns && G.InView(FCrossAtSmpl)) {
@@ -681,16 +824,42 @@ void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G) {
   }
 
   // Letters, info line, links and quality bars.
+  if (last >= std::max(first, 1)) {
+    const bool bars = FShowQvBars && b.QVExist() && GQvBmp && !GQvBmp->isNull() && G.InfoLinePix < G.Gnd40;
+    TLayerKey k = key();
+    k.Look = {static_cast<uint64_t>(G.Gnd), static_cast<uint64_t>(G.InfoLinePix), Bits(G.PeakScale), Bits(G.Gnd40),
+              FInfoLineType, FHilightSNP, FShowSNP, ShowLinks(), bars, FBasesTwice, sa, sc, sg, st,
+              FColors.A, FColors.C, FColors.G, FColors.T, FColors.N, b.QVExist(),
+              bars ? static_cast<uint64_t>(GQvBmp->cacheKey()) : 0};
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (int s = std::max(first, 1); s <= k.Last; ++s) {
+      const int base = b.Sample2BaseI(s);
+      if (base <= 0) continue;
+      h = Mix(h, (uint64_t(s) << 32) | uint64_t(base));
+      h = Mix(h, (uint64_t(static_cast<uint8_t>(b.getBase(base))) << 24) | (uint64_t(b.getQV(base)) << 16) |
+                     (uint64_t(b.getCellIsSNP(base)) << 8) | static_cast<uint8_t>(b.getSnpOrig(base)));
+    }
+    k.Content = h;
+    // A number reaches this far right of its peak; a link, a box or a bar less.
+    UpdateLayer(layers.Letters, std::move(k), T.size(), 32, FMaySlide, [&](QPainter& lp, int X0, int X1) {
+      DrawLetters(lp, G, std::max(first, 1), std::min(last, ns), X0, X1, bars);
+    });
+    p.drawImage(0, 0, layers.Letters.Img);
+  }
+}
+
+void TChromaDisplay::DrawLetters(QPainter& p, const TChromaGeometry& G, int First, int Last, int X0, int X1,
+                                 bool Bars) {
+  const TBrikAbstractQV& b = *FBrk;
   const bool sa = ShowTraceA(), sc = ShowTraceC(), sg = ShowTraceG(), st = ShowTraceT();
   const bool links = ShowLinks();
   const bool hasQv = b.QVExist();
-  const bool bars = FShowQvBars && hasQv && GQvBmp && !GQvBmp->isNull() && G.InfoLinePix < G.Gnd40;
   const TTextFont font = FInfoLineType == ltBase ? tfLetter : tfSmall;
   p.setFont(CachedFont(font));
   p.setRenderHint(QPainter::TextAntialiasing, true);
   const QColor linkColor(0xC0, 0xC0, 0xC0);
   const QColor boxColor = ToQColor(0xF255FF);
-  for (int s = std::max(first, 1); s <= last && s <= ns; ++s) {
+  for (int s = std::max(First, G.SampleAtX(X0) - 32); s <= std::min(Last, G.SampleAtX(X1) + 8); ++s) {
     const int base = b.Sample2BaseI(s);
     if (base <= 0) continue;
     char L = Up(b.getBase(base));
@@ -716,9 +885,52 @@ void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G) {
         break;
     }
     if (FBasesTwice) DrawCached(p, font, u, G.Gnd + 2, LetterText(L));
-    if (bars && L != '-') {
+    if (Bars && L != '-') {
       const RPixRect r = G.QvBar(u, b.getQV(base));
       if (!r.IsEmpty()) p.drawImage(ToRect(r), *GQvBmp);
+    }
+  }
+}
+
+void TChromaDisplay::DrawTraces(QPainter& p, const TChromaGeometry& G, int First, int Last, int X0, int X1) {
+  const TBrikAbstractQV& b = *FBrk;
+  // The samples whose lines can reach these columns.
+  const int from = std::max(First, G.SampleAtX(X0) - 2);
+  const int to = std::min(Last, G.SampleAtX(X1) + 2);
+  if (to < from) return;
+
+  // Lines through the sample points, half a pixel in so that a one-pixel line covers its own
+  // pixels; they start from the ground line at the left edge of the traces.
+  static thread_local std::vector<QPointF> pts;
+  const struct {
+    bool Shown;
+    uint32_t Color;
+    uint16_t RSample::*Height;
+  } traces[] = {{ShowTraceA(), FColors.A, &RSample::HeightA},
+                {ShowTraceC(), FColors.C, &RSample::HeightC},
+                {ShowTraceG(), FColors.G, &RSample::HeightG},
+                {ShowTraceT(), FColors.T, &RSample::HeightT}};
+  const bool dots = ShowAsDots();
+  for (const auto& t : traces) {
+    if (!t.Shown) continue;
+    pts.clear();
+    if (!dots && from == First) pts.emplace_back(G.SmplDeviation + 0.5, G.Gnd + 0.5);
+    for (int s = from; s <= to; ++s) {
+      const double y = G.TraceY(b.getSample(s).*t.Height) + 0.5;
+      // A flat run becomes one segment: the same pixels, far fewer segments to stroke.
+      if (!dots && pts.size() >= 2 && pts.back().y() == y && pts[pts.size() - 2].y() == y)
+        pts.back().setX(G.X(s) + 0.5);
+      else
+        pts.emplace_back(G.X(s) + 0.5, y);
+    }
+    if (dots) {
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setPen(ToQColor(t.Color));
+      p.drawPoints(pts.data(), static_cast<int>(pts.size()));
+    } else {
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(QPen(ToQColor(t.Color), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+      p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
     }
   }
 }
@@ -734,7 +946,7 @@ void TChromaDisplay::CopyAllToClipBoard() {
   all.SmplDeviation = 0;
   all.SetSampleStart(1);
   QImage img(FBrk->NoOfSamples(), height(), QImage::Format_RGB32);
-  SafeRender(img, all);
+  FitAndRender(img, all, nullptr);
   QApplication::clipboard()->setImage(img);
   // Back to the view, with the peak scale as computed for it.
   Recompute();

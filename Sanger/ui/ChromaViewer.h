@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ChromaGeometry.h"
@@ -118,7 +119,11 @@ public:
   int HighlightSmpl() const { return FCrossAtSmpl; }
   void SetHighlightSmpl(int Value);
   float PeakScaleFactor() const { return FGeom.PeakScale; }
-  void SetPeakScaleFactor(float Value) { FGeom.PeakScale = Value; }
+  // A scale set from outside is kept like one set with the peak-height buttons.
+  void SetPeakScaleFactor(float Value) {
+    FGeom.PeakScale = Value;
+    FGeom.ManualScale = true;
+  }
   QScrollBar* ScrollBar() const { return FScrollBar; }
   void SetScrollBar(QScrollBar* Value);
   int Bottom() const { return y() + height(); }
@@ -168,6 +173,7 @@ protected:
 private:
   friend class TChromaSurface;
   struct TChangeHook;
+  struct TLayers;
 
   void BuildToolBox();
   void LayoutParts();
@@ -181,9 +187,16 @@ private:
   void Redraw();
   void EnsureDrawn();
   void PaintSurface(QPainter& p);
-  void Render(QImage& Target, const TChromaGeometry& G);
+  // Draws the picture; traces and letters come from Layers, brought up to date for G (fresh
+  // ones when none are given).
+  void Render(QImage& Target, const TChromaGeometry& G, TLayers* Layers);
+  // The samples First .. Last that reach the columns X0 .. X1 - 1.
+  void DrawTraces(QPainter& p, const TChromaGeometry& G, int First, int Last, int X0, int X1);
+  void DrawLetters(QPainter& p, const TChromaGeometry& G, int First, int Last, int X0, int X1, bool Bars);
   // Render, with a failure written on the picture instead of thrown.
-  void SafeRender(QImage& Target, const TChromaGeometry& G);
+  void SafeRender(QImage& Target, const TChromaGeometry& G, TLayers* Layers);
+  // The peak scale fitted to what G shows, then SafeRender.
+  void FitAndRender(QImage& Target, TChromaGeometry& G, TLayers* Layers);
   void RenderFailure(QImage& Target, const char* What);
   // Geometry for the current size and sample, then a redraw.
   void Recompute();
@@ -197,6 +210,11 @@ private:
   QMetaObject::Connection FScrollConn;
   QImage FBitmap;
   bool FDirty = true;
+  // Traces and letters of the picture on screen, kept while only the cursor or the view's
+  // start moves; dropped while the viewer is off screen.
+  std::unique_ptr<TLayers> FLayers;
+  uint64_t FSampleGen = 0;  // counts the sample's changes, so the layers know when to go
+  bool FMaySlide = true;    // the next picture may slide the layers of the last one
 
   bool FHilightSNP = false;
   bool FShowSNP = true;

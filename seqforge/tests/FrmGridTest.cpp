@@ -158,6 +158,52 @@ TEST_F(ContigWindow, ShowsTheJobAndKeepsGridMapAndViewersTogether) {
   EXPECT_TRUE(W->windowTitle().endsWith(QStringLiteral("    Selection: 5 bases")));
 }
 
+// The assembly reverses one read of a pair, so where the forward read shows its strong start
+// the reversed one shows its faint end. Both are drawn at their height: the highest trace in
+// view between a third of the pane and its top, once the window has its size and after resizes.
+TEST_F(ContigWindow, BothReadsOfAPairAreDrawnAtTheirHeight) {
+  const auto expectHeight = [this](const char* When) {
+    for (int l = 0; l < 2; ++l) {
+      SCOPED_TRACE(std::string(When) + ", line " + std::to_string(l));
+      TChromaDisplay* v = ViewerOf(l);
+      ASSERT_NE(v, nullptr);
+      v->Bitmap();
+      const TChromaGeometry& g = v->Geometry();
+      const int reach = g.TraceHeight(g.HighestTraceInView(*v->Brk()));
+      EXPECT_GE(reach, (v->height() + 2) / 3);
+      EXPECT_LE(reach, g.Gnd);
+    }
+  };
+  for (const char* pair : {"ACHLO006-09", "ACHLO040-09", "RBNII396-13"}) {
+    SCOPED_TRACE(pair);
+    if (!Open({Read(pair, "_1_F"), Read(pair, "_2_R")})) {
+      GTEST_SKIP() << Why;
+    }
+    ASSERT_TRUE(Job->getBrk(0)->Reversed() || Job->getBrk(1)->Reversed());
+    QApplication::processEvents();
+    expectHeight("opened");
+    for (const int col : {G().LineGoodQvStart(0), Middle(), G().LineGoodQvEnd(1)}) {
+      Go(col, 1);
+      QApplication::processEvents();
+      expectHeight(("column " + std::to_string(col)).c_str());
+    }
+    auto* frame = qobject_cast<QMdiSubWindow*>(W->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    frame->resize(frame->width() - 200, frame->height() + 60);
+    QApplication::processEvents();
+    expectHeight("window resized");
+    W->ChromaSuport->ResizeAllChromas(220);
+    QApplication::processEvents();
+    expectHeight("viewers resized");
+    Go(Middle(), 0);
+    QApplication::processEvents();
+    expectHeight("moved after the resizes");
+    S.Answer = caDiscard;
+    frame->close();
+    QApplication::processEvents();
+  }
+}
+
 // Mismatch navigation, the markers of a column and "Next" at the end enabling "Finish".
 // "Help" opens the manual's page on this window; without a browser the user gets its address.
 TEST_F(ContigWindow, HelpWithoutABrowserGivesThePageAddress) {

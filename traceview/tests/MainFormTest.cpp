@@ -268,6 +268,38 @@ TEST_F(MainForm, ScrollBarMovesAllViewersOrTheActiveOne) {
   EXPECT_EQ(active->CursPos(), 321);
 }
 
+// Each read is drawn at its height wherever the view is: the highest trace in view between a
+// third of the pane and its top, at the strong start as at the faint end, and after a resize.
+TEST_F(MainForm, ReadsAreDrawnAtTheirHeightAlongTheWholeRead) {
+  const std::vector<std::string> reads = ContigReads();
+  if (reads.size() != 16) GTEST_SKIP() << "shared test data absent: " << kContigs;
+  const std::string work = Work("pair");
+  for (const char* r : {"Achl_ACHLO006-09_1_F.ab1", "Achl_ACHLO006-09_2_R.ab1"}) CopyRead(r, fs::path(work) / r);
+  TMainForm& f = Open(QString::fromStdString(work));
+  ASSERT_EQ(f.CromSuport->NrOfDisplays(), 2);
+  const auto expectHeight = [&f](const std::string& When) {
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(When + ", viewer " + std::to_string(i));
+      TChromaDisplay* v = f.CromSuport->GetChroma(i);
+      v->Bitmap();
+      const TChromaGeometry& g = v->Geometry();
+      const int reach = g.TraceHeight(g.HighestTraceInView(*v->Brk()));
+      EXPECT_GE(reach, (v->height() + 2) / 3);
+      EXPECT_LE(reach, g.Gnd);
+    }
+  };
+  QApplication::processEvents();
+  expectHeight("opened");
+  for (const int base : {30, 350, 650}) {
+    f.scrlBasPos->setValue(base);
+    QApplication::processEvents();
+    expectHeight("base " + std::to_string(base));
+  }
+  f.CromSuport->ResizeAllChromas(230);
+  QApplication::processEvents();
+  expectHeight("resized");
+}
+
 TEST_F(MainForm, ViewerClicksOnFilesGoneFromDisk) {
   const std::vector<std::string> reads = ContigReads();
   if (reads.size() < 2) GTEST_SKIP() << "shared test data absent: " << kContigs;

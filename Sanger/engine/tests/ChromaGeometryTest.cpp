@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -64,6 +66,100 @@ TEST(ChromaGeometry, GroundAndPeakScaleFollowThePanelAndTheAveragePeak) {
   EXPECT_EQ(g.SampleEnd, 100);
   g.SampleStart = 101;  // past it
   EXPECT_THROW(g.ComputeGeometry(*flat), vantor::EAssertionFailed);
+}
+
+// A read whose peaks fade along it as real reads do: 200 bases every 12 samples, base i
+// peaking at 4000 x 0.985^i (about 200 at the end), with a dye blob of 9000 at sample 30.
+std::unique_ptr<TBrikAbstract> FadingRead() {
+  std::string letters;
+  for (int i = 0; i < 200; ++i) letters += "ACGT"[i % 4];
+  auto b = Read(letters, 2410);
+  for (int i = 1; i <= 200; ++i) {
+    const int s = b->getPtr2Smpl(i);
+    RSample r = b->getSample(s);
+    const auto h = static_cast<uint16_t>(4000 * std::pow(0.985, i));
+    r.HeightA = r.HeightA ? h : 0;
+    r.HeightC = r.HeightC ? h : 0;
+    r.HeightG = r.HeightG ? h : 0;
+    r.HeightT = r.HeightT ? h : 0;
+    b->setSample(s, r);
+  }
+  RSample blob = b->getSample(30);
+  blob.HeightG = 9000;
+  b->setSample(30, blob);
+  return b;
+}
+
+TEST(ChromaGeometry, PeakScaleFitsThePeaksInViewAlongAFadingRead) {
+  auto b = FadingRead();
+  // Wherever the view is, the highest trace in it reaches between a third of the height
+  // and the top, at the blob of the start as at the faint end.
+  for (const int height : {86, 140, 300}) {
+    for (const int cursor : {1, 10, 60, 120, 180, 200}) {
+      SCOPED_TRACE(std::to_string(height) + " high, cursor " + std::to_string(cursor));
+      TChromaGeometry g = Viewer(*b, 400, height);
+      g.SetCursPos(*b, cursor);
+      g.FitPeakScale(*b);
+      const int reach = g.TraceHeight(g.HighestTraceInView(*b));
+      EXPECT_GE(reach, (height + 2) / 3);
+      EXPECT_LE(reach, g.Gnd);
+    }
+  }
+  // One scale for the whole read would have clipped the blob and drawn the end flat.
+  TChromaGeometry whole = Viewer(*b, 400, 140);
+  whole.SetCursPos(*b, 1);
+  EXPECT_GT(whole.TraceHeight(whole.HighestTraceInView(*b)), whole.Gnd);
+  whole.SetCursPos(*b, 200);
+  EXPECT_LT(whole.TraceHeight(whole.HighestTraceInView(*b)), 140 / 3);
+}
+
+TEST(ChromaGeometry, FittedPeakScaleHoldsWhileScrollingAndLeavesAHandSetScale) {
+  auto b = FadingRead();
+  TChromaGeometry g = Viewer(*b, 400, 140);
+  g.SetCursPos(*b, 100);
+  EXPECT_TRUE(g.FitPeakScale(*b));
+  const float fitted = g.PeakScale;
+  EXPECT_FLOAT_EQ(g.PeakScaleIncrmnt, fitted / 8);
+  EXPECT_FALSE(g.FitPeakScale(*b));  // nothing changed in view
+  // A few bases on, the peaks in view are nearly the same: the traces keep their height.
+  for (int cursor = 101; cursor <= 106; ++cursor) {
+    g.SetCursPos(*b, cursor);
+    EXPECT_FALSE(g.FitPeakScale(*b)) << cursor;
+    EXPECT_FLOAT_EQ(g.PeakScale, fitted);
+  }
+  // Far on, the peaks are a third as high: the scale follows.
+  g.SetCursPos(*b, 180);
+  EXPECT_TRUE(g.FitPeakScale(*b));
+  EXPECT_GT(g.PeakScale, 2 * fitted);
+
+  // The peak-height buttons set it by hand: no fit until the geometry is computed again.
+  g.PeakScaleDown();
+  const float byHand = g.PeakScale;
+  g.SetCursPos(*b, 10);
+  EXPECT_FALSE(g.FitPeakScale(*b));
+  EXPECT_FLOAT_EQ(g.PeakScale, byHand);
+  g.ComputeGeometry(*b);
+  EXPECT_FALSE(g.ManualScale);
+  EXPECT_TRUE(g.FitPeakScale(*b));
+
+  // Nothing in view, or no called peak in it: the computed scale stays.
+  TChromaGeometry none = Viewer(*b, 400, 140);
+  const float computed = none.PeakScale;
+  none.SetCursPos(*b, 400);  // far past the end
+  EXPECT_FALSE(none.FitPeakScale(*b));
+  none.SetSampleStart(2405);  // after the last peak
+  EXPECT_FALSE(none.FitPeakScale(*b));
+  EXPECT_FLOAT_EQ(none.PeakScale, computed);
+}
+
+TEST(ChromaGeometry, EvenPeaksKeepTheirFifthUnlessThatLeavesThemUnderAThird) {
+  auto b = Read("ACGTACGTACGTACGTACGT", 300);  // every peak 1000
+  TChromaGeometry g = Viewer(*b, 400, 100);
+  g.SetSampleStart(1);
+  EXPECT_TRUE(g.FitPeakScale(*b));
+  // A fifth (20) would leave the highest under a third (34).
+  EXPECT_GE(g.TraceHeight(1000), 34);
+  EXPECT_LE(g.TraceHeight(1000), g.Gnd);
 }
 
 TEST(ChromaGeometry, TraceHeightsRoundHalfToEvenAndTheScaleNeverGoesNegative) {

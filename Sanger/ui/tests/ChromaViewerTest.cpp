@@ -157,6 +157,159 @@ TEST(ChromaViewer, RealReadShowsEachPeakInItsTraceColourAndNothingInTheMargin) {
   EXPECT_FALSE(v.Geometry().CursorInsideSeq);
 }
 
+// The peaks of a real read fade along it; a reversed read shows its faint end where the
+// forward one shows its strong start. Wherever the view is, the highest trace in it is drawn
+// between a third of the pane and its top.
+TEST(ChromaViewer, RealReadsAreDrawnAtTheirHeightAlongTheWholeRead) {
+  REQUIRE_TESTDATA(forward, "abif/contigs/Achl_ACHLO006-09_1_F.ab1");
+  REQUIRE_TESTDATA(reverse, "abif/contigs/Achl_ACHLO006-09_2_R.ab1");
+  for (const bool reversed : {false, true}) {
+    std::string why;
+    auto read = chromareads::LoadAbif(reversed ? reverse : forward, &why);
+    ASSERT_NE(read, nullptr) << why;
+    if (reversed) read->Reverse();
+    Viewer w(1400, 140);
+    TChromaDisplay& v = *w.v;
+    v.BrikAssign(read.get(), false);
+    v.SetShowQvBars(false);
+    const int n = read->NoOfBases();
+    for (const QSize size : {QSize(1400, 140), QSize(1000, 220)}) {
+      v.resize(size);
+      QApplication::processEvents();
+      for (const int cursor : {1, 40, n / 4, n / 2, 3 * n / 4, n - 40, n}) {
+        SCOPED_TRACE((reversed ? "reversed, " : "forward, ") + std::to_string(size.height()) + " high, cursor " +
+                     std::to_string(cursor));
+        v.SetCursPos(cursor);
+        const QImage img = v.Bitmap();
+        const TChromaGeometry& g = v.Geometry();
+        const int highest = g.HighestTraceInView(*read);
+        const int reach = g.TraceHeight(highest);
+        EXPECT_GE(reach, (size.height() + 2) / 3);
+        EXPECT_LE(reach, g.Gnd);
+        // The highest peak's top is drawn where the scale puts it.
+        for (int s = g.SampleStart; s <= g.SampleEnd; ++s) {
+          if (read->HighestTrace(s) != highest || g.X(s) >= img.width()) continue;
+          int traced = 0;
+          for (int dy = -1; dy <= 1; ++dy) traced += Closest(img.pixelColor(g.X(s), g.Gnd - reach + dy)) != '-';
+          EXPECT_GT(traced, 0) << "sample " << s;
+          break;
+        }
+      }
+    }
+  }
+}
+
+// Traces and letters are kept between pictures and slid with the view, with only the new
+// columns drawn: after every kind of move the picture is the one a full redraw makes, pixel for
+// pixel, with the plain look and with links, base numbers, boxes and bars.
+TEST(ChromaViewer, KeptLayersGiveTheSamePictureAsAFullRedraw) {
+  REQUIRE_TESTDATA(file, "abif/contigs/Achl_ACHLO006-09_2_R.ab1");
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy ? "links, numbers, boxes" : "plain");
+    std::string why;
+    auto read = chromareads::LoadAbif(file, &why);
+    ASSERT_NE(read, nullptr) << why;
+    for (int b = 20; b < read->NoOfBases(); b += 37) read->setBase(b, 'R');  // ambiguities get boxes
+    Viewer w(1200, 150);
+    TChromaDisplay& v = *w.v;
+    v.BrikAssign(read.get(), false);
+    if (busy) {
+      v.SetShowLinks(true);
+      v.SetInfoLineType(ltBasePos);
+      v.SetHilightSNPs(true);
+      v.SetInfoLinePos(45);
+    }
+    const int n = read->NoOfBases();
+    int steps = 0;
+    const auto same = [&](const std::string& What) {
+      SCOPED_TRACE(What);
+      ++steps;
+      const QImage kept = v.Bitmap();
+      QImage full(kept.size(), kept.format());
+      v.DrawChroma(full);
+      ASSERT_EQ(kept.size(), full.size());
+      int differ = 0;
+      for (int y = 0; y < kept.height(); ++y)
+        for (int x = 0; x < kept.width(); ++x) differ += kept.pixel(x, y) != full.pixel(x, y);
+      EXPECT_EQ(differ, 0);
+    };
+    v.SetCursPos(300);
+    same("cursor on 300");
+    for (int c = 301; c <= 306; ++c) {
+      v.SetCursPos(c);
+      same("step right to " + std::to_string(c));
+    }
+    for (const int c : {303, 290, 340, 200}) {
+      v.SetCursPos(c);
+      same("move to " + std::to_string(c));
+    }
+    for (const int start : {1500, 1507, 1490, 1800}) {
+      v.SetSampleStart(start);
+      same("view from sample " + std::to_string(start));
+    }
+    // The ends: the margin before the read, the hatch after it, and back.
+    for (const int c : {2, 1, 0, -2, 1, 5, n - 3, n, n + 2, n + 30, n - 1, 400}) {
+      v.SetCursPos(c);
+      same("cursor to " + std::to_string(c));
+    }
+    // A base changed behind the viewer's back, then drawn again on request.
+    read->setBase(401, 'N');
+    v.DrawChroma();
+    same("base changed");
+    // What the traces look like changes: drawn anew.
+    v.SetTraceColorA(0x7F007F);
+    same("colour of A");
+    v.SetCursPos(401);
+    same("step after the colour");
+    v.SetShowTraceC(false);
+    v.SetCursPos(402);
+    same("C hidden");
+    v.SetShowAsDots(true);
+    v.SetCursPos(404);
+    same("dots");
+    v.SetShowAsDots(false);
+    v.SetHighlightBase(405);
+    v.SetHighlightSmpl(read->getPtr2Smpl(406));
+    v.SetCursPos(405);
+    same("highlight and cross");
+    v.resize(900, 120);
+    QApplication::processEvents();
+    v.SetCursPos(406);
+    same("resized");
+    for (int c = 407; c <= 420; c += 2) {
+      v.SetCursPos(c);
+      same("after the resize, step to " + std::to_string(c));
+    }
+    EXPECT_GT(steps, 40);
+  }
+}
+
+// A cursor put where it already is, or a view start that is already the start, paints nothing.
+TEST(ChromaViewer, AViewThatDidNotChangeIsNotPaintedAgain) {
+  auto read = chromareads::MakeRead(Letters(200), 2500);
+  Viewer w(600, 120);
+  TChromaDisplay& v = *w.v;
+  v.BrikAssign(read.get(), false);
+  v.SetCursPos(100);
+  QApplication::processEvents();
+  struct TPaints : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      Count += e->type() == QEvent::Paint;
+      return false;
+    }
+  } paints;
+  v.Display->installEventFilter(&paints);
+  v.SetCursPos(100);
+  v.SetSampleStart(v.SampleStart());
+  QApplication::processEvents();
+  EXPECT_EQ(paints.Count, 0);
+  v.SetCursPos(101);
+  QApplication::processEvents();
+  EXPECT_EQ(paints.Count, 1);
+  v.Display->removeEventFilter(&paints);
+}
+
 TEST(ChromaViewer, HiddenTracesHideTheirLettersButNotNGapsOrAmbiguities) {
   auto read = chromareads::MakeRead("ACGTNRACGT-YACGTACGT", 300, 20, 14);
   Viewer w(400, 120);
@@ -461,10 +614,13 @@ TEST(ChromaViewer, PeakHeightButtonsNeverMakeTheScaleNegative) {
   for (int i = 0; i < 12; ++i) down->click();
   EXPECT_FLOAT_EQ(v.PeakScaleFactor(), 0.0f);
   EXPECT_GT(CountNear(v.Bitmap(), QRect(20, 8, 100, 12), kNavy, 40), 5);  // "Scale 0.000x"
-  // A resize gives the computed scale back.
+  // A resize gives the computed scale back, fitted again to the peaks in view once drawn.
   v.resize(320, 100);
   QApplication::processEvents();
-  EXPECT_FLOAT_EQ(v.PeakScaleFactor(), start);
+  EXPECT_FALSE(v.Geometry().ManualScale);
+  v.Bitmap();
+  EXPECT_GE(v.Geometry().TraceHeight(1000), 34);  // even peaks reach a third of the height
+  EXPECT_LE(v.Geometry().TraceHeight(1000), v.Geometry().Gnd);
 }
 
 TEST(ChromaViewer, ActivationColoursAndItsEvent) {
