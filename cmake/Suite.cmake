@@ -1,7 +1,8 @@
 # suite_library(<name> DIR <folder> [QT] [DEPS <targets>...])
 #
 # A library is every .cpp directly in <folder>; its tests are every .cpp in <folder>/tests,
-# built into <name>_tests and registered with CTest. New units need no CMake edit.
+# built into <name>_tests and registered with CTest. New units need no CMake edit. Window tests
+# run offscreen on one 1920x1080 screen (testsupport/screens).
 # Libraries marked QT are skipped in Qt-free builds.
 function(suite_library name)
   cmake_parse_arguments(L "QT" "DIR" "DEPS;TEST_DEPS" ${ARGN})
@@ -37,7 +38,7 @@ function(suite_library name)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SUITE_TESTDATA=${SUITE_TESTDATA_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/testsupport/screens/screen-1920x1080.json;SUITE_TESTDATA=${SUITE_TESTDATA_DIR}"
       TIMEOUT 600)
   endif()
 endfunction()
@@ -47,8 +48,10 @@ endfunction()
 #
 # A windowed program: every source of <folder> but main.cpp in <name>_lib (shared with the tests
 # and the benchmarks; <NAME>_VERSION is defined), the executable <name> in bin/ from main.cpp,
-# beside bin/system/ (copied from <folder>/system), and the tests of <folder>/tests in
-# <name>_tests, which know the program's path as <NAME>_EXE and run it offscreen.
+# beside bin/system/ (copied from <folder>/system, plus the drawn files of assets/), and the
+# tests of <folder>/tests in <name>_tests, which know the program's path as <NAME>_EXE and run
+# it offscreen (driven through SUITE_PROGRAM_DRIVER, see testsupport/ProgramRun.h). An install
+# puts the program in bin/ and its system folder in share/<name>/system/, where it looks for it.
 function(suite_program name)
   cmake_parse_arguments(P "" "DIR;VERSION;TIMEOUT" "DEPS;TEST_INCLUDES" ${ARGN})
   if(NOT P_TIMEOUT)
@@ -65,9 +68,25 @@ function(suite_program name)
 
   add_executable(${name} ${dir}/main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_lib)
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
   if(EXISTS ${dir}/system)
-    add_custom_command(TARGET ${name} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir}/system ${CMAKE_BINARY_DIR}/bin/system)
+    # Copied again whenever a file of <folder>/system changes, not only when the program links.
+    file(GLOB_RECURSE sysfiles CONFIGURE_DEPENDS ${dir}/system/*)
+    set(stamp ${CMAKE_BINARY_DIR}/stamps/${name}_system.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir}/system ${CMAKE_BINARY_DIR}/bin/system
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${sysfiles}
+      VERBATIM)
+    add_custom_target(${name}_system DEPENDS ${stamp})
+    add_dependencies(${name} ${name}_system)
+    install(DIRECTORY ${dir}/system/ DESTINATION share/${name}/system)
+  endif()
+  # The drawn pictures and sounds; an installed program gets its own icon (its .desktop entries
+  # name it), the rest is installed by the programs that use it.
+  if(TARGET system_files)
+    add_dependencies(${name} system_files)
+    install(FILES ${CMAKE_BINARY_DIR}/bin/system/Graphics/${name}.png DESTINATION share/${name}/system/Graphics)
   endif()
 
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
@@ -75,12 +94,21 @@ function(suite_program name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name}_lib suite_testsupport suite_qt_test_main GTest::gtest GTest::gmock)
     target_include_directories(${name}_tests PRIVATE ${dir}/tests ${P_TEST_INCLUDES})
-    target_compile_definitions(${name}_tests PRIVATE ${up}_EXE="$<TARGET_FILE:${name}>")
-    add_dependencies(${name}_tests ${name})
+    target_compile_definitions(${name}_tests PRIVATE ${up}_EXE="$<TARGET_FILE:${name}>"
+                               SUITE_PROGRAM_DRIVER="$<TARGET_FILE:suite_program_driver>")
+    add_dependencies(${name}_tests ${name} suite_program_driver)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SUITE_TESTDATA=${SUITE_TESTDATA_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/testsupport/screens/screen-1920x1080.json;SUITE_TESTDATA=${SUITE_TESTDATA_DIR}"
       TIMEOUT ${P_TIMEOUT})
+    # The tests named ScreenFit once more on small screens of a set size.
+    foreach(screen 1366x768 1024x768)
+      add_test(NAME ${name}_screen_${screen} COMMAND ${name}_tests --gtest_filter=*ScreenFit*
+               WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      set_tests_properties(${name}_screen_${screen} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/testsupport/screens/screen-${screen}.json;SUITE_TESTDATA=${SUITE_TESTDATA_DIR}"
+        TIMEOUT ${P_TIMEOUT})
+    endforeach()
   endif()
 endfunction()

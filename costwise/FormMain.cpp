@@ -19,6 +19,8 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -358,8 +360,20 @@ void TMainForm::BuildCustomizePage() {
   right->addWidget(lblTotal);
   right->addWidget(lblNotFinal);
   right->addLayout(buttons);
+  // The option groups scroll on a low screen; the log, the Total and the buttons stay in view.
+  auto* options = new QWidget;
+  Name(options, "pnlOptions");
+  options->setLayout(left);
+  left->setContentsMargins(0, 0, 0, 0);
+  scrOptions = new QScrollArea(tabCustomize);
+  Name(scrOptions, "scrOptions");
+  scrOptions->setWidget(options);
+  scrOptions->setWidgetResizable(true);
+  scrOptions->setFrameShape(QFrame::NoFrame);
+  scrOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrOptions->setMinimumWidth(options->sizeHint().width() + scrOptions->verticalScrollBar()->sizeHint().width());
   auto* row = new QHBoxLayout(tabCustomize);
-  row->addLayout(left);
+  row->addWidget(scrOptions);
   row->addLayout(right, 1);
 
   // One group each, as on the window.
@@ -548,6 +562,7 @@ void TMainForm::LoadSettings() {
     const int w = ini.ReadInteger("Window", "ClientWidth", 840), h = ini.ReadInteger("Window", "ClientHeight", 660);
     setGeometry(left, top, std::max(w, 100), std::max(h, 100));
   }
+  vantor::FitToScreen(this);
   if (ini.ReadBool("Window", "Maximized", false)) setWindowState(windowState() | Qt::WindowMaximized);
   FLastTab = ini.ReadInteger("Window", "Last_used_tab", kCustomizeTab);
 
@@ -782,10 +797,7 @@ void TMainForm::btnGetQuoteClick() {
 void TMainForm::btnPlaceOrderClick() {
   const std::string folder = AppDataFolderForce(kAppName);
   SaveQuoteAs(folder + "DNA Corvo customized price-" + DateTimeStamp() + ".RTF");
-  if (!vantor::ShellOpen(FOrderLink))
-    vantor::ShowUserMessage(vantor::TMsgKind::mkError,
-                            "Cannot open the order page in the web browser. You can place the order at this address:CRLF" +
-                                FOrderLink);
+  vantor::OpenWebPage(FOrderLink, "Cannot open the order page in the web browser. You can place the order at this address:");
 }
 
 }  // namespace costwise

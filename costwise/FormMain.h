@@ -13,6 +13,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -111,6 +112,7 @@ public:
   QCheckBox* chkTraceview = nullptr;
   QCheckBox* chkFlowlab = nullptr;
   QGroupBox* grpPayment = nullptr;
+  QScrollArea* scrOptions = nullptr;  // the option groups, scrolled on a low screen
   QRadioButton* radPayCC = nullptr;
   QRadioButton* radPayWire = nullptr;
   QCheckBox* chkPO = nullptr;

@@ -1,20 +1,19 @@
 // libFuzzer target for the project reader: any input is read or refused with a message in the
 // job's log, never a crash, hang, assertion or read outside the data. Whatever is read saves to
 // a project that reads back, and from the second save on the file is a fixed point.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "AsmJobDisk.h"
 #include "AtomicFile.h"
+#include "FuzzSupport.h"
 
 namespace {
 
 // Saves Job to a file of this process and returns its bytes ("" when saving failed).
 std::string Saved(TAsmJobPersist& Job) {
-  static const std::string Path = "/tmp/fuzz_project_" + std::to_string(::getpid()) + ".CorvoProj";
+  static const std::string Path = fuzz::ScratchPath("out.CorvoProj");
   if (!Job.SaveToFile(Path)) return {};
   std::string bytes;
   vantor::ReadFileBytes(Path, bytes);

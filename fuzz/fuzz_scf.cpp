@@ -3,14 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzSupport.h"
 #include "ReadSCF.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TScfObj s;
   if (!s.LoadFromBytes(std::string(reinterpret_cast<const char*>(Data), Size))) return 0;
-  static const std::string out = "/tmp/fuzz_scf_" + std::to_string(getpid()) + ".scf";
+  static const std::string out = fuzz::ScratchPath("out.scf");
   if (!s.SaveToFile(out)) __builtin_trap();
   TScfObj back;
   const bool ok = back.LoadFromFile(out);

@@ -86,7 +86,8 @@ bool WriteDesktopEntry(bool AllUsers, const std::vector<std::string>& Types) {
   if (!CreateFolder(ExtractFolder(file))) return false;
   const std::string exe = platform::ExecutablePath();
   std::string text = "[Desktop Entry]\nType=Application\nName=" + DesktopString(platform::NameOf(exe)) +
-                     "\nExec=" + DesktopExecArg(exe) + " %f\nNoDisplay=true\nTerminal=false\nMimeType=";
+                     "\nExec=" + DesktopExecArg(exe) + " %f\nNoDisplay=true\nTerminal=false\n" +
+                     DesktopIconLine(exe) + "MimeType=";
   for (const std::string& t : Types) text += t + ";";
   text += "\n";
   return WriteFileAtomic(file, text);

@@ -97,7 +97,27 @@ std::string DesktopExecArg(const std::string& Argument) {
   return DesktopString(q);
 }
 
+std::string ProgramIconFile(const std::string& Program) {
+  const std::string name = platform::NameOf(Program);
+  if (name.empty()) return {};
+  const std::string icon = AppSysFolder() + "Graphics/" + name + ".png";
+  return FileExists(icon) ? icon : std::string();
+}
+
+std::string DesktopIconLine(const std::string& Program) {
+  const std::string icon = ProgramIconFile(Program);
+  return icon.empty() ? std::string() : "Icon=" + DesktopString(icon) + "\n";
+}
+
 bool ShellOpen(const std::string& Path) { return ShellOpenEx(Path, {}, SW_SHOWNORMAL); }
+
+bool OpenWebPage(const std::string& Url, const std::string& Failure) {
+  if (ShellOpen(Url)) return true;
+  ShowUserMessage(TMsgKind::mkError,
+                  (Failure.empty() ? std::string("Cannot open the page in a web browser. Its address is:") : Failure) +
+                      "CRLF" + Url);
+  return false;
+}
 
 bool ShellOpenEx(const std::string& FileName, const std::string& Parameters, int ShowCmd) {
   if (FileName.empty()) return false;
@@ -127,7 +147,7 @@ bool CreateShortcut(const std::string& Name, const std::string& Target, bool OnD
   const std::string folder = OnDesktop ? GetDesktopFolder() : GetStartMenuFolder();
   const std::string text = "[Desktop Entry]\nType=Application\nName=" + DesktopString(Name) +
                            "\nExec=" + DesktopExecArg(Target) + "\nPath=" + DesktopString(AppFolder()) +
-                           "\nTerminal=false\n";
+                           "\nTerminal=false\n" + DesktopIconLine(Target);
   // A launcher on the desktop must be executable to be trusted by the file managers.
   return WriteDesktopFile(folder + platform::SafeFileName(Name) + ".desktop", text, OnDesktop);
 }
@@ -158,7 +178,8 @@ bool SetAutoRun(const std::string& FileName, bool On) {
     if (On) {
       if (!reg.OpenKey(kRunKey, true) || !reg.WriteString(valueName, "\"" + FileName + "\"")) return false;
       const std::string text = "[Desktop Entry]\nType=Application\nName=" + DesktopString(valueName) +
-                               "\nExec=" + DesktopExecArg(FileName) + "\nTerminal=false\n";
+                               "\nExec=" + DesktopExecArg(FileName) + "\nTerminal=false\n" +
+                               DesktopIconLine(FileName);
       return WriteDesktopFile(entry, text, false);
     }
     std::remove(entry.c_str());

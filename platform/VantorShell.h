@@ -13,6 +13,10 @@ bool ShellOpen(const std::string& Path);
 // "X.exe" standing for the sibling program "x") with Parameters split into arguments. ShowCmd
 // is accepted for the callers' sake. True when the start worked.
 bool ShellOpenEx(const std::string& FileName, const std::string& Parameters = {}, int ShowCmd = SW_SHOWNORMAL);
+// Opens a web page in the user's browser. When no browser can be started the user is told so
+// in a box with the address to open by hand: Failure (a default when empty), then the address
+// on a line of its own. True when the page was opened.
+bool OpenWebPage(const std::string& Url, const std::string& Failure = {});
 // Opens a folder in the file manager; a missing folder is reported (FolderExistsMsg).
 bool ExploreFolder(const std::string& Folder);
 
@@ -34,8 +38,13 @@ bool SetAutoRun(const std::string& FileName, bool On);
 // Throws, standing in for the access violation the crash-reporter test provokes.
 [[noreturn]] void CrashTest();
 
+// The icon of Program (a path; its name without folder names the picture) in the system
+// folder, Graphics/<name>.png, or "" when there is none.
+std::string ProgramIconFile(const std::string& Program);
+
 // .desktop file texts.
 std::string DesktopString(const std::string& Value);     // a string value, escaped
 std::string DesktopExecArg(const std::string& Argument);  // one argument, always quoted
+std::string DesktopIconLine(const std::string& Program);  // "Icon=...\n" or "" without an icon
 
 }  // namespace vantor

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fresh Debian 12: installs what is missing, builds everything and runs every test, first the
-# normal build, then the Qt-free layers again under AddressSanitizer/LeakSanitizer and UBSan.
+# normal build, then the Qt-free layers again under AddressSanitizer/LeakSanitizer and UBSan,
+# then every fuzz target (clang, build-fuzz/) over its seeds and kept findings and for 20 s.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -13,3 +14,5 @@ jobs=$(nproc 2>/dev/null || echo 2)
 (cd "$root/build-asan" && \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$jobs")
+
+"$root/scripts/fuzz.sh" 20

@@ -13,6 +13,7 @@
 #include "FrmCorvo.h"
 #include "ManagerGlue.h"
 #include "Routines.h"
+#include "VantorWinUtils.h"
 
 namespace seqforge::access {
 
@@ -90,11 +91,13 @@ void ShowAsMdiChild(QWidget* Window) {
   if (FrmCorvo && FrmCorvo->MdiArea) {
     QMdiSubWindow* sub = FrmCorvo->MdiArea->addSubWindow(Window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    vantor::FitToScreen(sub);
     sub->show();
     Window->show();
     return;
   }
   Window->setWindowFlag(Qt::Window);
+  vantor::FitToScreen(Window);
   Window->show();
 }
 

@@ -8,6 +8,7 @@
 #include "FrmCorvo.h"
 #include "Routines.h"
 #include "cIO.h"
+#include "VantorWinUtils.h"
 
 TfrmAgreement::TfrmAgreement(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("frmAgreement"));
@@ -43,6 +44,7 @@ void ShowAgreementFile(const std::string& FileName) {
   TfrmAgreement dlg;  // no owner
   dlg.mmoLicense->setPlainText(QString::fromStdString(StringFromFile(FileName)));
   if (FrmCorvo) dlg.move(FrmCorvo->geometry().center() - QPoint(dlg.width() / 2, dlg.height() / 2));
+  vantor::FitToScreen(&dlg);
   dlg.exec();
 }
 

@@ -22,6 +22,7 @@
 #include "VantorSysReport.h"
 #include "cINIFile.h"
 #include "cIO.h"
+#include "VantorWinUtils.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ void TFrmUpdater::ShowUpdater() {
 void TFrmUpdater::LoadINI() {
   TVantorIniFile ini = TVantorIniFile::CreateR("Updater");
   move(ini.ReadInteger("Updater", "Left", 22), ini.ReadInteger("Updater", "Top", 30));
+  vantor::FitToScreen(this);
   chkNewsOnce->setChecked(ini.ReadBool("Updater", "chkNewsOnce", true));
   chkMakeSound->setChecked(ini.ReadBool("Updater", "chkMakeSound", true));
   chkKeepOpen->setChecked(ini.ReadBool("Updater", "chkKeepOpen", true));

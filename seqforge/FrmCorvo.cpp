@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
@@ -28,6 +30,7 @@
 #include <QVBoxLayout>
 #include <QtEndian>
 
+#include <algorithm>
 #include <exception>
 
 #include "DropFileTarget.h"
@@ -61,6 +64,7 @@
 #include "VantorTPUQt.h"
 #include "cINIFile.h"
 #include "cIO.h"
+#include "VantorWinUtils.h"
 
 using namespace seqforge;
 
@@ -152,32 +156,49 @@ void Guarded(const char* Where, F&& Work) {
 }
 
 // The tool bar's strip: its controls left to right at their own sizes, the close box at the
-// right edge. A narrow window cuts the strip at the right instead of growing to hold it, and a
-// hidden control that keeps its place (the tutorial panel) leaves its gap.
+// right edge, and a hidden control that keeps its place (the tutorial panel) leaves its gap.
+// When the window is too narrow the tutorial panel gives up width first (down to a readable
+// minimum); controls that still do not fit go on to a second row, so none is cut off.
 class TToolStrip : public QWidget {
 public:
   using QWidget::QWidget;
   void Add(QWidget* Control) { FControls.append(Control); }
+  // The control that narrows before anything wraps; it has a fixed width, which is its widest.
+  void SetShrinkable(QWidget* Control) {
+    FShrinkable = Control;
+    FShrinkableWidth = Control->minimumWidth();
+  }
   void SetCloser(QWidget* Control) { FCloser = Control; }
   void Arrange() {
-    int x = kMargin;
+    if (FShrinkable) {
+      const int overflow = NaturalWidth() - width();
+      const int w = std::clamp(FShrinkableWidth - std::max(overflow, 0), std::min(kMinShrunk, FShrinkableWidth),
+                               FShrinkableWidth);
+      if (w != FShrinkable->minimumWidth()) FShrinkable->setFixedWidth(w);
+    }
+    const int right = width() - kMargin - (FCloser ? FCloser->sizeHint().width() + kSpacing : 0);
+    int x = kMargin, row = 0;
     for (QWidget* c : FControls) {
       if (c->isHidden() && !c->sizePolicy().retainSizeWhenHidden()) continue;
       const QSize size = WidthOf(c);
-      c->setGeometry(x, (height() - size.height()) / 2, size.width(), size.height());
+      if (x > kMargin && x + size.width() > right) {
+        x = kMargin;
+        ++row;
+      }
+      c->setGeometry(x, row * kHeight + (kHeight - size.height()) / 2, size.width(), size.height());
       x += size.width() + kSpacing;
     }
     if (FCloser) {
       const QSize size = FCloser->sizeHint();
       FCloser->setGeometry(width() - size.width() - kMargin, kMargin, size.width(), size.height());
     }
+    if (row + 1 != FRows) {
+      FRows = row + 1;
+      setFixedHeight(FRows * kHeight);
+    }
   }
-  QSize sizeHint() const override {
-    int w = kMargin;
-    for (QWidget* c : FControls) w += WidthOf(c).width() + kSpacing;
-    return {w + (FCloser ? FCloser->sizeHint().width() : 0), kHeight};
-  }
-  QSize minimumSizeHint() const override { return {0, kHeight}; }
+  QSize sizeHint() const override { return {NaturalWidth(), FRows * kHeight}; }
+  QSize minimumSizeHint() const override { return {0, FRows * kHeight}; }
 
 protected:
   bool event(QEvent* Event) override {
@@ -186,14 +207,26 @@ protected:
   }
 
 private:
-  static constexpr int kMargin = 2, kSpacing = 6, kHeight = 50;
+  static constexpr int kMargin = 2, kSpacing = 6, kHeight = 50, kMinShrunk = 240;
   static QSize WidthOf(const QWidget* C) {
     // A control of fixed size keeps it; the others take what they ask for.
     if (C->minimumWidth() == C->maximumWidth()) return {C->minimumWidth(), C->minimumHeight()};
     return C->sizeHint();
   }
+  // One row with the shrinkable control at its full width.
+  int NaturalWidth() const {
+    int w = kMargin;
+    for (const QWidget* c : FControls) {
+      if (c->isHidden() && !c->sizePolicy().retainSizeWhenHidden()) continue;
+      w += (c == FShrinkable ? FShrinkableWidth : WidthOf(c).width()) + kSpacing;
+    }
+    return w + (FCloser ? FCloser->sizeHint().width() + kMargin : 0);
+  }
   QList<QWidget*> FControls;
+  QWidget* FShrinkable = nullptr;
+  int FShrinkableWidth = 0;
   QWidget* FCloser = nullptr;
+  int FRows = 1;
 };
 
 }  // namespace
@@ -627,6 +660,7 @@ void TFrmCorvo::BuildToolBar() {
   Tutorial->setSizePolicy(keep);
   Tutorial->OnClose = [this](vantor::TMsgDispatcher*) { actTutorials->setChecked(false); };
   strip->Add(Tutorial);
+  strip->SetShrinkable(Tutorial);
 
   auto button = [this, strip](const char* Name, QAction* Action) {
     auto* b = new QToolButton(pnlToolBar);
@@ -635,13 +669,17 @@ void TFrmCorvo::BuildToolBar() {
     strip->Add(b);
     return b;
   };
-  // Buttons that show pictures only once start-up emptied their captions.
+  // Buttons that show pictures only once start-up emptied their captions: their own picture
+  // from the system folder (Graphics/<button name>.png), else the style's.
   auto picture = [this, strip](const char* Name, QAction* Action, QStyle::StandardPixmap Icon) {
     auto* b = new QToolButton(pnlToolBar);
     b->setObjectName(QString::fromLatin1(Name));
     b->setText(Action->text());
     b->setToolTip(Action->text().remove(QLatin1Char('&')));
-    b->setIcon(style()->standardIcon(Icon));
+    QPixmap own;
+    if (own.load(QString::fromStdString(AppSysFolder() + "Graphics/" + Name + ".png"))) b->setIcon(QIcon(own));
+    else b->setIcon(style()->standardIcon(Icon));
+    b->setIconSize(QSize(24, 24));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     connect(b, &QToolButton::clicked, Action, &QAction::trigger);
     connect(Action, &QAction::enabledChanged, b, &QWidget::setEnabled);
@@ -825,7 +863,9 @@ QWidget* TFrmCorvo::RestoreChildByClass(const QString& ClassName) {
 QMdiSubWindow* TFrmCorvo::AddChildWindow(QWidget* Form) {
   if (!Form) return nullptr;
   if (QMdiSubWindow* sub = SubWindowOf(Form); sub && sub->mdiArea() == MdiArea) return sub;
-  return MdiArea->addSubWindow(Form);
+  QMdiSubWindow* sub = MdiArea->addSubWindow(Form);
+  vantor::FitToScreen(sub);
+  return sub;
 }
 
 void TFrmCorvo::actReplicatorExecute() {
@@ -1022,6 +1062,24 @@ void TFrmCorvo::resizeEvent(QResizeEvent* Event) {
   if (FResizeCleared) return;
   glue::AdjustContigWindows();
   if (!StartingUp && frmTasks) frmTasks->Center();
+}
+
+void TFrmCorvo::keyPressEvent(QKeyEvent* Event) {
+  // A main window has no dialog's default button: Enter that no control of this window took
+  // presses the default one, as a dialog does. Keys from the MDI children and the tasks panel
+  // belong to those windows, and an open menu never lets its keys come here.
+  const int key = Event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && btnFirstContig && btnFirstContig->isDefault() &&
+      btnFirstContig->isVisible()) {
+    const QWidget* focus = QApplication::focusWidget();
+    const bool ownControl = !focus || (focus->window() == this && !MdiArea->isAncestorOf(focus) &&
+                                       !(frmTasks && (focus == frmTasks || frmTasks->isAncestorOf(focus))));
+    if (ownControl) {
+      if (btnFirstContig->isEnabled()) btnFirstContig->click();
+      return;
+    }
+  }
+  QMainWindow::keyPressEvent(Event);
 }
 
 bool TFrmCorvo::ShowHint(QObject* Watched) {

@@ -364,6 +364,7 @@ void TFrmDereplic::showEvent(QShowEvent* Event) {
   // The stored bounds go to the frame that holds the window, whoever put it in the MDI area.
   ReadToolBounds(this, kSection, QRect(40, 40, 800, 650), false);
   if (FrmCorvo) vantor::CorrectFormPosToParent(access::FrameOf(this), FrmCorvo);
+  vantor::FitToScreen(access::FrameOf(this));
 }
 
 void TFrmDereplic::closeEvent(QCloseEvent* Event) {

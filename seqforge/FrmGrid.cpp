@@ -190,6 +190,7 @@ TFrmGrid* TFrmGrid::Create() {
   }
   QWidget* host = frm->Host();
   if (!host->isMinimized()) host->move(host->x(), host->y() + 90);
+  vantor::FitToScreen(host);
   return frm;
 }
 
@@ -744,6 +745,7 @@ void TFrmGrid::BuildRows() {
   if (!host->isMaximized()) {
     const int chrome = host->height() - FBody->height();
     host->resize(host->width(), std::min(H, B) + std::max(chrome, 0));
+    vantor::FitToScreen(host);
   }
   FGridFills = H < B && ChromaSuport->NrOfDisplays() == 0;
   LayoutBody();

@@ -12,6 +12,7 @@
 #include "CorvoAccess.h"
 #include "Routines.h"
 #include "VantorDNA.h"
+#include "VantorWinUtils.h"
 
 const RIupacCode kIupacCodes[] = {
     {'A', "A", "Adenine"},     {'C', "C", "Cytosine"},   {'G', "G", "Guanine"},   {'T', "T", "Thymine"},
@@ -80,6 +81,7 @@ TFrmIUPAC* ShowIUPACWindow() {
     const QSize area = FrmCorvo->MdiArea->viewport()->size();
     frame->move(std::max((area.width() - frame->width()) / 2, 0), std::max((area.height() - frame->height()) / 2, 0));
   }
+  vantor::FitToScreen(frame);
   return w;
 }
 

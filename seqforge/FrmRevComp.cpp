@@ -123,6 +123,7 @@ TFrmRC::~TFrmRC() {
 void TFrmRC::RestoreBounds() {
   seqforge::ReadToolBounds(this, kSection, QRect(10, 10, 1023, 758), true);
   if (FrmCorvo) vantor::CorrectFormPosToParent(seqforge::access::FrameOf(this), FrmCorvo);
+  vantor::FitToScreen(seqforge::access::FrameOf(this));
 }
 
 void TFrmRC::SaveBounds() {

@@ -38,6 +38,7 @@
 #include "cINIFile.h"
 #include "cIO.h"
 #include "cPlatforms.h"
+#include "VantorWinUtils.h"
 
 namespace seqforge {
 std::string CursorFile;
@@ -428,6 +429,7 @@ void TFrmSettings::LoadINIFile() {
   TVantorIniFile ini = TVantorIniFile::CreateR("SettingsForm");
   const std::string S = "SettingsForm";
   move(ini.ReadInteger(S, "Left", 400), ini.ReadInteger(S, "Top", 100));
+  vantor::FitToScreen(this);
   const int tab = ini.ReadInteger(S, "LastSetingsTab", 0);
   if (tab >= 0 && tab < Master->count()) Master->setCurrentIndex(tab);
   if (ini.ReadBool(S, "wsMinimized", true)) setWindowState(windowState() | Qt::WindowMinimized);
@@ -652,6 +654,12 @@ void TFrmSettings::btnOkClick() {
 }
 
 void TFrmSettings::closeEvent(QCloseEvent* Event) {
+  // Once the main window has closed, the application's quit closes every window and stops when
+  // one refuses: the settings window must let it go then.
+  if (FrmCorvo && !FrmCorvo->isVisible()) {
+    Event->accept();
+    return;
+  }
   Event->ignore();
   showMinimized();
 }

@@ -360,6 +360,7 @@ void TfrmTasks::ShowTasksWindow() {
     return;
   }
   frmTasks->Center();
+  vantor::FitToScreen(frmTasks);
   frmTasks->show();
   frmTasks->raise();
   // One pixel sideways makes the frameless panel repaint itself.
@@ -399,6 +400,7 @@ void TfrmTasks::LoadIniFile() {
     hide();
   }
   Center();
+  vantor::FitToScreen(this);
 }
 
 void TfrmTasks::SaveIniFile() {

@@ -4,6 +4,7 @@
 
 #include "CorvoAccess.h"
 #include "cINIFile.h"
+#include "VantorWinUtils.h"
 
 #include <exception>
 
@@ -69,6 +70,7 @@ void ReadToolBounds(QWidget* Window, const char* Section, const QRect& Default, 
   } catch (const std::exception&) {
     // No settings to read: the window keeps its own bounds.
   }
+  vantor::FitToScreen(frame);
 }
 
 void WriteToolBounds(QWidget* Window, const char* Section) {

@@ -3,6 +3,7 @@
 // XDG folders in a scratch folder, and ends it with the session's SIGTERM.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -26,6 +27,39 @@ inline QProcessEnvironment SessionEnv(const std::filesystem::path& Home, const s
   return env;
 }
 
+// The environment plus the driver (testsupport/ProgramDriver.cpp) that lets Drive act in the
+// program as its user would.
+inline QProcessEnvironment DrivenEnv(QProcessEnvironment Env) {
+  Env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SUITE_PROGRAM_DRIVER));
+  return Env;
+}
+
+// Sends one command to the driver of a program started with DrivenEnv and returns its answer
+// ("ok ..." or "fail ..."; "" when the program ended or did not answer within TimeoutMs).
+inline std::string Drive(QProcess& P, const std::string& Command, int TimeoutMs = 40000) {
+  P.write((Command + "\n").c_str());
+  P.waitForBytesWritten(5000);
+  const QByteArray prefix = "drive: ";
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < TimeoutMs) {
+    while (P.canReadLine()) {
+      const QByteArray line = P.readLine().trimmed();
+      if (line.startsWith(prefix)) return line.mid(prefix.size()).toStdString();
+    }
+    if (P.state() != QProcess::Running) return {};
+    P.waitForReadyRead(200);
+  }
+  return {};
+}
+
+// Drive that must succeed.
+#define DRIVE(p, command)                                                       \
+  do {                                                                          \
+    const std::string answer_ = ::testsupport::Drive(p, command);               \
+    ASSERT_EQ(answer_.rfind("ok", 0), 0u) << (command) << " -> " << answer_;    \
+  } while (0)
+
 // Starts Exe and checks that it is still running RunMs after its session-end handler is in
 // place (so the signal sent later never races the program's start). Use with
 // ASSERT_NO_FATAL_FAILURE.
@@ -37,6 +71,14 @@ inline void StartProgram(QProcess& P, const char* Exe, const QStringList& Args, 
   ASSERT_TRUE(WaitUntilCatching(P.processId(), SIGTERM, 30000));
   EXPECT_FALSE(P.waitForFinished(RunMs)) << P.readAllStandardError().toStdString();
   ASSERT_EQ(P.state(), QProcess::Running);
+}
+
+// Waits until the program ended by itself and checks it ended cleanly; Err gets what it printed.
+inline void WaitEnded(QProcess& P, std::string& Err) {
+  ASSERT_TRUE(P.waitForFinished(30000)) << "still running";
+  Err = P.readAllStandardError().toStdString();
+  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit) << Err;
+  EXPECT_EQ(P.exitCode(), 0) << Err;
 }
 
 // Ends the session and checks the program closed cleanly; Err gets what it printed.

@@ -10,6 +10,7 @@
 #include "FormMain.h"
 #include "InternetLabel.h"
 #include "VantorColors.h"
+#include "VantorWinUtils.h"
 
 namespace traceview {
 
@@ -53,6 +54,7 @@ TAboutBox::TAboutBox(QWidget* Parent) : QDialog(Parent, Qt::Tool) {
 
   if (QScreen* s = Parent && Parent->screen() ? Parent->screen() : QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
+  vantor::FitToScreen(this);
 }
 
 void TAboutBox::mouseReleaseEvent(QMouseEvent* Event) {

@@ -124,7 +124,9 @@ void Name(QObject* o, const char* n) { o->setObjectName(QString::fromLatin1(n));
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName(QStringLiteral("MainForm"));
   setMinimumSize(800, 600);
+  // A "Samples" folder beside the program, else the demo chromatograms the system folder ships.
   FSamplesFolder = Q(AppFolder()) + QStringLiteral("Samples/");
+  if (!FolderExists(S(FSamplesFolder))) FSamplesFolder = Q(AppSysFolder()) + QStringLiteral("Samples/");
   FLoadTimer = new QTimer(this);
   FLoadTimer->setSingleShot(true);
   FLoadTimer->setInterval(0);
@@ -482,7 +484,7 @@ void TMainForm::BuildMenus() {
   help->addAction(actAbout);
   help->addAction(actHomePage);
   help->addAction(actSupport);
-  connect(actHomePage, &QAction::triggered, this, [] { vantor::ShellOpen(kHomePage); });
+  connect(actHomePage, &QAction::triggered, this, [] { vantor::OpenWebPage(kHomePage); });
   connect(actSupport, &QAction::triggered, this, [] { vantor::ShellOpen(kSupportPage); });
 
   popChroma = new QMenu(this);
@@ -572,6 +574,7 @@ void TMainForm::LoadINIFile() {
     move(st.Left, st.Top);
     resize(std::max(st.Width, minimumWidth()), std::max(st.Height, minimumHeight()));
   }
+  vantor::FitToScreen(this);
   FFolderListWidth = st.pnlLeft;
   FExplorerWidth = st.ExplorerSupport;
   FCurrentFolder = Q(st.LastFolder);

@@ -73,7 +73,7 @@ public:
 
   // After creation, before the event loop: first-run work, the viewers' shared pictures, then
   // the folder of the command line's first argument (FirstArg), else the last one, else the
-  // program's "Samples" folder.
+  // program's "Samples" folder (beside it, else in its system folder).
   void LateInitialize(const QString& FirstArg);
 
   // Replaces the viewers by those of FromFolder's chromatogram files, in file-list order.

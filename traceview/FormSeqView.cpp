@@ -37,6 +37,7 @@ TFrmSeqView::TFrmSeqView(QWidget* Owner) : QWidget(Owner, Qt::Window), FFasta(st
   setObjectName(QStringLiteral("FrmSeqView"));
   setAttribute(Qt::WA_DeleteOnClose);
   resize(780, 301);
+  vantor::FitToScreen(this);
 
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 0);

@@ -48,8 +48,8 @@ TSampleCommands::TSampleCommands(TMainForm* Form, TSettingsPage* Settings)
     connect(s, &QSpinBox::valueChanged, this, [this] { ApplyTrimming(); });
   connect(f->btnDefault, &QPushButton::clicked, this, [this] { SetTrimDefaults(); });
   connect(f->btnAboutQv, &QPushButton::clicked, this, [] {
-    vantor::ShellOpen(kAboutQVsPage);
-    vantor::ShellOpen(kUntrustedPage);
+    // Without a browser one box is enough.
+    if (vantor::OpenWebPage(kAboutQVsPage)) vantor::OpenWebPage(kUntrustedPage);
   });
   connect(f->spnCromaHght, &QSpinBox::valueChanged, this, [f](int h) {
     f->CromSuport->SetDefViewerHeight(h);

@@ -174,7 +174,7 @@ TSettingsPage::TSettingsPage(TMainForm* Form) : QWidget(Form->tabSettings), FFor
   connect(chkTrayIcon, &QCheckBox::toggled, this, [this](bool on) { FTray->SetEnabled(on); });
   connect(btnDesktopShCut, &QPushButton::clicked, this, [] { vantor::CreateAppShortcut(kAppName, true); });
   connect(btnBrowse, &QPushButton::clicked, this, [this] { BrowseCorvo(); });
-  connect(btnDownload, &QPushButton::clicked, this, [] { vantor::ShellOpen(kDownloadPage); });
+  connect(btnDownload, &QPushButton::clicked, this, [] { vantor::OpenWebPage(kDownloadPage); });
 }
 
 TSettingsPage::~TSettingsPage() = default;

@@ -3,7 +3,6 @@
 
 #include "AppTermination.h"
 #include "FormMain.h"
-#include "AppTermination.h"
 #include "VantorTPUQt.h"
 #include "cIO.h"
 

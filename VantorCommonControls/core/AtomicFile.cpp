@@ -14,51 +14,119 @@ namespace {
 void SetError(std::string* Error, const std::string& what) {
   if (Error) *Error = what + ": " + std::strerror(errno);
 }
+
+std::string FolderOf(const std::string& Path) {
+  const size_t slash = Path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : Path.substr(0, slash));
+}
+
+void SyncFolder(const std::string& Path) {
+  int dfd = ::open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+// The file a save of Path lands on: Path itself, or the final target of a chain of symbolic
+// links (relative targets taken from the link's folder), so the links stay links. False (ELOOP)
+// on a cycle.
+bool FinalTarget(const std::string& Path, std::string& Target) {
+  Target = Path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(Target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string link(4096, '\0');
+    const ssize_t n = ::readlink(Target.c_str(), link.data(), link.size());
+    if (n < 0) return false;
+    link.resize(static_cast<size_t>(n));
+    if (link.empty()) return true;
+    if (link[0] != '/') {
+      const size_t slash = Target.rfind('/');
+      link = (slash == std::string::npos ? std::string() : Target.substr(0, slash + 1)) + link;
+    }
+    Target = link;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// Without the owner's write bit a file is read-only for everyone, root included, as a read-only
+// attribute is.
+bool ReadOnlyMode(const struct stat& St) { return S_ISREG(St.st_mode) && (St.st_mode & S_IWUSR) == 0; }
 }  // namespace
 
+bool IsReadOnlyFile(const std::string& Path) {
+  struct stat st {};
+  return ::stat(Path.c_str(), &st) == 0 && ReadOnlyMode(st);
+}
+
 bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::string* Error, bool Sync) {
+  std::string target;
+  if (!FinalTarget(Path, target)) {
+    SetError(Error, "Cannot follow the link " + Path);
+    return false;
+  }
+  // A file the user may not write is not replaced behind their back, although its folder
+  // would allow the rename.
+  struct stat st {};
+  const bool existed = ::stat(target.c_str(), &st) == 0;
+  if (existed) {
+    const bool denied = ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0;
+    if (denied || ReadOnlyMode(st)) {
+      if (!denied) errno = EACCES;
+      SetError(Error, "Cannot replace " + Path);
+      return false;
+    }
+  }
   std::random_device rd;
-  // The temporary name must fit the 255-byte name limit even when Path's own name is that long,
-  // so a long name gets a short temporary one in the same folder.
-  const size_t slash = Path.rfind('/');
-  const size_t nameLen = slash == std::string::npos ? Path.size() : Path.size() - slash - 1;
+  // The temporary name must fit the 255-byte name limit even when the target's own name is that
+  // long, so a long name gets a short temporary one in the same folder.
+  const size_t slash = target.rfind('/');
+  const size_t nameLen = slash == std::string::npos ? target.size() : target.size() - slash - 1;
   const std::string suffix = ".tmp" + std::to_string(rd() % 1000000);
   const std::string tmp = nameLen + suffix.size() <= 255
-                              ? Path + suffix
-                              : Path.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".~" + suffix;
-  // Keep the permissions of the file being replaced.
-  mode_t mode = 0644;
-  struct stat st {};
-  if (::stat(Path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+                              ? target + suffix
+                              : target.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".~" + suffix;
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     SetError(Error, "Cannot create " + tmp);
     return false;
+  }
+  auto fail = [&](const std::string& what) {
+    SetError(Error, what);
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return false;
+  };
+  if (existed) {
+    // The replaced file's owner and group where this process may set them (root: both; a user:
+    // a group of theirs), then its mode, which a change of owner would have cleared bits of.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    if (::fchmod(fd, st.st_mode & 07777) != 0) return fail("Cannot set the mode of " + tmp);
   }
   size_t done = 0;
   while (done < Bytes.size()) {
     ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      SetError(Error, "Cannot write " + tmp);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
+      return fail("Cannot write " + tmp);
     }
     done += static_cast<size_t>(n);
   }
-  if (Sync && ::fsync(fd) != 0 && errno != EINVAL) {
-    SetError(Error, "Cannot flush " + tmp);
-    ::close(fd);
+  if (Sync && ::fsync(fd) != 0 && errno != EINVAL) return fail("Cannot flush " + tmp);
+  if (::close(fd) != 0) {
+    SetError(Error, "Cannot write " + tmp);
     ::unlink(tmp.c_str());
     return false;
   }
-  ::close(fd);
-  if (::rename(tmp.c_str(), Path.c_str()) != 0) {
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
     SetError(Error, "Cannot replace " + Path);
     ::unlink(tmp.c_str());
     return false;
   }
+  // The rename itself reaches the disk only with the folder.
+  if (Sync) SyncFolder(target);
   return true;
 }
 
@@ -69,13 +137,8 @@ bool SyncFile(const std::string& Path) {
     ok = ::fsync(fd) == 0 || errno == EINVAL;
     ::close(fd);
   }
-  const size_t slash = Path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : Path.substr(0, slash));
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  std::string target;
+  SyncFolder(FinalTarget(Path, target) ? target : Path);
   return ok;
 }
 

@@ -6,10 +6,16 @@
 namespace vantor {
 
 // Writes Bytes to Path through "<Path>.tmp<random>" + rename. False (and Error filled) on failure;
-// the original file is untouched then. Sync false skips the flush to the storage device before
-// the rename (for many small rewrites of one file; call SyncFile once afterwards).
+// the original file is untouched then. A symbolic link stays a link: its final target is written.
+// An existing file the process may not write, or without its owner's write bit (read-only, also
+// for root), is refused. The replaced file keeps its mode, and its owner and group where the
+// process may set them. Sync false skips the flush of the file and its folder to the storage
+// device (for many small rewrites of one file; call SyncFile once afterwards).
 bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::string* Error = nullptr,
                      bool Sync = true);
+
+// True for an existing regular file without its owner's write bit.
+bool IsReadOnlyFile(const std::string& Path);
 
 // Flushes a file and the folder entry naming it to the storage device.
 bool SyncFile(const std::string& Path);

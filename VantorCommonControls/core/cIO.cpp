@@ -346,6 +346,8 @@ bool CanWriteTo(const std::string& Path) {
   if (Path.empty()) return false;  // no folder to test
   if (!FolderExists(ExtractFolder(Path))) return false;
   const std::string probe = IsFolder(Path) ? TrailDelimiter(Path) + "WriteAccessTest.DeleteMe" : Path;
+  // Root opens anything; a file without its owner's write bit is still read-only to the saves.
+  if (vantor::IsReadOnlyFile(probe)) return false;
   bool created = false;
   int fd = ::open(probe.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0 && errno == ENOENT) {

@@ -1,13 +1,18 @@
 #pragma once
-// The end of the session (SIGTERM) and Ctrl+C close a program's main window the normal way, so
-// its exit work (settings, files) runs as it does for a close by the user.
+// The end of the session (SIGTERM) and Ctrl+C (SIGINT) end a program the way a session end does
+// on the desktop: whatever box or dialog is open is closed as its Cancel or close would, then the
+// main window is closed the normal way, so its close work (settings, resume data) runs, and the
+// program ends with 0. A main window that refuses (a job still stopping) is asked again.
 class QWidget;
 
 namespace vantor {
 
-// Call first in main(): signals that come before the window exists wait until it does.
+// Call first in main(): a signal that comes before the application or the main window exists
+// is acted on as soon as they do.
 void CatchTermination();
-// Closes Window when such a signal comes.
+// The window whose close ends the program.
 void CloseOnTermination(QWidget* Window);
+// True once such a signal came: a close that would ask the user something answers for the user.
+bool SessionEnding();
 
 }  // namespace vantor

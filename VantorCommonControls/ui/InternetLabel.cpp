@@ -16,7 +16,7 @@ TInternetLabel::TInternetLabel(QWidget* Parent) : QLabel(Parent) {
   f.setStrikeOut(false);
   setFont(f);
   SetTextColor(FNVisitedCl);
-  OpenLink = [](const QString& Link) { return ShellOpen(Link.toStdString()); };
+  OpenLink = [](const QString& Link) { return OpenWebPage(Link.toStdString()); };
 }
 
 void TInternetLabel::SetAbout(bool Value) {

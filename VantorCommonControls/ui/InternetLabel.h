@@ -37,7 +37,8 @@ public:
   TLabelNotify OnMouseLeave;
   TLabelNotify OnClick;
   TOnLinkActivating OnLinkActivating;
-  // Opens a link; true when the desktop accepted it. Defaults to the shell's open (xdg-open).
+  // Opens a link; true when the desktop accepted it. Defaults to OpenWebPage, which tells the
+  // user the address when no browser starts.
   std::function<bool(const QString& Link)> OpenLink;
 
   // Opens the link when LinkMayOpen allows it; Visited tells whether the desktop accepted it.

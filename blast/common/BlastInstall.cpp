@@ -1,5 +1,7 @@
 #include "BlastInstall.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,7 @@ const std::string kArchivePrefix = "ncbi-blast-";
 constexpr int kVersionTimeoutMs = 10000;
 
 std::optional<std::vector<std::string>> GRootsOverride;
+std::optional<std::vector<std::string>> GPrefixesOverride;
 
 std::vector<std::string> SearchRoots() {
   if (GRootsOverride) return *GRootsOverride;
@@ -57,6 +60,16 @@ std::string BlastnVersion(const std::string& Blastn) {
   return IsVersionText(v) ? v : std::string();
 }
 
+// Writable by the user and not the package manager's: an administrator may write to /usr, but
+// a database folder under it is still no place for a user's downloads.
+bool IsUserFolder(const std::string& Folder) {
+  const std::string folder = TrailDelimiter(Folder);
+  const std::vector<std::string> system =
+      GPrefixesOverride ? *GPrefixesOverride : std::vector<std::string>{"/", "/usr/", "/usr/local/"};
+  if (std::find(system.begin(), system.end(), folder) != system.end()) return false;
+  return ::access(folder.c_str(), W_OK) == 0;
+}
+
 void Add(std::vector<RBlastInstall>& List, const std::string& Key, const std::string& Folder) {
   if (std::none_of(List.begin(), List.end(), [&](const RBlastInstall& i) { return i.Key == Key; }))
     List.push_back({Key, TrailDelimiter(Folder)});
@@ -73,7 +86,8 @@ void FromArchives(std::vector<RBlastInstall>& List) {
     std::vector<std::string> names;
     for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
       const std::string name = it->path().filename().string();
-      if (name.compare(0, kArchivePrefix.size(), kArchivePrefix) == 0 && IsExecutable(it->path() / "bin" / "blastn"))
+      if (name.compare(0, kArchivePrefix.size(), kArchivePrefix) == 0 && IsExecutable(it->path() / "bin" / "blastn") &&
+          IsUserFolder(it->path().string()))
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());  // the listing's order is the file system's
@@ -97,11 +111,12 @@ void FromPath(std::vector<RBlastInstall>& List) {
     seen.push_back(dir);
     const fs::path blastn = fs::path(dir) / "blastn";
     if (!IsExecutable(blastn)) continue;
-    const std::string version = BlastnVersion(blastn.string());
-    if (version.empty()) continue;
     fs::path folder = fs::path(dir).lexically_normal();
     if (folder.filename().empty()) folder = folder.parent_path();
     if (folder.filename() == "bin" && folder.has_parent_path()) folder = folder.parent_path();
+    if (!IsUserFolder(folder.string())) continue;
+    const std::string version = BlastnVersion(blastn.string());
+    if (version.empty()) continue;
     Add(List, kKeyPrefix + version, folder.string());
   }
 }
@@ -164,6 +179,10 @@ std::string DefaultBlastFolder() {
 
 void OverrideBlastSearchRootsForTesting(std::optional<std::vector<std::string>> Roots) {
   GRootsOverride = std::move(Roots);
+}
+
+void OverrideSystemPrefixesForTesting(std::optional<std::vector<std::string>> Prefixes) {
+  GPrefixesOverride = std::move(Prefixes);
 }
 
 }  // namespace vantor::blast

@@ -12,7 +12,11 @@
 //  3. every absolute PATH folder holding a blastn program (Debian's ncbi-blast+ puts it in
 //     /usr/bin): key "blast-" + the version "blastn -version" reports; the folder is the PATH
 //     folder's parent when that is named "bin" (so /usr/bin/blastn gives /usr/).
-// Folders end with '/'. When two places give the same key, the first one wins.
+// Folders end with '/'. When two places give the same key, the first one wins. What steps 2
+// and 3 find in a package-managed prefix ("/usr/", "/usr/local/") or in a folder the user
+// cannot write is no installation of the user's (its "DB/" could not be made there): it is left
+// out, so the folders fall back to the per-user ones while the package's programs stay usable
+// through PATH and BLASTDB.
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,5 +49,7 @@ std::string DefaultBlastFolder();
 
 // The folders searched for unpacked archives (step 2); nullopt restores the standard ones.
 void OverrideBlastSearchRootsForTesting(std::optional<std::vector<std::string>> Roots);
+// The package-managed prefixes (each ending with '/'); nullopt restores the standard ones.
+void OverrideSystemPrefixesForTesting(std::optional<std::vector<std::string>> Prefixes);
 
 }  // namespace vantor::blast

@@ -39,6 +39,7 @@
 #include "cIOFolderDialog.h"
 #include "cStrGrid.h"
 #include "uBlastFiles.h"
+#include "VantorWinUtils.h"
 
 #ifndef SEQMIRROR_VERSION
 #define SEQMIRROR_VERSION "1.0.0"
@@ -265,9 +266,9 @@ QWidget* TfrmDownloader::BuildMainPage() {
   connect(btnCheckNone, &QPushButton::clicked, this, [this] { CheckAll(false); });
   connect(btnInfoOk, &QPushButton::clicked, pnlInfo, &QWidget::hide);
   connect(btnViewOnline, &QPushButton::clicked, this,
-          [] { vantor::ShellOpen("https://" + NcbiServer().Host + kNcbiDbFolder); });
+          [] { vantor::OpenWebPage("https://" + NcbiServer().Host + kNcbiDbFolder); });
   connect(btnReadMe, &QPushButton::clicked, this,
-          [] { vantor::ShellOpen("https://" + NcbiServer().Host + kNcbiDbFolder + "README"); });
+          [] { vantor::OpenWebPage("https://" + NcbiServer().Host + kNcbiDbFolder + "README"); });
   connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { GridPopup(p); });
   connect(actClearInfo, &QAction::triggered, this, [this] { ClearDownloadInfo(FPopupRow); });
   connect(btnConnect, &QPushButton::clicked, this, [this] {
@@ -329,7 +330,9 @@ QWidget* TfrmDownloader::BuildAboutPage() {
   btnCheckWebUpdates = Button("Check for &updates", "btnCheckWebUpdates", page);
   v->addWidget(btnCheckWebUpdates, 0, Qt::AlignLeft);
   v->addStretch(1);
-  connect(btnCheckWebUpdates, &QPushButton::clicked, this, [] { vantor::ShellOpen(kDownloadPage); });
+  connect(btnCheckWebUpdates, &QPushButton::clicked, this, [] {
+    vantor::OpenWebPage(kDownloadPage, "Cannot start a web browser. You can download the newest version at this address:");
+  });
   return page;
 }
 
@@ -387,6 +390,7 @@ void TfrmDownloader::LateInitialize() {
     FRamLog.AddInfo(msg);
     setWindowTitle(Q(msg));
   };
+  FBlastDownloader->OnDBChange = [this](TBlastFile* DB) { RepaintDatabase(DB); };
   FBlastDownloader->SetFolders(FolderPath(temp), FolderPath(FBlastDBFolder));
   const std::string resume = ResumeDataFile();
   const bool haveResume = FileExists(resume);
@@ -398,6 +402,9 @@ void TfrmDownloader::LateInitialize() {
       FRamLog.AddError("The saved download state cannot be read (" + resume + "): " + e.what());
     }
   }
+  // From now on every change reaches the file at once: a crash or a kill loses no marks and no
+  // finished volume.
+  FBlastDownloader->AutoSaveFile = resume;
 
   const int count = FBlastDownloader->Count();
   Grid->SetRowCount(count + 1);
@@ -422,6 +429,7 @@ void TfrmDownloader::LoadSettings() {
     const std::string s = kFormSection;
     move(ini.ReadInteger(s, "Left", 400), ini.ReadInteger(s, "Top", 400));
     SetOuterSize(this, QSize(std::max(200, ini.ReadInteger(s, "Width", 930)), std::max(150, ini.ReadInteger(s, "Height", 660))));
+    vantor::FitToScreen(this);
     pnlInfo->setVisible(ini.ReadBool(s, "pnlInfo", true));
     trkVerbosity->setValue(std::clamp(ini.ReadInteger(s, "trkVerbosity", 3), 1, 6));
     chkAutoUpdate->setChecked(ini.ReadBool(s, "chkAutoUpdate", false));
@@ -632,7 +640,7 @@ void TfrmDownloader::DownStopClick() {
 void TfrmDownloader::CheckAll(bool Value) {
   if (!FBlastDownloader) return;
   for (int i = 0; i < FBlastDownloader->Count(); ++i) FBlastDownloader->Items(i)->GetIt = Value;
-  RefreshGrid();
+  FBlastDownloader->StateChanged(nullptr);
 }
 
 void TfrmDownloader::ClearDownloadInfo(int Row) {
@@ -643,7 +651,7 @@ void TfrmDownloader::ClearDownloadInfo(int Row) {
     return;
   }
   FBlastDownloader->Items(Row - 1)->BuildPieces();
-  Grid->InvalidateRow(Row);
+  FBlastDownloader->StateChanged(FBlastDownloader->Items(Row - 1));
 }
 
 void TfrmDownloader::BrowseTempFolder() {
@@ -668,6 +676,12 @@ void TfrmDownloader::CrashTestClick() {
 
 void TfrmDownloader::RefreshGrid() {
   if (Grid) Grid->InvalidateGrid();
+}
+
+void TfrmDownloader::RepaintDatabase(const TBlastFile* DB) {
+  if (!DB || !FBlastDownloader) return RefreshGrid();
+  for (int i = 0; i < FBlastDownloader->Count(); ++i)
+    if (FBlastDownloader->Items(i) == DB) return Grid->InvalidateRow(i + 1);
 }
 
 std::string TfrmDownloader::CellText(int ACol, int ARow) const {
@@ -718,7 +732,7 @@ void TfrmDownloader::GridDblClick() {
   if (row < 1 || row > FBlastDownloader->Count() || Grid->Col() != 0) return;
   TBlastFile* db = FBlastDownloader->Items(row - 1);
   db->GetIt = !db->GetIt;
-  Grid->InvalidateRow(row);
+  FBlastDownloader->StateChanged(db);
 }
 
 void TfrmDownloader::GridPopup(const QPoint& Pos) {

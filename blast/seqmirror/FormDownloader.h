@@ -134,6 +134,8 @@ private:
   void GridDblClick();
   void GridPopup(const QPoint& Pos);
   void RefreshGrid();
+  // The row of DB, or the whole grid when DB is nullptr.
+  void RepaintDatabase(const TBlastFile* DB);
   void BrowseTempFolder();
   void AutoRunClick();
   void CrashTestClick();

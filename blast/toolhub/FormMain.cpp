@@ -15,6 +15,7 @@
 #include "cINIFileEx.h"
 #include "cIO.h"
 #include "cIOFolderDialog.h"
+#include "VantorWinUtils.h"
 
 #ifndef TOOLHUB_VERSION
 #define TOOLHUB_VERSION ""
@@ -132,6 +133,7 @@ void TfrmMain::InitLauncher() {
     const RToolhubSettings s = ReadToolhubSettings(ini);
     move(s.Left, s.Top);
     SetOuterSize(this, QSize(s.Width, s.Height));
+    vantor::FitToScreen(this);
     edtBlast->setText(QString::fromStdString(s.BlastFolder));
     edtBlastDB->setText(QString::fromStdString(s.BlastDBFolder));
     // An edit whose text did not change still gets its colour.

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "IniFile.h"
+#include "ScreenFit.h"
 #include "InternetLabel.h"
 #include "TestData.h"
 #include "VantorColors.h"
@@ -546,4 +548,34 @@ TEST(DelayedSpinEdit, ReportsAfterThePauseAndKeepsItsLimits) {
   s.SetDelay(0);
   s.setValue(3);
   EXPECT_FALSE(s.Timer()->isActive());
+}
+
+// The calculator on a laptop screen: with its own bounds and with bounds saved on a 2560x1440
+// screen it opens inside the screen, its Total and buttons in view and every option group
+// reachable by scrolling.
+TEST_F(CostwiseWindow, ScreenFitWindowAndItsTotalStayOnScreen) {
+  SKIP_UNLESS_LAPTOP_SCREEN();
+  struct Case {
+    const char* Name;
+    const char* Ini;
+  };
+  const Case cases[] = {
+      {"defaults", "[Window]\nMaximized=0\n"},
+      {"saved on a 2560x1440 screen", "[Window]\nMaximized=0\nTop=1000\nLeft=1900\nClientWidth=840\nClientHeight=817\n"},
+      {"taller than the screen", "[Window]\nMaximized=0\nTop=0\nLeft=0\nClientWidth=2400\nClientHeight=1400\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testsupport::WriteAll(IniPath(), c.Ini);
+    TMainForm& f = Start();
+    testsupport::SettleWindows();
+    EXPECT_TRUE(testsupport::WindowOnScreen(&f));
+    for (QWidget* w : std::initializer_list<QWidget*>{f.lblTotal, f.btnPlaceOrder, f.btnGetQuote})
+      EXPECT_TRUE(testsupport::ControlReachable(w)) << w->objectName().toStdString();
+    for (QWidget* w : std::initializer_list<QWidget*>{f.grpUserType, f.grpPayment, f.chkCalif}) {
+      f.scrOptions->ensureWidgetVisible(w, 0, 0);
+      EXPECT_TRUE(testsupport::ControlReachable(w)) << w->objectName().toStdString();
+    }
+    Close();
+  }
 }

@@ -99,6 +99,40 @@ TEST(ShellOpenEx, DocumentsFoldersAndLinksGoToXdgOpen) {
   EXPECT_FALSE(vantor::ShellOpen(box.Dir.str() + "missing.ab1"));
 }
 
+TEST(OpenWebPage, WithoutABrowserTheBoxGivesTheAddress) {
+  XdgSandbox box;
+  const std::string bin = box.Dir.str() + "bin/";
+  std::filesystem::create_directories(bin);
+  std::vector<std::string> seen;
+  vantor::SetUserNotifier({[&](vantor::TMsgKind, const std::string& t) { seen.push_back(t); }, nullptr});
+  struct RReset {
+    ~RReset() { vantor::SetUserNotifier({}); }
+  } reset;
+  const std::string page = "https://example.org/download?x=1";
+
+  // xdg-open finds no browser and says so at once.
+  WriteAll(bin + "xdg-open", "#!/bin/sh\nexit 3\n");
+  ::chmod((bin + "xdg-open").c_str(), 0755);
+  box.Set("PATH", bin);
+  EXPECT_FALSE(vantor::OpenWebPage(page));
+  EXPECT_FALSE(vantor::OpenWebPage(page, "No browser. Get it here:"));
+  // No xdg-open at all.
+  std::filesystem::remove(bin + "xdg-open");
+  EXPECT_FALSE(vantor::OpenWebPage(page));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Cannot open the page in a web browser. Its address is:CRLF" + page,
+                                            "No browser. Get it here:CRLF" + page,
+                                            "Cannot open the page in a web browser. Its address is:CRLF" + page}));
+
+  // A browser that starts: the page, nothing shown.
+  seen.clear();
+  const std::string out = box.Dir.str() + "xdg.txt";
+  WriteArgRecorder(bin + "xdg-open", out);
+  box.Set("PATH", bin + ":/usr/bin:/bin");
+  EXPECT_TRUE(vantor::OpenWebPage(page));
+  EXPECT_EQ(WaitForFile(out), page + "\n");
+  EXPECT_TRUE(seen.empty());
+}
+
 TEST(ExploreFolder, MissingFolderIsReported) {
   std::vector<std::string> seen;
   vantor::SetUserNotifier({[&](vantor::TMsgKind, const std::string& t) { seen.push_back(t); }, nullptr});

@@ -11,10 +11,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QThread>
+#include <QVariant>
+#include <QTimer>
 #include <QWidget>
 
 #include "VantorLog.h"
@@ -145,12 +148,144 @@ void CorrectFormPosToParent(QWidget* Form, const QWidget* Parent) {
   if (Parent) CorrectFormPos(Form, Parent->width(), Parent->height());
 }
 
-void CorrectFormPosToScreen(QWidget* Form) {
-  if (!Form) return;
-  const QScreen* s = Form->screen() ? Form->screen() : QGuiApplication::primaryScreen();
-  if (!s) return;
-  const QRect area = s->availableGeometry();
-  CorrectFormPos(Form, area.width(), area.height());
+void CorrectFormPosToScreen(QWidget* Form) { FitToScreen(Form); }
+
+QRect FitRect(const QRect& Bounds, const QRect& Area) {
+  if (Area.isEmpty()) return Bounds;
+  QRect r(Bounds.topLeft(), Bounds.size().boundedTo(Area.size()));
+  if (r.right() > Area.right()) r.moveRight(Area.right());
+  if (r.bottom() > Area.bottom()) r.moveBottom(Area.bottom());
+  if (r.left() < Area.left()) r.moveLeft(Area.left());
+  if (r.top() < Area.top()) r.moveTop(Area.top());
+  return r;
+}
+
+QRect AvailableAreaFor(const QRect& Bounds) {
+  const QScreen* best = nullptr;
+  qint64 bestArea = 0;
+  for (const QScreen* s : QGuiApplication::screens()) {
+    const QRect common = s->geometry().intersected(Bounds);
+    const qint64 a = qint64(common.width()) * common.height();
+    if (a > bestArea) {
+      bestArea = a;
+      best = s;
+    }
+  }
+  if (!best) best = QGuiApplication::primaryScreen();
+  return best ? best->availableGeometry() : QRect();
+}
+
+namespace {
+
+// The frame the window manager puts around a top-level window: known once the window is on
+// the screen; before that, the frame of another visible window is the best guess.
+QMargins FrameMargins(const QWidget* Window) {
+  auto margins = [](const QWidget* w) {
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+  };
+  if (Window->isVisible()) return margins(Window);
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != Window && w->isVisible() && !w->isMinimized() && !(w->windowFlags() & Qt::FramelessWindowHint)) {
+      const QMargins m = margins(w);
+      if (!m.isNull()) return m;
+    }
+  return {};
+}
+
+void FitNow(QWidget* Window) {
+  if (!Window) return;
+  for (QWidget* w = Window; w; w = w->parentWidget())
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+      Window = sub;
+      break;
+    }
+  if (Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+
+  QRect area;
+  QMargins frame;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(Window)) {
+    // A hidden MDI child is fitted when shown: until then its MDI area may not have its size.
+    if (!sub->mdiArea() || !sub->isVisible()) return;
+    area = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
+  } else if (!Window->isWindow()) {
+    if (!Window->parentWidget()) return;
+    area = Window->parentWidget()->rect();
+  } else {
+    frame = (Window->windowFlags() & Qt::FramelessWindowHint) ? QMargins() : FrameMargins(Window);
+    // pos() of a window is its frame's corner, size() its client size.
+    area = AvailableAreaFor(QRect(Window->pos(), Window->size().grownBy(frame)));
+  }
+  if (area.isEmpty()) return;
+
+  const QSize room = area.size().shrunkBy(frame);
+  const QSize min = Window->minimumSize();
+  if (min.width() > room.width() || min.height() > room.height()) Window->setMinimumSize(min.boundedTo(room));
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(Window); sub && sub->widget()) {
+    // The form inside the MDI frame holds the minimum the frame would otherwise keep.
+    QWidget* form = sub->widget();
+    QSize chrome = sub->size() - form->size();
+    if (!sub->testAttribute(Qt::WA_Resized) || chrome.width() < 0 || chrome.height() < 0) {
+      const int f = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+      chrome = QSize(2 * f, 2 * f + sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+    }
+    const QSize inner = room - chrome;
+    const QSize formMin = form->minimumSize();
+    if (formMin.width() > inner.width() || formMin.height() > inner.height())
+      form->setMinimumSize(formMin.boundedTo(inner.expandedTo(QSize(1, 1))));
+  }
+
+  const QRect outer(Window->pos(), Window->size().grownBy(frame));
+  const QRect fitted = FitRect(outer, area);
+  if (fitted == outer) return;
+  const QSize client = fitted.size().shrunkBy(frame);
+  if (client != Window->size()) Window->resize(client);
+  if (fitted.topLeft() != Window->pos()) Window->move(fitted.topLeft());
+}
+
+// Fits its window again whenever it is shown, and again once the window manager has framed
+// (or maximised) the windows just shown.
+class TFitOnShow : public QObject {
+public:
+  explicit TFitOnShow(QWidget* Window) : QObject(Window) { Window->installEventFilter(this); }
+
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Show) {
+      QPointer<QWidget> w = static_cast<QWidget*>(Watched);
+      // An MDI child waits until its MDI area has taken the size of the shown main window.
+      if (!qobject_cast<QMdiSubWindow*>(w)) FitNow(w);
+      for (int ms : {0, 250})
+        QTimer::singleShot(ms, this, [w] {
+          if (w && w->isVisible()) FitNow(w);
+        });
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void FitToScreen(QWidget* Window) {
+  if (!Window) return;
+  QWidget* target = Window;
+  for (QWidget* w = Window; w; w = w->parentWidget())
+    if (qobject_cast<QMdiSubWindow*>(w)) {
+      target = w;
+      break;
+    }
+  static const char* const kFitted = "vantorFitOnShow";
+  if (!target->property(kFitted).toBool()) {
+    target->setProperty(kFitted, true);
+    new TFitOnShow(target);
+  }
+  FitNow(target);
+}
+
+void SetBoundsFitted(QWidget* Window, const QRect& Bounds) {
+  if (!Window) return;
+  Window->move(Bounds.topLeft());
+  Window->resize(Bounds.size());
+  FitToScreen(Window);
 }
 
 QString ClipboardGetText() {

@@ -43,7 +43,25 @@ bool HasVertScrollBar(const QAbstractScrollArea* Control);
 // MDI children of a form holding an MDI area are kept inside that area.
 void CorrectFormPos(QWidget* Form, int Width, int Height);
 void CorrectFormPosToParent(QWidget* Form, const QWidget* Parent);
+// Fits Form inside the work area of the screen it opens on (FitToScreen).
 void CorrectFormPosToScreen(QWidget* Form);
+
+// Bounds moved, and shrunk where they are larger, so that they lie wholly inside Area; bounds
+// that fit come back unchanged.
+QRect FitRect(const QRect& Bounds, const QRect& Area);
+// The available geometry of the screen that holds most of Bounds; the primary screen's when
+// Bounds lies on no screen (a monitor that is gone).
+QRect AvailableAreaFor(const QRect& Bounds);
+// Keeps Window wholly where the user can reach it: a top-level window, frame included, inside
+// the available geometry of its screen; an MDI child inside its MDI area; any other child
+// inside its parent. Bounds that fit are kept. A minimum size larger than the area is lowered
+// to it, so such a window needs content that scrolls or shrinks. Done now and each time the
+// window is shown, since a top-level window only gets its frame on the screen. Maximised and
+// full-screen windows are left to the window manager.
+void FitToScreen(QWidget* Window);
+// FitToScreen of the window after it has been given Bounds (top-level windows: frame
+// position and client size, as move() and resize() take them).
+void SetBoundsFitted(QWidget* Window, const QRect& Bounds);
 
 // The clipboard's text, or "" when it holds none.
 QString ClipboardGetText();

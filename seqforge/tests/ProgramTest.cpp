@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "MainWindowEnv.h"
 #include "ProgramRun.h"
@@ -36,4 +37,153 @@ TEST(SeqforgeProgram, StartsAndClosesCleanlyOnSessionEnd) {
   EXPECT_NE(ini.find("UserEmail=lab@example.org"), std::string::npos) << ini;
   EXPECT_NE(ini.find("actToolbar=1"), std::string::npos) << ini;
   EXPECT_FALSE(fs::exists(home / "run/Corvo_v4.SingleInstance"));
+}
+
+TEST(SeqforgeProgram, AFirstStartInAFreshHomeFindsEverythingItLoads) {
+  testsupport::TempDir home;
+  fs::create_directories(home / "run");
+  fs::permissions(home / "run", fs::perms::owner_all);
+  fs::create_directories(home / "config");
+  testsupport::WriteAll(home / "config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+  QProcess p;
+  QProcessEnvironment env = testsupport::SessionEnv(home.path(), home.path());
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString((home / "run").string()));
+  // No settings file: the first start, which ends up waiting at the agreement.
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, SEQFORGE_EXE, {}, env, 3000));
+  const fs::path demo = home / "Documents/DNA Corvo demo samples";
+  EXPECT_TRUE(fs::exists(demo / "Sample1_F.scf"));
+  EXPECT_TRUE(fs::exists(demo / "README.md"));
+  // Nobody reads the agreement here: the program is stopped.
+  p.kill();
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const std::string err = p.readAllStandardError().toStdString();
+  for (const char* missing : {"does not exist", "No such file", "not found", "Cannot open", "cannot"})
+    EXPECT_EQ(err.find(missing), std::string::npos) << missing << "\n" << err;
+}
+
+namespace {
+
+// A session for the program: HOME with the runtime folder its single-instance socket needs, and,
+// unless FirstStart, a settings file (no first-run agreement) whose news check is done today.
+struct RSession {
+  testsupport::TempDir home;
+  QProcessEnvironment env;
+  explicit RSession(bool FirstStart, const std::string& MoreIni = "") {
+    fs::create_directories(home / "data/DNA Corvo");
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all);
+    if (!FirstStart)
+      testsupport::WriteAll(Ini(), "[MainWindow]\nUserEmail=lab@example.org\n[Updater]\nLastNewsCheck=" +
+                                       sftest::TodayIso() + "\n" + MoreIni);
+    env = testsupport::DrivenEnv(testsupport::SessionEnv(home.path(), home.path()));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString((home / "run").string()));
+  }
+  fs::path Ini() const { return home / "data/DNA Corvo/DNA Corvo.ini"; }
+  // What the main window's and the settings window's close work write.
+  void ExpectClosedCleanly() const {
+    const std::string ini = testsupport::ReadAll(Ini());
+    EXPECT_NE(ini.find("[FrmCorvo]"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("actToolbar=1"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[SettingsForm]"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[ProjManager]"), std::string::npos) << ini;
+    EXPECT_FALSE(fs::exists(home / "run/Corvo_v4.SingleInstance"));
+  }
+};
+
+}  // namespace
+
+// File > Exit, or the session's end, after other windows were opened and closed ends the process;
+// the settings window (whose close only minimises it) once kept the application's quit from
+// ending the loop.
+TEST(SeqforgeProgram, ExitOrSessionEndEndsTheProcessWhateverWindowsWereOpened) {
+  const std::string read = testsupport::TestDataFile("abif/contigs/Achl_ACHLO006-09_1_F.ab1");
+  struct RPath {
+    const char* What;
+    bool ContigWindow;  // a read on the command line opens one
+    std::vector<std::string> Steps;
+  };
+  const RPath paths[] = {
+      {"settings, OK", false, {"key Ctrl+T", "wait FrmSettings", "click btnOk"}},
+      {"settings left open", false, {"key Ctrl+T", "wait FrmSettings"}},
+      {"tools, information window, settings", false,
+       {"trigger actRCtool", "trigger actReplicator", "trigger actGbk2Fasta", "trigger actShowIUPAC",
+        "trigger actProjMan", "trigger actSysInfo", "trigger actShowTasks", "key Ctrl+T", "wait FrmSettings",
+        "click btnOk", "trigger actCloseAll"}},
+      {"contig window, settings", true,
+       {"wait TFrmGrid", "key Ctrl+T", "wait FrmSettings", "click btnOk", "trigger actCloseAll"}},
+  };
+  for (const RPath& path : paths)
+    for (const bool bySignal : {false, true}) {
+      SCOPED_TRACE(std::string(path.What) + (bySignal ? ", session end" : ", File > Exit"));
+      if (path.ContigWindow && read.empty()) continue;  // shared test data absent
+      RSession s(false);
+      QProcess p;
+      const QStringList args = path.ContigWindow ? QStringList{QString::fromStdString(read)} : QStringList{};
+      ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, SEQFORGE_EXE, args, s.env, 500));
+      DRIVE(p, "wait FrmCorvo");
+      for (const std::string& step : path.Steps) DRIVE(p, step);
+      std::string err;
+      if (bySignal) {
+        ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
+      } else {
+        DRIVE(p, "trigger actExit");
+        ASSERT_NO_FATAL_FAILURE(testsupport::WaitEnded(p, err));
+      }
+      s.ExpectClosedCleanly();
+    }
+}
+
+// The session ends while a modal box or dialog is open: it is closed as its Cancel would, then the
+// main window closes the normal way.
+TEST(SeqforgeProgram, SessionEndClosesTheOpenBoxOrDialogFirst) {
+  struct RCase {
+    const char* What;
+    bool FirstStart;
+    std::vector<std::string> Steps;
+    const char* Modal;
+  };
+  const RCase cases[] = {
+      {"first-start agreement", true, {}, "TfrmAgreement"},
+      {"open dialog", false, {"wait FrmCorvo", "key Ctrl+O"}, "QFileDialog"},
+      {"settings window, then the open dialog", false,
+       {"wait FrmCorvo", "key Ctrl+T", "wait FrmSettings", "trigger actLoadProj"}, "QFileDialog"},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    RSession s(c.FirstStart);
+    QProcess p;
+    ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, SEQFORGE_EXE, {}, s.env, 500));
+    for (const std::string& step : c.Steps) DRIVE(p, step);
+    const std::string modal = testsupport::Drive(p, "wait modal");
+    EXPECT_NE(modal.find(c.Modal), std::string::npos) << modal;
+    std::string err;
+    ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
+    s.ExpectClosedCleanly();
+  }
+}
+
+// The session ends during a batch: the batch stops as Escape stops it, then the program closes.
+TEST(SeqforgeProgram, SessionEndDuringABatchStopsItAndCloses) {
+  REQUIRE_TESTDATA(pairF, "abif/contigs/Achl_ACHLO006-09_1_F.ab1");
+  REQUIRE_TESTDATA(pairR, "abif/contigs/Achl_ACHLO006-09_2_R.ab1");
+  testsupport::TempDir work;
+  const int kSets = 60;
+  for (int i = 0; i < kSets; ++i) {
+    const fs::path sub = work / ("set" + std::to_string(100 + i));
+    fs::create_directories(sub);
+    fs::copy_file(pairF, sub / "a_F.ab1");
+    fs::copy_file(pairR, sub / "a_R.ab1");
+  }
+  RSession s(false, "[ProjManager]\nLast Folder=" + work.str() + "\n");
+  QProcess p;
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, SEQFORGE_EXE, {}, s.env, 500));
+  DRIVE(p, "wait FrmCorvo");
+  DRIVE(p, "trigger actBatchFolders");
+  DRIVE(p, "wait title: of " + std::to_string(kSets));  // "Subfolder n of 60" in the caption
+  std::string err;
+  ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
+  s.ExpectClosedCleanly();
+  int projects = 0;
+  for (const auto& e : fs::recursive_directory_iterator(work.path())) projects += e.path().extension() == ".CorvoProj";
+  EXPECT_LT(projects, kSets) << "the batch ran to its end";
 }

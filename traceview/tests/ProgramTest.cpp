@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ProgramRun.h"
 #include "TestData.h"
@@ -31,4 +32,59 @@ TEST(TraceviewProgram, OpensTheFolderOfItsArgumentAndClosesCleanly) {
   const std::string ini = testsupport::ReadAll(home / "data/Traceview/Traceview.ini");
   EXPECT_NE(ini.find("Last Folder=" + folder.string() + "/"), std::string::npos) << ini;
   EXPECT_NE(ini.find("[WindowState]"), std::string::npos) << ini;
+}
+
+TEST(TraceviewProgram, WithoutAFolderItOpensTheDemoChromatogramsOfItsSystemFolder) {
+  testsupport::TempDir home;
+  fs::create_directories(home / "data/Traceview");
+  testsupport::WriteAll(home / "data/Traceview/Traceview.ini", "[User]\nLast Folder=\n");
+  const fs::path samples = fs::path(TRACEVIEW_EXE).parent_path() / "system/Samples";
+  ASSERT_TRUE(fs::exists(samples / "Sample1_F.scf"));
+
+  QProcess p;
+  ASSERT_NO_FATAL_FAILURE(
+      testsupport::StartProgram(p, TRACEVIEW_EXE, {}, testsupport::SessionEnv(home.path(), home.path())));
+  std::string err;
+  ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
+  const std::string ini = testsupport::ReadAll(home / "data/Traceview/Traceview.ini");
+  EXPECT_NE(ini.find("Last Folder=" + samples.string() + "/"), std::string::npos) << ini;
+}
+
+// The session ends while a box or dialog is open or a folder is loading: the box is closed as its
+// close would, the load stops, and the window closes the normal way, writing its settings.
+TEST(TraceviewProgram, SessionEndClosesBoxesAndStopsAFolderLoad) {
+  REQUIRE_TESTDATA(contigs, "abif/contigs");
+  struct RCase {
+    const char* What;
+    bool FirstStart;
+    int Copies;  // of every read of abif/contigs in the folder opened
+    std::vector<std::string> Steps;
+  };
+  const RCase cases[] = {
+      {"first-start box", true, 1, {"wait modal"}},
+      {"About box", false, 1, {"wait MainForm", "key Ctrl+I", "wait modal"}},
+      {"folder load", false, 30, {"wait title:Loading folder..."}},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    testsupport::TempDir home;
+    const fs::path folder = home / "reads";
+    fs::create_directories(folder);
+    for (int i = 0; i < c.Copies; ++i)
+      for (const auto& e : fs::directory_iterator(contigs))
+        fs::copy_file(e.path(), folder / (std::to_string(i) + "_" + e.path().filename().string()));
+    fs::create_directories(home / "data/Traceview");
+    if (!c.FirstStart) testsupport::WriteAll(home / "data/Traceview/Traceview.ini", "[User]\nLast Folder=\n");
+
+    QProcess p;
+    const QProcessEnvironment env = testsupport::DrivenEnv(testsupport::SessionEnv(home.path(), home.path()));
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::StartProgram(p, TRACEVIEW_EXE, QStringList{QString::fromStdString(folder.string())}, env, 300));
+    for (const std::string& step : c.Steps) DRIVE(p, step);
+    std::string err;
+    ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
+    const std::string ini = testsupport::ReadAll(home / "data/Traceview/Traceview.ini");
+    EXPECT_NE(ini.find("Last Folder=" + folder.string() + "/"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[WindowState]"), std::string::npos) << ini;
+  }
 }

@@ -1,5 +1,9 @@
 #include "AtomicFile.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -28,4 +32,139 @@ TEST(AtomicFile, FailureKeepsTheOriginal) {
   std::string error;
   EXPECT_FALSE(vantor::WriteFileAtomic((dir / "missing" / "f").string(), "x", &error));
   EXPECT_FALSE(error.empty());
+}
+
+// ---- what the user had stays as it was: links, read-only files, owners and modes
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct stat StatOf(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+  return st;
+}
+
+size_t EntriesIn(const fs::path& dir) { return std::distance(fs::directory_iterator(dir), {}); }
+
+}  // namespace
+
+TEST(AtomicFile, SavingThroughLinksWritesTheFinalTargetAndKeepsTheLinks) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "repo" / "seqs");
+  fs::create_directories(dir / "work");
+  const auto real = dir / "repo" / "seqs" / "a.fasta";
+  testsupport::WriteAll(real, ">old\nAC\n");
+  // work/a.fasta -> ../repo/link.fasta (relative) -> <abs>/repo/seqs/a.fasta
+  fs::create_symlink(real, dir / "repo" / "link.fasta");
+  fs::create_symlink("../repo/link.fasta", dir / "work" / "a.fasta");
+  for (const bool sync : {true, false}) {
+    const std::string text = sync ? ">new\nGT\n" : ">unsynced\nTT\n";
+    std::string error;
+    ASSERT_TRUE(vantor::WriteFileAtomic((dir / "work" / "a.fasta").string(), text, &error, sync)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "work" / "a.fasta"));
+    EXPECT_TRUE(fs::is_symlink(dir / "repo" / "link.fasta"));
+    EXPECT_EQ(fs::read_symlink(dir / "work" / "a.fasta"), "../repo/link.fasta");
+    EXPECT_EQ(testsupport::ReadAll(real), text);
+    EXPECT_EQ(EntriesIn(dir / "work"), 1u);
+    EXPECT_EQ(EntriesIn(dir / "repo" / "seqs"), 1u);  // the temporary file was beside the target
+  }
+  ASSERT_TRUE(vantor::SyncFile((dir / "work" / "a.fasta").string()));
+}
+
+TEST(AtomicFile, DanglingLinkCreatesItsTargetAndALoopIsRefused) {
+  testsupport::TempDir dir;
+  fs::create_symlink("made.ini", dir / "settings.ini");
+  ASSERT_TRUE(vantor::WriteFileAtomic((dir / "settings.ini").string(), "[S]\n"));
+  EXPECT_TRUE(fs::is_symlink(dir / "settings.ini"));
+  EXPECT_EQ(testsupport::ReadAll(dir / "made.ini"), "[S]\n");
+
+  fs::create_symlink("b", dir / "a");
+  fs::create_symlink("a", dir / "b");
+  std::string error;
+  EXPECT_FALSE(vantor::WriteFileAtomic((dir / "a").string(), "x", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_symlink(dir / "a"));
+  EXPECT_EQ(EntriesIn(dir.path()), 4u);
+}
+
+TEST(AtomicFile, ReadOnlyFileIsRefusedAlsoForRoot) {
+  testsupport::TempDir dir;
+  const auto file = dir / "project.CorvoProj";
+  testsupport::WriteAll(file, "the user's data");
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  fs::create_symlink("project.CorvoProj", dir / "link.CorvoProj");
+  for (const auto& path : {file, dir / "link.CorvoProj"}) {
+    std::string error;
+    EXPECT_FALSE(vantor::WriteFileAtomic(path.string(), "replaced", &error)) << path;
+    EXPECT_NE(error.find("Cannot replace"), std::string::npos) << error;
+  }
+  EXPECT_EQ(testsupport::ReadAll(file), "the user's data");
+  EXPECT_EQ(StatOf(file).st_mode & 07777, 0444u);
+  EXPECT_EQ(EntriesIn(dir.path()), 2u);
+  EXPECT_TRUE(vantor::IsReadOnlyFile(file.string()));
+  // Group and others without write access do not make a file read-only for its owner.
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  EXPECT_FALSE(vantor::IsReadOnlyFile(file.string()));
+  EXPECT_TRUE(vantor::WriteFileAtomic(file.string(), "replaced"));
+  EXPECT_EQ(testsupport::ReadAll(file), "replaced");
+}
+
+TEST(AtomicFile, FileOfAnotherUserIsRefusedWhereTheFolderAllowsTheRename) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+  testsupport::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const auto file = dir / "root.txt";
+  testsupport::WriteAll(file, "root's");
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  // A child that is user "nobody" tries to save over root's file in a folder open to all.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    std::string error;
+    const bool wrote = vantor::WriteFileAtomic(file.string(), "nobody's", &error);
+    ::_exit(wrote ? 1 : (error.find("Permission denied") != std::string::npos ? 0 : 2));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testsupport::ReadAll(file), "root's");
+  EXPECT_EQ(StatOf(file).st_uid, 0u);
+  EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
+TEST(AtomicFile, ReplacedFileKeepsItsModeOwnerAndGroup) {
+  testsupport::TempDir dir;
+  struct Case {
+    mode_t mode;
+    bool otherOwner;
+  };
+  // 0666 and 02775 show that neither the umask nor a change of owner trims the mode.
+  const Case cases[] = {{0600, false}, {0666, false}, {02775, false}, {0640, true}, {0666, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    if (c.otherOwner && ::geteuid() != 0) continue;  // only root may hand a file to another user
+    const auto file = dir / ("f" + std::to_string(n++));
+    testsupport::WriteAll(file, "old");
+    if (c.otherOwner) {
+      ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    const struct stat before = StatOf(file);
+    std::string error;
+    ASSERT_TRUE(vantor::WriteFileAtomic(file.string(), "new", &error)) << error;
+    const struct stat after = StatOf(file);
+    EXPECT_NE(after.st_ino, before.st_ino);  // really replaced, not rewritten in place
+    EXPECT_EQ(after.st_mode & 07777, c.mode) << std::oct << c.mode;
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(testsupport::ReadAll(file), "new");
+  }
+  // A new file is an ordinary file of this process.
+  ASSERT_TRUE(vantor::WriteFileAtomic((dir / "new").string(), "x"));
+  EXPECT_EQ(StatOf(dir / "new").st_uid, ::geteuid());
+  EXPECT_EQ(StatOf(dir / "new").st_mode & 0700, 0600u);
 }

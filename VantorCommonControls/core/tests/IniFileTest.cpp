@@ -221,4 +221,26 @@ TEST_F(SettingsFile, DatesInOneFormatWhateverTheText) {
   }
 }
 
+TEST(TIniFile, LinkedSettingsStayLinkedAndReadOnlySettingsAreLeftSilently) {
+  TempDir dir;
+  iotest::MessageCatcher msgs;
+  std::filesystem::create_directories(dir / "dotfiles");
+  WriteAll(dir / "dotfiles" / "real.ini", "[S]\nA=1\n");
+  std::filesystem::create_symlink("dotfiles/real.ini", dir / "app.ini");
+  {
+    TIniFile ini((dir / "app.ini").string());
+    EXPECT_TRUE(ini.WriteString("S", "B", "2"));
+    EXPECT_TRUE(ini.WriteString("S", "C", "3"));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "app.ini"));
+  EXPECT_EQ(ReadAll(dir / "dotfiles" / "real.ini"), "[S]\nA=1\nB=2\nC=3\n");
+
+  ASSERT_EQ(::chmod((dir / "dotfiles" / "real.ini").c_str(), 0444), 0);
+  TIniFile ini((dir / "app.ini").string());
+  EXPECT_FALSE(ini.WriteString("S", "D", "4"));
+  EXPECT_TRUE(ini.WriteFailed());
+  EXPECT_EQ(ReadAll(dir / "dotfiles" / "real.ini"), "[S]\nA=1\nB=2\nC=3\n");
+  EXPECT_TRUE(msgs.Shown.empty());
+}
+
 }  // namespace

@@ -270,6 +270,23 @@ TEST(Files, CanWriteToLeavesNothingBehind) {
   }
 }
 
+TEST(Files, CanWriteToRefusesAReadOnlyFileAlsoToRoot) {
+  testsupport::TempDir dir;
+  iotest::MessageCatcher msgs;
+  const std::string file = dir.str() + "locked.fasta";
+  WriteAll(file, ">a\nAC\n");
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  EXPECT_FALSE(CanWriteTo(file));
+  EXPECT_FALSE(CanWriteToMsg(file));
+  ASSERT_EQ(msgs.Shown.size(), 1u);
+  EXPECT_EQ(msgs.Shown[0].second, CannotWriteMessage(file));
+  // Saving it is refused the same way, and the text the user had stays.
+  EXPECT_FALSE(StringToFile(file, ">b\nGG\n", 1, false));
+  EXPECT_EQ(testsupport::ReadAll(file), ">a\nAC\n");
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  EXPECT_TRUE(CanWriteTo(file));
+}
+
 TEST(Drives, LettersAndFreeSpace) {
   EXPECT_EQ(DriveLetterToNumber('c'), 3);
   EXPECT_EQ(DriveLetterToNumber('A'), 1);

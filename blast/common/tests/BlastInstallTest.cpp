@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -118,14 +119,41 @@ TEST_F(BlastInstallTest, ArchivesAndPathInstallationsNewestByKey) {
   EXPECT_EQ(DefaultBlastFolder(), dir.str() + "opt/ncbi-blast-2.14.0+/");
 }
 
-TEST_F(BlastInstallTest, FindsDebiansPackage) {
+TEST_F(BlastInstallTest, DebiansPackageIsNoInstallationOfTheUsers) {
   const std::string blastn = vantor::FindProgram("/usr/bin/blastn");
   if (blastn.empty()) GTEST_SKIP() << "ncbi-blast+ is not installed";
   Set("PATH", "/usr/bin:/bin");
-  EXPECT_EQ(GetBlastInstallPath(), "/usr/");
-  const std::string key = NewestBlastKey();
-  EXPECT_EQ(key.rfind("blast-2.", 0), 0u) << key;
-  EXPECT_EQ(key.back(), '+') << key;
+  // Its folder would be /usr/ and the databases /usr/DB/: the per-user folders instead.
+  EXPECT_EQ(GetBlastInstallPath(), "");
+  EXPECT_EQ(NewestBlastKey(), "");
+  EXPECT_EQ(DefaultBlastFolder(), dir.str() + "home/Blast/");
 }
 
 }  // namespace
+
+TEST_F(BlastInstallTest, APackageManagedOrUnwritablePrefixIsNoInstallationOfTheUsers) {
+  // Debian's package puts blastn in /usr/bin: the folder would be /usr/ and the databases /usr/DB/.
+  const std::string usrBin = FakeInstall(dir.str() + "usr", "2.12.0+");
+  Set("PATH", usrBin);
+  ASSERT_EQ(GetBlastInstallPath(), dir.str() + "usr/") << "a prefix of the user's counts";
+  OverrideSystemPrefixesForTesting(std::vector<std::string>{dir.str() + "usr/"});
+  struct RRestore {
+    ~RRestore() { OverrideSystemPrefixesForTesting(std::nullopt); }
+  } restore;
+  EXPECT_TRUE(BlastInstallations().empty());
+  EXPECT_EQ(GetBlastInstallPath(), "");
+  EXPECT_EQ(DefaultBlastFolder(), dir.str() + "home/Blast/");
+  // An archive unpacked there is the user's own and still counts.
+  FakeInstall(dir.str() + "opt/ncbi-blast-2.10.1+", "2.10.1+");
+  EXPECT_EQ(GetBlastInstallPath(), dir.str() + "opt/ncbi-blast-2.10.1+/");
+  fs::remove_all(dir / "opt/ncbi-blast-2.10.1+");
+
+  // The same for any prefix the user cannot write (an administrator can write everywhere).
+  OverrideSystemPrefixesForTesting(std::nullopt);
+  ::chmod((dir.str() + "usr").c_str(), 0555);
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(BlastInstallations().empty());
+    EXPECT_EQ(DefaultBlastFolder(), dir.str() + "home/Blast/");
+  }
+  ::chmod((dir.str() + "usr").c_str(), 0755);
+}

@@ -295,6 +295,7 @@ bool TFtpClient::Perform(RCall& Call) {
   FAbortRequested = false;
   FNotFound = false;
   FAborted = false;
+  FRestRefused = false;
   FErrorBuffer[0] = 0;
   const CURLcode rc = curl_easy_perform(FCurl);
   FBusy = false;
@@ -302,6 +303,7 @@ bool TFtpClient::Perform(RCall& Call) {
   if (rc != CURLE_OK) {
     FAborted = rc == CURLE_ABORTED_BY_CALLBACK && Call.HandlerError.empty();
     FNotFound = rc == CURLE_REMOTE_FILE_NOT_FOUND;
+    FRestRefused = rc == CURLE_FTP_COULDNT_USE_REST;
     if (!Call.HandlerError.empty()) FLastError = "Transfer ended by a failure of its handler: " + Call.HandlerError;
     else if (FAborted) FLastError = "Transfer aborted.";
     else if (Call.TooBig) FLastError = "The file is larger than expected.";
@@ -439,6 +441,9 @@ bool TFtpClient::Get(const std::string& RemoteName, const std::string& LocalFile
     if (ok) FLastError = "Cannot write " + LocalFile;
     ok = false;
   }
+  // A file the server refused (550) or never sent a byte of is no partial download.
+  if (!ok && ::stat(LocalFile.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+    std::remove(LocalFile.c_str());
   if (OnWorkEnd) OnWorkEnd(this);
   return ok;
 }

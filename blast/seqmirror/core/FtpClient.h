@@ -80,7 +80,7 @@ public:
   bool List(std::vector<RFtpEntry>& Entries);
   // RemoteName of the current folder into LocalFile; with Resume an existing LocalFile is
   // continued from its end, unless the server cannot resume: then it is downloaded anew. The
-  // work events report the bytes of the file so far.
+  // work events report the bytes of the file so far. A failed transfer leaves no empty file.
   bool Get(const std::string& RemoteName, const std::string& LocalFile, bool Resume);
   // A small file of the current folder into memory (at most MaxBytes).
   bool GetText(const std::string& RemoteName, std::string& Text, size_t MaxBytes = 65536);
@@ -94,6 +94,8 @@ public:
   bool LastWasNotFound() const { return FNotFound; }
   // The last failure was an Abort.
   bool LastWasAborted() const { return FAborted; }
+  // The last failure was the server refusing to restart a transfer (REST) it had announced.
+  bool LastWasRestRefused() const { return FRestRefused; }
 
 private:
   struct RCall;
@@ -114,6 +116,7 @@ private:
   bool FCanResume = false;
   bool FNotFound = false;
   bool FAborted = false;
+  bool FRestRefused = false;
   std::string FDir = "/";
   std::string FLastError;
   std::string FResponses;

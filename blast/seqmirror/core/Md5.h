@@ -1,25 +1,27 @@
 #pragma once
 // MD5 digests, to check downloaded volumes against the checksum files the server publishes.
-#include <cstdint>
+// The digest itself is OpenSSL's (libcrypto, EVP interface).
+#include <cstddef>
 #include <string>
 
 #include "SeqmirrorRoutines.h"
+
+struct evp_md_ctx_st;
 
 namespace seqmirror {
 
 class TMd5 {
 public:
   TMd5();
+  ~TMd5();
+  TMd5(const TMd5&) = delete;
+  TMd5& operator=(const TMd5&) = delete;
   void Update(const void* Data, size_t Count);
   // The digest as 32 lower-case hex digits; the object is spent afterwards.
   std::string HexDigest();
 
 private:
-  void Block(const uint8_t* p);
-  uint32_t FState[4];
-  uint64_t FLength = 0;
-  uint8_t FBuffer[64];
-  size_t FFill = 0;
+  evp_md_ctx_st* FCtx;
 };
 
 std::string Md5Hex(const std::string& Data);

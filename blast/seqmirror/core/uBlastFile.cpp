@@ -1,5 +1,8 @@
 #include "uBlastFile.h"
 
+#include <cstdio>
+
+#include "SeqmirrorRoutines.h"
 #include "StreamBuff.h"
 #include "VantorAssert.h"
 #include "VantorLog.h"
@@ -28,6 +31,9 @@ TPiece* TBlastFile::NewPiece() {
   auto piece = std::make_unique<TPiece>();
   piece->Log = Log;
   piece->FTP = FTP;
+  piece->OnStateChange = [this](TPiece*) {
+    if (Parent) Parent->StateChanged(this);
+  };
   if (Parent) {
     piece->TempFolder = FolderPath(Parent->TempFolder());
     piece->BlastDBFolder = FolderPath(Parent->BlastDBFolder());
@@ -36,7 +42,14 @@ TPiece* TBlastFile::NewPiece() {
   return FPieces.back().get();
 }
 
+void TBlastFile::DeletePartialFiles() const {
+  for (const auto& p : FPieces)
+    // Names may come from a resume-data file: only plain names inside the temp folder.
+    if (!p->TempFolder.empty() && IsSafeRemoteName(p->Name)) std::remove((p->TempFolder + p->Name).c_str());
+}
+
 void TBlastFile::BuildPieces() {
+  DeletePartialFiles();
   ClearPieces();
   VASSERT(Parent);
   const std::vector<RFtpEntry>& listing = Parent->Listing();
@@ -88,7 +101,7 @@ bool TBlastFile::Partial() const {
 
 int64_t TBlastFile::TotalSize() const {
   int64_t total = 0;
-  for (const auto& p : FPieces) total += p->Size;
+  for (const auto& p : FPieces) total = AddSizes(total, p->Size);
   return total;
 }
 

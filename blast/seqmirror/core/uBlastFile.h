@@ -32,7 +32,10 @@ public:
   // A new volume bound to this database's log and client and to the owner's folders.
   TPiece* NewPiece();
   // Replaces the volumes by the entries of the owner's listing whose name begins with Name.
+  // The partial downloads of the old volumes go: a new volume must not resume onto them.
   void BuildPieces();
+  // Deletes what the volumes left in the temp folder (unfinished downloads).
+  void DeletePartialFiles() const;
   // Downloads the volumes not yet complete, in order; false at the first failure or abort.
   bool DownloadPieces();
 

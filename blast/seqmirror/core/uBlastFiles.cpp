@@ -139,6 +139,7 @@ bool TBlastFiles::CheckForUpdates() {
       for (int i = 0; i < db->Count(); ++i) db->Pieces(i)->HasChecksum = ListHasChecksum(db->Pieces(i)->Name);
     }
   }
+  StateChanged(nullptr);
   return true;
 }
 
@@ -154,6 +155,7 @@ bool TBlastFiles::DownloadAllDataBases() {
     }
     CurDBFile = db;
     if (!db->GetIt || db->Complete()) continue;
+    if (OnDBChange) OnDBChange(db);  // its row shows the work begun
     VASSERT(FSavedEvent);
     FTP->OnWork = FSavedEvent;
     if (!db->DownloadPieces()) {
@@ -163,6 +165,7 @@ bool TBlastFiles::DownloadAllDataBases() {
     if (OnDBComplete) OnDBComplete(db);
   }
   CurDBFile = nullptr;
+  StateChanged(nullptr);
   return ok;
 }
 
@@ -180,7 +183,7 @@ int TBlastFiles::TotalSelected() const {
 int64_t TBlastFiles::TotalSize() const {
   int64_t total = 0;
   for (const auto& db : FItems)
-    if (db->GetIt) total += db->TotalSize();
+    if (db->GetIt) total = AddSizes(total, db->TotalSize());
   return total;
 }
 
@@ -188,9 +191,30 @@ int64_t TBlastFiles::CurrentPieceSize() const {
   return CurDBFile && CurDBFile->CurPiece ? CurDBFile->CurPiece->Size : 0;
 }
 
+void TBlastFiles::StateChanged(TBlastFile* DB) {
+  if (OnDBChange) OnDBChange(DB);
+  // An empty list (a resume file that could not be read) never replaces the file.
+  if (AutoSaveFile.empty() || FItems.empty()) return;
+  std::string why;
+  if (WriteState(AutoSaveFile, why)) {
+    FAutoSaveFailed = false;
+  } else if (!FAutoSaveFailed) {
+    // Once until a save works again: the run goes on, the log must not fill up.
+    FAutoSaveFailed = true;
+    if (Log) Log->AddError(why);
+  }
+}
+
 bool TBlastFiles::SaveToFile(const std::string& FileName) {
+  std::string why;
+  if (WriteState(FileName, why)) return true;
+  vantor::ShowUserMessage(vantor::TMsgKind::mkError, why);
+  return false;
+}
+
+bool TBlastFiles::WriteState(const std::string& FileName, std::string& Why) const {
   if (IsFileLockedRW(FileName)) {
-    vantor::ShowUserMessage(vantor::TMsgKind::mkError, "File is locked! " + FileName);
+    Why = "File is locked! " + FileName;
     return false;
   }
   const std::string tmp = FileName + ".tmp" + std::to_string(::getpid());
@@ -207,8 +231,7 @@ bool TBlastFiles::SaveToFile(const std::string& FileName) {
       throw std::runtime_error(std::string("Cannot rename: ") + std::strerror(errno));
   } catch (const std::exception& e) {
     std::remove(tmp.c_str());
-    vantor::ShowUserMessage(vantor::TMsgKind::mkError,
-                            "Cannot save the download state to " + FileName + "CRLF" + e.what());
+    Why = "Cannot save the download state to " + FileName + ": " + e.what();
     return false;
   }
   return true;

@@ -28,6 +28,15 @@ public:
   std::function<void(TBlastFile* DB)> OnDBComplete;
   // The client's progress handler, put aside while listings are read.
   TFtpClient::TWorkEvent FSavedEvent;
+  // Called when the work on a database begins and whenever its state changes; nullptr when
+  // several databases may have changed.
+  std::function<void(TBlastFile* DB)> OnDBChange;
+  // When set, the state is also saved there at every change (marks, a volume downloaded,
+  // unpacked or found outdated, the end of a run), so a crash loses at most the transfer in
+  // flight. Failures go to the log.
+  std::string AutoSaveFile;
+  // A database's state changed (nullptr: several): OnDBChange, then the save to AutoSaveFile.
+  void StateChanged(TBlastFile* DB);
 
   const std::string& TempFolder() const { return FTempFolder; }
   const std::string& BlastDBFolder() const { return FBlastDBFolder; }
@@ -64,7 +73,11 @@ public:
   void LoadFromFile(const std::string& FileName);
 
 private:
+  // Writes the file through a temporary one; false with the reason.
+  bool WriteState(const std::string& FileName, std::string& Why) const;
+
   std::vector<std::unique_ptr<TBlastFile>> FItems;
+  bool FAutoSaveFailed = false;
   std::vector<RFtpEntry> FListing;
   std::set<std::string> FChecksums;
   std::string FTempFolder;

@@ -60,6 +60,10 @@ void TPiece::Pump() const {
   if (FTP && FTP->ProcessMessages) FTP->ProcessMessages();
 }
 
+void TPiece::StateChanged() {
+  if (OnStateChange) OnStateChange(this);
+}
+
 bool TPiece::DownloadPiece() {
   VASSERT(!BlastDBFolder.empty());
   VASSERT(Log && FTP);
@@ -81,7 +85,14 @@ bool TPiece::DownloadPiece() {
   }
   if (!FTP->CanResume() && FileExists(local) && GetFileSize(local) > 0)
     Log->AddHint("The server cannot resume downloads; " + Name + " is downloaded from the start.");
-  if (!FTP->Get(Name, local, true)) {
+  bool got = FTP->Get(Name, local, true);
+  if (!got && FTP->LastWasRestRefused()) {
+    // It announced resuming but refuses it: asking again would block this volume at every run.
+    Log->AddWarn("The server refused to resume " + Name + "; it is downloaded from the start.");
+    DeleteQuietly(local);
+    got = FTP->Get(Name, local, false);
+  }
+  if (!got) {
     if (FTP->LastWasAborted()) Log->AddWarn("Transfer of " + Name + " stopped.");
     else Log->AddError(FTP->LastError());
     return false;
@@ -89,8 +100,12 @@ bool TPiece::DownloadPiece() {
   if (!FileExists(local) || GetFileSize(local) != Size) return false;  // stays for the next resume
   if (!VerifyChecksum(local)) return false;
   DateOffline = NowAsDays();
+  StateChanged();
   const bool ok = Unpack();
-  if (ok) Complete = true;
+  if (ok) {
+    Complete = true;
+    StateChanged();
+  }
   return ok;
 }
 
@@ -219,6 +234,16 @@ void TPiece::ReadFromStream(TReadCachedStream& DiskStream) {
   Unpacked = m.ReadBoolean();
   DateOffline = m.ReadDate();
   // Two reserved Booleans and 60 reserved bytes follow; a later version may add more.
+  if (Size < 0 || Size > kMaxPieceSize) {
+    // A damaged size would make every sum and free-space test over it wrong: the volume starts
+    // again as new, and the next listing gives its real size.
+    if (Log) Log->AddWarn("Resume data: volume " + Name + " has an impossible size (" + std::to_string(Size) +
+                          "); it will be downloaded again.");
+    Size = 0;
+    Complete = false;
+    Unpacked = false;
+    DateOffline = 0;
+  }
 }
 
 }  // namespace seqmirror

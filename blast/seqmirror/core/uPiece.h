@@ -2,6 +2,7 @@
 // One volume of a BLAST database: a compressed archive on the server (a name ending in
 // tar.gz), how far it was downloaded and unpacked, and the work of fetching and unpacking it.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +23,14 @@ public:
 inline constexpr int64_t kLongDownloadSize = 52428800;  // 50 MiB: "This may take a while."
 inline constexpr int64_t kLongUnpackSize = 31457280;    // 30 MiB
 inline constexpr double kUnpackSpaceFactor = 2.7;       // free space needed per byte of volume
+// Largest volume size the resume data may hold (1 PiB); anything outside 0..this is damage.
+inline constexpr int64_t kMaxPieceSize = int64_t(1) << 50;
+
+// A + B, held at the largest 64-bit value instead of overflowing.
+inline int64_t AddSizes(int64_t A, int64_t B) {
+  int64_t sum = 0;
+  return __builtin_add_overflow(A, B, &sum) ? (B < 0 ? INT64_MIN : INT64_MAX) : sum;
+}
 
 class TPiece {
 public:
@@ -39,6 +48,8 @@ public:
   bool HasChecksum = false;
   TRamLog* Log = nullptr;    // not owned
   TFtpClient* FTP = nullptr; // not owned
+  // Called when what the resume-data file keeps of it changed (downloaded, then complete).
+  std::function<void(TPiece* Sender)> OnStateChange;
 
   // Fetches the volume into the temp folder (continuing a partial file), checks size and
   // checksum, then unpacks it. True when it is complete.
@@ -58,6 +69,7 @@ private:
   bool RunStep(const std::string& Archive, const std::string& LogFile, const std::string& OutFolder,
                const std::string& StartError, bool& LogOk);
   void Pump() const;
+  void StateChanged();
 };
 
 // Block helpers shared by the records: a 32-bit length and exactly that many bytes.

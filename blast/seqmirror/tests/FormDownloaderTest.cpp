@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -45,6 +46,25 @@ bool WaitUntil(const std::function<bool()>& Done, int Ms = 60000) {
 }
 
 bool Has(const std::string& Text, const std::string& Sub) { return Text.find(Sub) != std::string::npos; }
+
+// Reports the regions a widget paints.
+class TPaintWatch : public QObject {
+public:
+  std::function<void(const QRegion&)> OnPaint;
+
+protected:
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint && OnPaint) OnPaint(static_cast<QPaintEvent*>(Event)->region());
+    return false;
+  }
+};
+
+// Text of the pseudo-random kind that gzip cannot shrink much.
+std::string BigText(const std::string& Word) {
+  std::string big;
+  for (int i = 0; big.size() < 300000; ++i) big += Word + " " + std::to_string(i * 7919 % 100003) + "\n";
+  return big;
+}
 
 int RowOf(TfrmDownloader& F, const std::string& Name) {
   for (int i = 0; i < F.BlastDownloader()->Count(); ++i)
@@ -431,10 +451,13 @@ TEST_F(DownloaderWindow, ClearDownloadInfoRebuildsTheRowsVolumes) {
   // A right-click on the row brings the pop-up, where the user picks "Clear download info".
   emit f.Grid->customContextMenuRequested(f.Grid->viewport()->mapTo(f.Grid, f.Grid->CellRect(1, nt).center()));
   EXPECT_EQ(f.Grid->Row(), nt);
+  // A partial download of the old volume must not begin the rebuilt one.
+  testsupport::WriteAll(TempFolder() / "nt.01.tar.gz", "old bytes");
   f.actClearInfo->trigger();
   EXPECT_EQ(f.BlastDownloader()->Items(nt - 1)->DownloadedPieces(), 0);
   EXPECT_EQ(f.CellText(5, nt), "0/2");
   EXPECT_EQ(f.CellText(4, nt), "Never");
+  EXPECT_FALSE(fs::exists(TempFolder() / "nt.01.tar.gz"));
 }
 
 TEST_F(DownloaderWindow, ClearDownloadInfoKeepsTheProgressWhenTheUpdateCheckFails) {
@@ -479,4 +502,107 @@ TEST_F(DownloaderWindow, StartWithLoginFollowsTheCheckBox) {
   EXPECT_TRUE(fs::exists(entry));
   QTest::mouseClick(f.chkAutoRun, Qt::LeftButton);
   EXPECT_FALSE(fs::exists(entry));
+}
+
+TEST_F(DownloaderWindow, MarksAndFinishedVolumesReachTheResumeFileAtOnceSoAKilledRunGoesOn) {
+  REQUIRE_SERVER();
+  const std::string big = BigText("nt");
+  ncbi.AddVolume("nt.01.tar.gz", {{"nt.01.nsq", big}});
+  WriteIni();
+  TfrmDownloader& f = Open();
+  // What the file holds while the second volume comes in is what a kill would leave.
+  const fs::path atKill = home.path() / "at the kill.bin";
+  auto onWork = f.FTP().OnWork;
+  f.FTP().OnWork = [&](TFtpClient* c, int64_t n) {
+    onWork(c, n);
+    const TBlastFile* db = f.BlastDownloader()->CurDBFile;
+    if (n > 0 && db && db->CurPiece && db->CurPiece->Name == "nt.01.tar.gz" && !fs::exists(atKill))
+      fs::copy_file(ResumePath(), atKill);
+  };
+  QTest::mouseClick(f.btnGetFiles, Qt::LeftButton);
+  const int nt = RowOf(f, "nt");
+  ASSERT_GT(nt, 0) << LogText();
+  f.Grid->SetTopRow(nt);
+  const QPoint inGetIt = f.Grid->CellRect(0, nt).center();
+  QTest::mouseClick(f.Grid->viewport(), Qt::LeftButton, Qt::NoModifier, inGetIt);
+  QTest::mouseDClick(f.Grid->viewport(), Qt::LeftButton, Qt::NoModifier, inGetIt);
+  {
+    TBlastFiles disk;
+    ASSERT_TRUE(fs::exists(ResumePath())) << "the mark is saved at once";
+    disk.LoadFromFile(ResumePath().string());
+    EXPECT_TRUE(disk.Items(nt - 1)->GetIt);
+  }
+
+  server->CutNextRetr("nt.01.tar.gz", 10000);
+  QTest::mouseClick(f.btnDownStart, Qt::LeftButton);
+  ASSERT_TRUE(fs::exists(atKill)) << LogText();
+  Close();
+  fs::copy_file(atKill, ResumePath(), fs::copy_options::overwrite_existing);
+
+  TfrmDownloader& g = Open();
+  EXPECT_EQ(g.CellText(0, nt), "Yes");
+  EXPECT_EQ(g.CellText(5, nt), "1/2");
+  const size_t before = server->CommandLog().size();
+  QTest::mouseClick(g.btnDownStart, Qt::LeftButton);
+  const std::string retrs = server->CommandLog().substr(before);
+  EXPECT_FALSE(Has(retrs, "RETR nt.00.tar.gz ")) << "the finished volume is not fetched again: " << retrs;
+  EXPECT_TRUE(Has(retrs, "RETR nt.01.tar.gz 10000\n")) << "the partial one goes on: " << retrs;
+  EXPECT_EQ(g.CellText(2, nt), "Download complete") << LogText();
+  EXPECT_EQ(testsupport::ReadAll(DbFolder() / "nt.01.nsq"), big);
+}
+
+TEST_F(DownloaderWindow, TheGridShowsTheDatabaseAtWorkWithoutWaitingForTheEnd) {
+  REQUIRE_SERVER();
+  WriteIni();
+  TfrmDownloader& f = Open();
+  auto onWork = f.FTP().OnWork;
+  QTest::mouseClick(f.btnGetFiles, Qt::LeftButton);
+  const int nt = RowOf(f, "nt");
+  ASSERT_GT(nt, 0) << LogText();
+  f.BlastDownloader()->Items(nt - 1)->GetIt = true;
+  f.Grid->SetTopRow(nt);
+  // The progress bar's first showing resizes the grid, which repaints it all: done beforehand.
+  f.ProgressBar->show();
+  f.lblProgress->show();
+  QTest::qWait(50);
+
+  // The "Last download" cell of nt, painted while nt is the database at work.
+  bool paintedAtWork = false, sawProgress = false;
+  std::string shownThen;
+  TPaintWatch watch;
+  watch.OnPaint = [&](const QRegion& Region) {
+    if (f.BlastDownloader()->CurDBFile == f.BlastDownloader()->Items(nt - 1) &&
+        Region.intersects(f.Grid->CellRect(4, nt)))
+      paintedAtWork = true;
+  };
+  f.Grid->viewport()->installEventFilter(&watch);
+  f.FTP().OnWork = [&](TFtpClient* c, int64_t n) {
+    onWork(c, n);
+    if (sawProgress || n == 0) return;
+    // The first bytes of the first volume: the row must already show the work.
+    sawProgress = true;
+    QCoreApplication::processEvents();
+    shownThen = f.CellText(4, nt);
+    EXPECT_TRUE(paintedAtWork) << "the row still shows what it showed before the run";
+  };
+  QTest::mouseClick(f.btnDownStart, Qt::LeftButton);
+  f.Grid->viewport()->removeEventFilter(&watch);
+  ASSERT_TRUE(sawProgress) << LogText();
+  EXPECT_EQ(shownThen, "In progress");
+  EXPECT_EQ(f.CellText(2, nt), "Download complete");
+}
+
+TEST_F(DownloaderWindow, CheckForUpdatesWithoutABrowserGivesTheAddress) {
+  const fs::path bin = home.path() / "bin";
+  fs::create_directories(bin);
+  testsupport::WriteAll(bin / "xdg-open", "#!/bin/sh\nexit 3\n");
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  env.Set("PATH", bin.string());
+  WriteIni();
+  TfrmDownloader& f = Open();
+  f.PageCtrl->setCurrentWidget(f.tabAbout);
+  QTest::mouseClick(f.btnCheckWebUpdates, Qt::LeftButton);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], std::string("Cannot start a web browser. You can download the newest version at this address:CRLF") +
+                          kDownloadPage);
 }

@@ -29,3 +29,22 @@ TEST(ToolhubProgram, StartsAndWritesItsSettingsWhenTheSessionEnds) {
   EXPECT_NE(main, "?");
   EXPECT_EQ(ini.ReadString("Common", "BlastDBFolder", "?"), TrailDelimiter(main) + "DB/");
 }
+
+// The session ends while the folder dialog is open: it is closed as its Cancel would, then the
+// window closes the normal way and writes its settings.
+TEST(ToolhubProgram, SessionEndClosesTheOpenDialogFirst) {
+  testsupport::TempDir home;
+  fs::create_directories(home / "home");
+  QProcess p;
+  const QProcessEnvironment env = testsupport::DrivenEnv(testsupport::SessionEnv(home / "home", home.path()));
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, TOOLHUB_EXE, {}, env, 300));
+  DRIVE(p, "wait frmMain");
+  DRIVE(p, "click ...");  // the main folder's browse button
+  const std::string dialog = testsupport::Drive(p, "wait modal");
+  EXPECT_NE(dialog.find("Locate Blast folder"), std::string::npos) << dialog;
+
+  std::string err;
+  ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
+  TIniFile ini((home / "data/Slydra Nuvora/Slydra Nuvora.ini").string());
+  EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), 800);
+}

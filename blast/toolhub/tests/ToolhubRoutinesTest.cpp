@@ -65,6 +65,22 @@ TEST(ToolhubSettings, DefaultsFollowTheBlastInstallation) {
   EXPECT_EQ(s.BlastDBFolder, "/c=d/");
 }
 
+TEST(ToolhubSettings, BlastFromAPackageManagedPrefixGivesThePerUserFolders) {
+  ToolhubSandbox box;
+  // A /usr-like prefix as Debian's ncbi-blast+ makes it: bin/blastn on PATH.
+  const std::string usr = box.Dir.str() + "usr/";
+  ToolhubSandbox::MakeExecutable(usr + "bin/blastn", "#!/bin/sh\necho 'blastn: 2.12.0+'\n");
+  box.Set("PATH", usr + "bin");
+  vantor::blast::OverrideSystemPrefixesForTesting(std::vector<std::string>{usr});
+  struct RRestore {
+    ~RRestore() { vantor::blast::OverrideSystemPrefixesForTesting(std::nullopt); }
+  } restore;
+  TIniFile ini(box.IniPath());
+  const RToolhubSettings s = ReadToolhubSettings(ini);
+  EXPECT_EQ(s.BlastFolder, box.Home() + "Blast/") << "not " << usr;
+  EXPECT_EQ(s.BlastDBFolder, box.Home() + "Blast/DB/");
+}
+
 class Launcher : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -168,3 +169,50 @@ TEST(Metrics, AreSane) {
 }
 
 }  // namespace
+
+TEST(FitToScreen, BoundsAreKeptWhenTheyFitElseShrunkAndMovedInside) {
+  struct Case {
+    QRect bounds, area, fitted;
+  };
+  const Case cases[] = {
+      {{10, 10, 400, 300}, {0, 0, 1366, 768}, {10, 10, 400, 300}},             // fits: kept
+      {{1900, 1000, 840, 817}, {0, 0, 1366, 768}, {526, 0, 840, 768}},         // saved on a 2560x1440 screen
+      {{400, 400, 930, 660}, {0, 0, 1024, 768}, {94, 108, 930, 660}},          // moved back, size kept
+      {{-50, -20, 3000, 2000}, {0, 30, 1024, 738}, {0, 30, 1024, 738}},        // larger: the whole area
+      {{2000, 100, 300, 200}, {1920, 0, 1280, 1024}, {2000, 100, 300, 200}},   // on a second screen
+  };
+  for (const Case& c : cases) EXPECT_EQ(vantor::FitRect(c.bounds, c.area), c.fitted) << c.bounds.x();
+}
+
+TEST(FitToScreen, AWindowOffEveryScreenOpensOnThePrimaryOne) {
+  const QRect primary = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(vantor::AvailableAreaFor(QRect(20000, 20000, 800, 600)), primary);
+
+  QWidget w;
+  w.setMinimumSize(primary.width() + 200, 100);  // a minimum larger than the screen gives way
+  vantor::SetBoundsFitted(&w, QRect(20000, 20000, primary.width() + 500, primary.height() + 500));
+  w.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(primary.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+}
+
+TEST(FitToScreen, MdiChildAndChildPanelStayInsideTheirParent) {
+  QMainWindow main;
+  auto* mdi = new QMdiArea;
+  main.setCentralWidget(mdi);
+  main.resize(800, 600);
+  main.show();
+  auto* form = new QWidget;
+  form->setMinimumSize(899, 598);
+  QMdiSubWindow* sub = mdi->addSubWindow(form);
+  sub->setGeometry(300, 200, 950, 650);
+  vantor::FitToScreen(form);
+  sub->show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(QRect(QPoint(0, 0), mdi->viewport()->size()).contains(sub->geometry()));
+
+  auto* panel = new QWidget(&main);
+  panel->setGeometry(1200, 700, 300, 200);
+  vantor::FitToScreen(panel);
+  EXPECT_TRUE(main.rect().contains(panel->geometry()));
+}

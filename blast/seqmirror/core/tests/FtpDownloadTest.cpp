@@ -133,13 +133,15 @@ TEST_F(FtpDownload, ADroppedConnectionIsResumedWhereItStoppedOrFetchedAgainWitho
   REQUIRE_7ZA();
   struct RCase {
     bool ServerResumes;
+    bool RefusesRest;  // announces REST, then answers it with an error
     const char* ConnectLine;
     const char* Retrs;  // the interrupted request and the one of the next run
   };
   const RCase cases[] = {
-      {true, "Resume is supported by the server", "RETR swissprot.tar.gz 0\nRETR swissprot.tar.gz 10000\n"},
+      {true, false, "Resume is supported by the server", "RETR swissprot.tar.gz 0\nRETR swissprot.tar.gz 10000\n"},
       // Asking such a server to restart would fail at every run: the partial file starts over.
-      {false, "Resume not supported by the server", "RETR swissprot.tar.gz 0\nRETR swissprot.tar.gz 0\n"},
+      {false, false, "Resume not supported by the server", "RETR swissprot.tar.gz 0\nRETR swissprot.tar.gz 0\n"},
+      {true, true, "Resume is supported by the server", "RETR swissprot.tar.gz 0\nRETR swissprot.tar.gz 0\n"},
   };
   std::string big;
   for (int i = 0; big.size() < 300000; ++i) big += "line " + std::to_string(i * 7919 % 100003) + "\n";
@@ -166,12 +168,16 @@ TEST_F(FtpDownload, ADroppedConnectionIsResumedWhereItStoppedOrFetchedAgainWitho
     EXPECT_EQ(Db(rig->Files, "swissprot")->Pieces(0)->DateOffline, 0);
 
     // The next run (on a new connection).
+    if (c.RefusesRest) rig->Server.BreakRest();
     rig->FTP.Disconnect();
     ASSERT_TRUE(rig->Connect());
     ASSERT_TRUE(rig->Files.DownloadAllDataBases()) << rig->LogText();
     EXPECT_TRUE(Has(rig->Server.CommandLog(), c.Retrs)) << rig->Server.CommandLog();
     EXPECT_EQ(Has(rig->LogText(), "The server cannot resume downloads; swissprot.tar.gz is downloaded from the start."),
               !c.ServerResumes)
+        << rig->LogText();
+    EXPECT_EQ(Has(rig->Log.GetWarnings(), "The server refused to resume swissprot.tar.gz; it is downloaded from the start."),
+              c.RefusesRest)
         << rig->LogText();
     EXPECT_TRUE(Db(rig->Files, "swissprot")->Complete());
     EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "swissprot.psq"), big);
@@ -273,4 +279,101 @@ TEST_F(FtpDownload, TooLittleFreeSpaceStopsBeforeTheTransfer) {
   EXPECT_TRUE(Has(rig->Log.GetErrors(), "Not enough free space to download wgs.tar.gz - " + std::to_string(piece->Size) +
                                             " required."));
   EXPECT_FALSE(Has(rig->Server.CommandLog(), "wgs")) << "nothing fetched";
+}
+
+TEST_F(FtpDownload, AKilledRunKeepsItsMarksTheFinishedVolumeAndResumesThePartialOne) {
+  REQUIRE_7ZA();
+  std::string big;
+  for (int i = 0; big.size() < 300000; ++i) big += "row " + std::to_string(i * 7919 % 100003) + "\n";
+  rig->Ncbi.AddVolume("nt.00.tar.gz", {{"nt.00.nsq", "zero"}});
+  rig->Ncbi.AddVolume("nt.01.tar.gz", {{"nt.01.nsq", big}});
+  ASSERT_GT(rig->Ncbi.SizeOf("nt.01.tar.gz"), 20000);
+  testsupport::TempDir data;
+  const fs::path state = data / "ResumeData.bin", killed = data / "at the kill.bin";
+  rig->Files.AutoSaveFile = state.string();
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  TBlastFile* nt = Db(rig->Files, "nt");
+  nt->GetIt = true;
+  rig->Files.StateChanged(nt);  // as the window does for a mark
+  {
+    TBlastFiles disk;
+    disk.LoadFromFile(state.string());
+    EXPECT_TRUE(Db(disk, "nt")->GetIt) << "the mark is on disk at once";
+  }
+
+  // The file as a kill in the middle of the second volume would leave it.
+  rig->FTP.OnWork = [&](TFtpClient*, int64_t n) {
+    if (n > 0 && nt->CurPiece == nt->Pieces(1) && !fs::exists(killed)) fs::copy_file(state, killed);
+  };
+  rig->Server.CutNextRetr("nt.01.tar.gz", 10000);
+  EXPECT_FALSE(rig->Files.DownloadAllDataBases());
+  ASSERT_TRUE(fs::exists(killed));
+  ASSERT_EQ(fs::file_size(rig->Temp / "nt.01.tar.gz"), 10000u);
+
+  // The restart knows only what the file held at the kill.
+  TBlastFiles back;
+  back.FTP = &rig->FTP;
+  back.Log = &rig->Log;
+  back.LoadFromFile(killed.string());
+  back.SetFolders(rig->Temp.str(), rig->DbFolder().string() + "/");
+  TBlastFile* again = Db(back, "nt");
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->GetIt);
+  ASSERT_EQ(again->Count(), 2);
+  EXPECT_TRUE(again->Pieces(0)->Complete);
+  EXPECT_GT(again->Pieces(0)->DateOffline, 0);
+  EXPECT_FALSE(again->Pieces(1)->Complete);
+  EXPECT_EQ(again->Pieces(1)->DateOffline, 0);
+  rig->FTP.OnWork = [](TFtpClient*, int64_t) {};
+  rig->FTP.Disconnect();
+  ASSERT_TRUE(rig->Connect());
+  const size_t before = rig->Server.CommandLog().size();
+  ASSERT_TRUE(back.DownloadAllDataBases()) << rig->LogText();
+  const std::string retrs = rig->Server.CommandLog().substr(before);
+  EXPECT_FALSE(Has(retrs, "RETR nt.00.tar.gz ")) << "the finished volume is not fetched again: " << retrs;
+  EXPECT_TRUE(Has(retrs, "RETR nt.01.tar.gz 10000\n")) << "the partial one goes on: " << retrs;
+  EXPECT_TRUE(again->Complete());
+  EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "nt.01.nsq"), big);
+}
+
+TEST_F(FtpDownload, AnUpdateRebuildDeletesThePartialDownloadsOfTheOldVolumes) {
+  REQUIRE_7ZA();
+  std::string big;
+  for (int i = 0; big.size() < 300000; ++i) big += "old " + std::to_string(i * 7919 % 100003) + "\n";
+  rig->Ncbi.AddVolume("pdbnt.00.tar.gz", {{"pdbnt.00.nhr", "v1"}});
+  rig->Ncbi.AddVolume("pdbnt.01.tar.gz", {{"pdbnt.01.nhr", big}});
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  Db(rig->Files, "pdbnt")->GetIt = true;
+  rig->Server.CutNextRetr("pdbnt.01.tar.gz", 10000);
+  EXPECT_FALSE(rig->Files.DownloadAllDataBases());
+  ASSERT_TRUE(fs::exists(rig->Temp / "pdbnt.01.tar.gz"));
+
+  // NCBI publishes new files under the same names: the old part must not begin the new file.
+  const std::time_t later = std::time(nullptr) + 3600;
+  rig->Ncbi.AddVolume("pdbnt.00.tar.gz", {{"pdbnt.00.nhr", "v2"}}, true, later);
+  rig->Ncbi.AddVolume("pdbnt.01.tar.gz", {{"pdbnt.01.nhr", "v2 " + big}}, true, later);
+  rig->FTP.Disconnect();
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.CheckForUpdates());
+  EXPECT_EQ(Db(rig->Files, "pdbnt")->DownloadedPieces(), 0) << "rebuilt";
+  EXPECT_FALSE(fs::exists(rig->Temp / "pdbnt.01.tar.gz"));
+  const size_t before = rig->Server.CommandLog().size();
+  ASSERT_TRUE(rig->Files.DownloadAllDataBases()) << rig->LogText();
+  EXPECT_TRUE(Has(rig->Server.CommandLog().substr(before), "RETR pdbnt.01.tar.gz 0\n")) << rig->Server.CommandLog();
+  EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "pdbnt.01.nhr"), "v2 " + big);
+}
+
+TEST_F(FtpDownload, AVolumeTheServerDoesNotHaveLeavesNoFileBehind) {
+  rig->Ncbi.AddVolume("sts.tar.gz", {{"sts.nhr", "s"}});
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  Db(rig->Files, "sts")->GetIt = true;
+  // Gone between the listing and the download: the server answers 550.
+  fs::remove(rig->Ncbi.DbDir() / "sts.tar.gz");
+  EXPECT_FALSE(Db(rig->Files, "sts")->DownloadPieces());
+  EXPECT_TRUE(Has(rig->Log.GetErrors(), "Failed to download volume: sts.tar.gz")) << rig->LogText();
+  EXPECT_FALSE(fs::exists(rig->Temp / "sts.tar.gz"));
+  EXPECT_TRUE(fs::is_empty(rig->Temp.path()));
 }

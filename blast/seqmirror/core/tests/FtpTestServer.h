@@ -3,7 +3,8 @@
 // folder anonymously. It can drop the connection in the middle of a download (the next RETR of
 // a named file sends only the first bytes, then hangs up without a reply) and logs every RETR
 // with its restart offset. It can also play a server without REST (no "REST STREAM" in FEAT,
-// REST refused) for the connections made after RefuseRest. Started with an argument vector; stopped on destruction.
+// REST refused) for the connections made after RefuseRest, or one that announces REST but
+// refuses it (BreakRest). Started with an argument vector; stopped on destruction.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -35,7 +36,7 @@ except ImportError:
 import logging
 logging.basicConfig(level=logging.WARNING)
 
-root, portfile, cutfile, cmdlog, scratch, norest = sys.argv[1:7]
+root, portfile, cutfile, cmdlog, scratch, norest, badrest = sys.argv[1:8]
 
 def take_cut(name):
     if not os.path.exists(cutfile):
@@ -67,6 +68,11 @@ class Handler(FTPHandler):
     def on_connect(self):
         if os.path.exists(norest):
             self.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k != "REST"}
+    def ftp_REST(self, line):
+        if os.path.exists(badrest):
+            self.respond("504 Restarting is not possible now.")
+            return
+        return FTPHandler.ftp_REST(self, line)
     def ftp_RETR(self, file):
         name = os.path.basename(file)
         with open(cmdlog, "a") as f:
@@ -112,7 +118,8 @@ public:
                                       (FWork / "cut.txt").string(),
                                       (FWork / "commands.log").string(),
                                       (FWork / "scratch").string(),
-                                      (FWork / "norest").string()};
+                                      (FWork / "norest").string(),
+                                      (FWork / "badrest").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -161,6 +168,8 @@ public:
   }
   // Connections made from now on are served without REST.
   void RefuseRest() { std::ofstream(FWork / "norest") << "1\n"; }
+  // From now on REST stays announced but every REST is answered 504.
+  void BreakRest() { std::ofstream(FWork / "badrest") << "1\n"; }
   // "RETR <name> <restart offset>" lines, one per download asked for.
   std::string CommandLog() const { return testsupport::ReadAll(FWork / "commands.log"); }
 

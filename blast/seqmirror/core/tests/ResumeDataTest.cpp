@@ -11,6 +11,7 @@
 
 #include "TestData.h"
 #include "VantorAssert.h"
+#include "VantorLog.h"
 #include "cIO.h"
 #include "uBlastFiles.h"
 
@@ -213,6 +214,55 @@ TEST(ResumeData, DamagedFilesFailClearlyAndLeaveTheListEmpty) {
   }
 }
 
+// A size outside 0..2^50 is damage: the volume loses its progress (it is fetched again and the
+// next listing gives its size), the rest of the file still loads, and the log says so.
+TEST(ResumeData, ImpossibleVolumeSizesAreDroppedWithTheirProgress) {
+  testsupport::TempDir dir;
+  const int64_t sizes[] = {-1, INT64_MIN, kMaxPieceSize + 1, INT64_MAX, kMaxPieceSize, 0, 7};
+  TBlastFiles files;
+  files.CreateKnownDatabases();
+  for (int64_t size : sizes) AddPiece(files.Items(3), "v" + std::to_string(size) + ".tar.gz", size, true, 41600);
+  const std::string path = dir.str() + "r.bin";
+  ASSERT_TRUE(files.SaveToFile(path));
+
+  TRamLog log;
+  TBlastFiles back;
+  back.Log = &log;
+  back.LoadFromFile(path);
+  TBlastFile* db = back.Items(3);
+  ASSERT_EQ(db->Count(), 7);
+  for (int i = 0; i < 7; ++i) {
+    const bool bad = i < 4;
+    SCOPED_TRACE(sizes[i]);
+    EXPECT_EQ(db->Pieces(i)->Name, "v" + std::to_string(sizes[i]) + ".tar.gz");
+    EXPECT_EQ(db->Pieces(i)->Size, bad ? 0 : sizes[i]);
+    EXPECT_EQ(db->Pieces(i)->Complete, !bad);
+    EXPECT_EQ(db->Pieces(i)->Unpacked, !bad);
+    EXPECT_DOUBLE_EQ(db->Pieces(i)->DateOffline, bad ? 0 : 41600);
+  }
+  EXPECT_EQ(db->TotalSize(), kMaxPieceSize + 7);
+  EXPECT_EQ(log.GetWarnings().find("volume v-1.tar.gz has an impossible size (-1)") != std::string::npos, true)
+      << log.GetWarnings();
+  EXPECT_EQ(log.Lines().size(), 4u);
+}
+
+TEST(ResumeData, SizeSumsHoldAtTheLargestValueInsteadOfOverflowing) {
+  TBlastFiles files;
+  files.CreateKnownDatabases();
+  // 2^13 volumes of 2^50 bytes reach 2^63, one past the largest 64-bit value.
+  for (int d : {0, 1}) {
+    files.Items(d)->GetIt = true;
+    for (int i = 0; i < 8192; ++i) AddPiece(files.Items(d), "x.tar.gz", kMaxPieceSize, false);
+  }
+  EXPECT_EQ(files.Items(0)->TotalSize(), INT64_MAX);
+  EXPECT_EQ(files.TotalSize(), INT64_MAX);
+  files.Items(1)->GetIt = false;
+  files.Items(0)->Pieces(0)->Size = 0;
+  EXPECT_EQ(files.TotalSize(), 8191 * kMaxPieceSize);
+  EXPECT_EQ(AddSizes(INT64_MIN, -1), INT64_MIN);
+  EXPECT_EQ(AddSizes(-5, 3), -2);
+}
+
 TEST(ResumeData, BlocksOfALaterVersionWithMoreFieldsAreRead) {
   testsupport::TempDir dir;
   TBlastFiles files;
@@ -259,4 +309,46 @@ TEST(ResumeData, TheFileLivesInTheProgramsDataFolder) {
   env.Set("XDG_DATA_HOME", home.path().string());
   EXPECT_EQ(ResumeDataFile(), home.str() + "Seqmirror/ResumeData.bin");
   EXPECT_TRUE(fs::is_directory(home / "Seqmirror"));
+}
+
+TEST(ResumeData, EveryChangeReachesTheFileAndFailuresAreLoggedNotShown) {
+  testsupport::TempDir dir;
+  const std::string path = dir.str() + "ResumeData.bin";
+  Notices notices;
+  TRamLog log;
+  TBlastFiles files;
+  files.Log = &log;
+  files.AutoSaveFile = path;
+  std::vector<TBlastFile*> changed;
+  files.OnDBChange = [&](TBlastFile* DB) { changed.push_back(DB); };
+
+  // A list that could not be loaded is empty: it never replaces the file.
+  testsupport::WriteAll(path, "a file this version cannot read");
+  files.StateChanged(nullptr);
+  EXPECT_EQ(testsupport::ReadAll(path), "a file this version cannot read");
+
+  files.CreateKnownDatabases();
+  TBlastFile* nt = files.Items(13);
+  nt->GetIt = true;
+  TPiece* piece = AddPiece(nt, "nt.00.tar.gz", 10, false);
+  files.StateChanged(nt);
+  piece->DateOffline = 41700.5;
+  piece->OnStateChange(piece);  // the volume reports its download
+  EXPECT_EQ(changed, (std::vector<TBlastFile*>{nullptr, nt, nt}));
+  {
+    TBlastFiles back;
+    back.LoadFromFile(path);
+    EXPECT_TRUE(back.Items(13)->GetIt);
+    EXPECT_EQ(back.Items(13)->Pieces(0)->DateOffline, 41700.5);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "no temporary file is left";
+
+  // A folder that is gone: one error in the log for the whole streak, no box in the run.
+  files.AutoSaveFile = dir.str() + "gone/ResumeData.bin";
+  files.StateChanged(nt);
+  files.StateChanged(nt);
+  EXPECT_TRUE(notices.shown.empty());
+  const std::string errors = log.GetErrors();
+  EXPECT_NE(errors.find("Cannot save the download state to " + files.AutoSaveFile), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("Cannot save"), errors.rfind("Cannot save")) << errors;
 }

@@ -11,6 +11,7 @@
 #include "SeqmirrorRoutines.h"
 #include "TestData.h"
 #include "VantorLog.h"
+#include "VantorSpawn.h"
 #include "uPiece.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +54,10 @@ TEST(SeqmirrorChecksum, KnownDigestsAndChecksumFiles) {
   ASSERT_TRUE(Md5OfFile((dir / "big").string(), hex, [&] { ++pumps; }));
   EXPECT_EQ(hex, Md5Hex(big));
   EXPECT_GE(pumps, 3) << "the window keeps answering while a large file is summed";
+  // The digest of the whole file, read in slices, agrees with coreutils.
+  std::string md5sum;
+  if (vantor::RunProgramOutput({"md5sum", (dir / "big").string()}, md5sum) == 0)
+    EXPECT_EQ(hex, md5sum.substr(0, 32));
   EXPECT_FALSE(Md5OfFile((dir / "missing").string(), hex));
 
   EXPECT_EQ(Md5FromChecksumText("900150983CD24FB0D6963F7D28E17F72  nt.00.tar.gz\n"), "900150983cd24fb0d6963f7d28e17f72");

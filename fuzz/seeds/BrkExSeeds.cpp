@@ -1,29 +1,30 @@
-// Writes small sample containers as seeds for fuzz_brkex (see README.md): one with a
-// chromatogram, one without, and the same record in the two older versions.
-#include <fstream>
+// Small sample containers, seeds for fuzz_brkex: one with a chromatogram, one without, and the
+// same record in the two older versions.
 #include <string>
 
+#include "Seeds.h"
 #include "SmplBrkEx.h"
 #include "cStreamMem.h"
 
-static void W(const std::string& p, const std::string& d) { std::ofstream(p, std::ios::binary) << d; }
+namespace seeds {
+namespace {
+const auto W = Put;
 
-static std::string Bytes(TBrikObjEx& s) {
+std::string Bytes(TBrikObjEx& s) {
   TVantorMemStream m;
   s.WriteToStream(m);
   return m.Memory();
 }
 
-static uint32_t Le32(const std::string& b, size_t at) {
+uint32_t Le32(const std::string& b, size_t at) {
   uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
   return v;
 }
 
-// Usage: make_brkex_seeds <folder>
-int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  const std::string dir = std::string(argv[1]) + "/";
+}  // namespace
+
+void WriteBrkExSeeds(const std::string& dir) {
   TBrikObjEx s;
   const std::string bases = "ACGTNACGTAC-GT";
   s.SetNoOfBases(static_cast<int>(bases.size()));
@@ -62,5 +63,6 @@ int main(int argc, char** argv) {
   plain.SetNoOfBases(6);
   plain.SetBases("ACGTAC");
   W(dir + "plain.brk", Bytes(plain));
-  return 0;
 }
+
+}  // namespace seeds

@@ -1,15 +1,17 @@
-// Writes small project files as seeds for fuzz_project (see README.md): a version 4 project of
-// a reference, two reads with an edit and a contig, the same without edits, and a version 3
-// project of one read.
+// Small project files, seeds for fuzz_project: a version 4 project of a reference, two reads
+// with an edit and a contig, the same without edits, and a version 3 project of one read.
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "AsmJobDisk.h"
+#include "Seeds.h"
 #include "cStreamMem.h"
 
-static std::unique_ptr<TBrikObjEx> Line(const std::string& Bases, int Offset, const std::string& Name) {
+namespace seeds {
+namespace {
+
+std::unique_ptr<TBrikObjEx> Line(const std::string& Bases, int Offset, const std::string& Name) {
   auto s = std::make_unique<TBrikObjEx>();
   s->SetNoOfBases(static_cast<int>(Bases.size()));
   s->SetBases(Bases);
@@ -19,16 +21,15 @@ static std::unique_ptr<TBrikObjEx> Line(const std::string& Bases, int Offset, co
   return s;
 }
 
-static std::string Record(TBrikObjEx& s) {
+std::string Record(TBrikObjEx& s) {
   TVantorMemStream m;
   s.WriteToStream(m);
   return m.Memory();
 }
 
-// Usage: make_project_seeds <folder>
-int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  const std::string dir = std::string(argv[1]) + "/";
+}  // namespace
+
+bool WriteProjectSeeds(const std::string& dir) {
   {
     TAsmJobPersist job;
     auto ref = Line("ACGTACGTAC", 0, "/d/ref.fasta");
@@ -43,9 +44,9 @@ int main(int argc, char** argv) {
     job.ContigPrefix = "Contig_";
     job.ContigExt = ".fasta";
     job.Log.AddInfo("a run");
-    if (!job.SaveToFile(dir + "plain.CorvoProj")) return 1;
+    if (!job.SaveToFile(dir + "plain.CorvoProj")) return false;
     job.EditContigBase(3, 'C', msMisSolved);
-    if (!job.SaveToFile(dir + "edited.CorvoProj")) return 1;
+    if (!job.SaveToFile(dir + "edited.CorvoProj")) return false;
   }
   {
     std::string head(2245, '\0');
@@ -62,7 +63,9 @@ int main(int argc, char** argv) {
     const std::string rec = Record(*r);
     s.WriteInteger(static_cast<int32_t>(rec.size()));
     s.WriteBuffer(rec.data(), static_cast<int64_t>(rec.size()));
-    std::ofstream(dir + "old.CorvoProj", std::ios::binary) << s.Memory();
+    Put(dir + "old.CorvoProj", s.Memory());
   }
-  return 0;
+  return true;
 }
+
+}  // namespace seeds

@@ -1,16 +1,13 @@
-// Writes small hand-made ABIF and SCF files as seeds for the fuzz targets (see README.md).
-#include <fstream>
-
+// Small hand-made ABIF and SCF files: seeds for fuzz_abif and fuzz_scf.
 #include "ChromaFixtures.h"
+#include "Seeds.h"
 
 using namespace fixtures;
 
-static void W(const std::string& p, const std::string& d) { std::ofstream(p, std::ios::binary) << d; }
+namespace seeds {
 
-// Usage: make_seeds <abif-folder> <scf-folder>
-int main(int argc, char** argv) {
-  if (argc < 3) return 2;
-  std::string a = argv[1], s = argv[2];
+void WriteChromaSeeds(const std::string& a, const std::string& s) {
+  const auto W = Put;
   W(a + "/s1.ab1",
     SimpleAbif("ACGTACGTAC", {5, 15, 25, 35, 45, 55, 65, 75, 85, 95}, {10, 20, 30, 40, 50, 60, 10, 20, 30, 40}, 100));
   W(a + "/s2.ab1", SimpleAbif("ACGT", {5, 5, 5, 9}, {}, 60));
@@ -29,3 +26,5 @@ int main(int argc, char** argv) {
   sp.Letters = "Au-gX";
   W(s + "/s3.scf", BuildScf(sp));
 }
+
+}  // namespace seeds

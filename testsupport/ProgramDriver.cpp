@@ -1,0 +1,161 @@
+// Loaded into a real program by the program tests (LD_PRELOAD): reads one command a line on
+// stdin and acts as the user would, answering each with a "drive: ok ..." or "drive: fail ..."
+// line on stdout. Commands:
+//   wait <name>     until a visible widget with that object or class name exists ("modal": any
+//                   modal box or dialog; "title:<text>": a window whose caption holds the text);
+//                   the answer names it
+//   key <keys>      types a key sequence ("Ctrl+T", "Escape") into the focused window
+//   click <name>    clicks the visible button with that object name or caption (without '&'),
+//                   the active modal box or dialog first
+//   trigger <name>  runs the action with that object name (a menu entry or tool button)
+//   windows         lists the visible top-level windows
+// Clicks and keys are answered before they run, since they may open a modal loop.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeySequence>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string GInput;
+
+void Answer(bool Ok, const QString& Text) {
+  std::printf("drive: %s %s\n", Ok ? "ok" : "fail", Text.toLocal8Bit().constData());
+  std::fflush(stdout);
+}
+
+QString Describe(const QWidget* W) {
+  return QString::fromLatin1(W->metaObject()->className()) + QLatin1Char(' ') + W->objectName() + QLatin1Char(' ') +
+         W->windowTitle();
+}
+
+bool Named(const QObject* O, const QString& Name) {
+  return O->objectName() == Name || QLatin1String(O->metaObject()->className()) == Name;
+}
+
+QWidget* FindVisible(const QString& Name) {
+  if (Name == QLatin1String("modal")) return QApplication::activeModalWidget();
+  if (Name.startsWith(QLatin1String("title:"))) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle().contains(Name.mid(6))) return top;
+    return nullptr;
+  }
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    if (Named(top, Name)) return top;
+    for (QWidget* w : top->findChildren<QWidget*>())
+      if (w->isVisible() && Named(w, Name)) return w;
+  }
+  return nullptr;
+}
+
+QAbstractButton* FindButton(const QString& Name) {
+  QList<QWidget*> tops = QApplication::topLevelWidgets();
+  if (QWidget* modal = QApplication::activeModalWidget()) tops.prepend(modal);
+  for (QWidget* top : tops) {
+    if (!top->isVisible()) continue;
+    for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->isEnabled() && (b->objectName() == Name || b->text().remove(QLatin1Char('&')) == Name))
+        return b;
+  }
+  return nullptr;
+}
+
+QAction* FindAction(const QString& Name) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (QAction* a : top->findChildren<QAction*>())
+      if (a->objectName() == Name) return a;
+  return nullptr;
+}
+
+void WaitFor(const QString& Name, int LeftMs) {
+  if (QWidget* w = FindVisible(Name)) return Answer(true, Describe(w));
+  if (LeftMs <= 0) return Answer(false, QStringLiteral("no visible ") + Name);
+  QTimer::singleShot(50, qApp, [Name, LeftMs] { WaitFor(Name, LeftMs - 50); });
+}
+
+void Run(const QString& Line) {
+  const QString verb = Line.section(QLatin1Char(' '), 0, 0);
+  const QString arg = Line.section(QLatin1Char(' '), 1);
+  if (verb == QLatin1String("wait")) return WaitFor(arg, 30000);
+  if (verb == QLatin1String("windows")) {
+    QStringList shown;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible())
+        shown << Describe(top) + (top->testAttribute(Qt::WA_QuitOnClose) ? QStringLiteral(" (quit on close)") : QString());
+    return Answer(true, shown.join(QStringLiteral("; ")));
+  }
+  if (verb == QLatin1String("key")) {
+    const QKeySequence seq(arg);
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeModalWidget();
+    if (!target) target = QApplication::activeWindow();
+    if (seq.isEmpty() || !target) return Answer(false, QStringLiteral("no key or no window for ") + arg);
+    Answer(true, Describe(target));
+    const QKeyCombination k = seq[0];
+    QPointer<QWidget> guard(target);
+    QTimer::singleShot(0, qApp, [guard, k] {
+      if (guard) QTest::keyClick(guard.data(), k.key(), k.keyboardModifiers());
+    });
+    return;
+  }
+  if (verb == QLatin1String("click")) {
+    QAbstractButton* b = FindButton(arg);
+    if (!b) return Answer(false, QStringLiteral("no button ") + arg);
+    Answer(true, Describe(b));
+    QPointer<QAbstractButton> guard(b);
+    QTimer::singleShot(0, qApp, [guard] {
+      if (guard) QTest::mouseClick(guard.data(), Qt::LeftButton);
+    });
+    return;
+  }
+  if (verb == QLatin1String("trigger")) {
+    QAction* a = FindAction(arg);
+    if (!a || !a->isEnabled()) return Answer(false, QStringLiteral("no enabled action ") + arg);
+    Answer(true, arg);
+    QPointer<QAction> guard(a);
+    QTimer::singleShot(0, qApp, [guard] {
+      if (guard) guard->trigger();
+    });
+    return;
+  }
+  Answer(false, QStringLiteral("unknown command ") + Line);
+}
+
+// False once stdin is closed.
+bool ReadInput() {
+  char buf[512];
+  const ssize_t n = ::read(0, buf, sizeof buf);
+  if (n == 0) return false;
+  if (n < 0) return true;
+  GInput.append(buf, static_cast<size_t>(n));
+  for (size_t eol; (eol = GInput.find('\n')) != std::string::npos;) {
+    const QString line = QString::fromLocal8Bit(GInput.substr(0, eol)).trimmed();
+    GInput.erase(0, eol + 1);
+    // Each command from a fresh event, so a modal loop that one opens never blocks the next.
+    if (!line.isEmpty()) QTimer::singleShot(0, qApp, [line] { Run(line); });
+  }
+  return true;
+}
+
+void StartDriver() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  auto* notifier = new QSocketNotifier(0, QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier] {
+    if (!ReadInput()) notifier->setEnabled(false);
+  });
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartDriver)
