@@ -219,7 +219,7 @@ std::string TUniversalImporter::Properties() const {
   if (IsMulti()) s = "File contains " + std::to_string(Count()) + " samples";
   std::string size = "?";
   try {
-    if (FileExists(FFileName)) size = FormatBytes(2, GetFileSize(FFileName));
+    if (FileExists(FFileName)) size = GetFileSizeFormat(FFileName);
   } catch (const std::exception&) {
   }
   s += "\r\nFile size: " + size + "\r\n";

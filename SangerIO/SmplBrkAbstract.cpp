@@ -370,6 +370,9 @@ int TBrikAbstract::LastGoodBase() const {
 
 void TBrikAbstract::SetGoodQVStart(int Value) {
   VASSERT_MSG(Value >= 1 && Value < FNoOfBases, NullLengthMessage(ScreenName()));
+  // The end is the last good base from before the write (at least Value). Taken after cells
+  // 1 .. Value - 1 are trimmed, a start past the old end would leave no good base at all: a
+  // null-length sample, which NoOfGoodBases and the assembly refuse.
   SetGoodRegion(Value, std::max(LastGoodBase(), Value));
 }
 
@@ -531,7 +534,9 @@ void TBrikAbstract::AppendBaseAtBeg(char NewBase, int QV) {
     FSamples += 12;
     for (int s = 1; s <= FSamples; ++s)
       if (Chroma[s].Ptr2Base > 0) ++Chroma[s].Ptr2Base;
-    // Sample 1 already under a peak: give the new first base a sample of its own.
+    // Sample 1 already under a peak: the new first base gets a sample of its own (13 samples in
+    // all, not 12). Linking it to that sample would take the peak from the old first base,
+    // whose cell would then point at a sample that points elsewhere.
     if (Chroma[1].Ptr2Base != 0) InsertSampleAt(1);
   }
   if (CellsMX.empty()) CellsMX.resize(1, RCell{});

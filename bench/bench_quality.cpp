@@ -5,25 +5,20 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "ReadABI.h"
 #include "SmplBrkAbstractSNP.h"
+#include "TestData.h"
 
 namespace {
 
-std::string TestDataDir() {
-  if (const char* env = std::getenv("SUITE_TESTDATA"); env && *env) return env;
-  return (std::filesystem::path(__FILE__).parent_path() / "../../shared/testdata").lexically_normal().string();
-}
-
 std::vector<std::unique_ptr<TAbiObj>> LoadReads() {
   std::vector<std::unique_ptr<TAbiObj>> reads;
-  const std::filesystem::path dir = TestDataDir() + "/abif/contigs";
-  if (!std::filesystem::is_directory(dir)) return reads;
+  const std::string dir = testsupport::TestDataFile("abif/contigs");
+  if (dir.empty() || !std::filesystem::is_directory(dir)) return reads;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     auto a = std::make_unique<TAbiObj>();
     if (a->LoadFromFile(e.path().string())) reads.push_back(std::move(a));

@@ -1,10 +1,7 @@
 // Chromatogram readers: 100 real ABIF files read and written as SCF, files per second.
-// The shared test-data folder is taken from SUITE_TESTDATA, else ../shared/testdata beside the
-// source tree this program was built in.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +10,7 @@
 
 #include "ReadABI.h"
 #include "ReadSCF.h"
+#include "TestData.h"
 
 namespace fs = std::filesystem;
 
@@ -20,20 +18,12 @@ namespace {
 
 constexpr size_t kFiles = 100;
 
-std::string TestDataDir() {
-  if (const char* env = std::getenv("SUITE_TESTDATA"); env && *env) return env;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  // <root>/build/bench/bench_readers -> <root>/../shared/testdata
-  return ec ? std::string() : (exe.parent_path() / "../../../shared/testdata").lexically_normal().string();
-}
-
 // The real ABIF files that read, repeated up to kFiles paths.
 const std::vector<std::string>& AbifFiles() {
   static const std::vector<std::string> files = [] {
     std::vector<std::string> found;
     std::error_code ec;
-    const fs::path dir = fs::path(TestDataDir()) / "abif";
+    const std::string dir = testsupport::TestDataFile("abif");
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
       const std::string ext = it->path().extension().string();
       if (ext != ".ab1" && ext != ".abi") continue;
@@ -89,7 +79,7 @@ struct ScratchDir {
 
 bool HaveFiles(benchmark::State& state) {
   if (!AbifFiles().empty()) return true;
-  state.SkipWithError("no ABIF files: set SUITE_TESTDATA to the shared test-data folder");
+  state.SkipWithError("shared test data absent: abif");
   return false;
 }
 

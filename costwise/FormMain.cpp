@@ -761,7 +761,10 @@ void TMainForm::CheckInternetClick() {
 
 // ---------------------------------------------------------------- quote and order
 
-bool TMainForm::SaveQuoteAs(const std::string& FileName) { return Log->SaveAsRtf(FileName); }
+bool TMainForm::SaveQuoteAs(const std::string& FileName) {
+  // Tested first so that the callers' message is the only one.
+  return CanWriteTo(FileName) && Log->SaveAsRtf(FileName);
+}
 
 void TMainForm::btnGetQuoteClick() {
   QFileDialog dlg(this, QStringLiteral("Save DNA Corvo quote"));
@@ -788,7 +791,10 @@ void TMainForm::btnGetQuoteClick() {
                                 "Please check that the disk is not full or write protected and that you may write there.");
     return;
   }
-  if (!SaveQuoteAs(file)) return;
+  if (!SaveQuoteAs(file)) {
+    vantor::ShowUserMessage(vantor::TMsgKind::mkError, CannotWriteMessage(file));
+    return;
+  }
   const std::string shortcut = folder + "Place order now.url";
   if (!WriteInternetShortcut(shortcut, FOrderLink))
     vantor::ShowUserMessage(vantor::TMsgKind::mkError, CannotWriteMessage(shortcut));
@@ -796,7 +802,12 @@ void TMainForm::btnGetQuoteClick() {
 
 void TMainForm::btnPlaceOrderClick() {
   const std::string folder = AppDataFolderForce(kAppName);
-  SaveQuoteAs(folder + "DNA Corvo customized price-" + DateTimeStamp() + ".RTF");
+  // The order can be placed without the kept copy; the user hears that it was not kept.
+  const std::string copy = folder + "DNA Corvo customized price-" + DateTimeStamp() + ".RTF";
+  if (!SaveQuoteAs(copy))
+    vantor::ShowUserMessage(vantor::TMsgKind::mkWarning,
+                            CannotWriteMessage(copy) + "CRLF CRLF" +
+                                "The order page opens anyway, but this copy of the quote was not kept.");
   vantor::OpenWebPage(FOrderLink, "Cannot open the order page in the web browser. You can place the order at this address:");
 }
 

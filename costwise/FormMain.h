@@ -165,6 +165,7 @@ private:
   void ShowChoices(const RPriceInput& In, const RPrice& Price);
   void ShowQuote(const std::string& Quote);
   bool DevSetup() const;
+  // The quote pane as RTF; False, without a message of its own, when it cannot be written.
   bool SaveQuoteAs(const std::string& FileName);
 
   bool FStartingUp = true;

@@ -5,7 +5,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build"
 for b in "$root"/build/bench/bench_*; do
-  [ -x "$b" ] || continue
+  # Only the programs: the build keeps folders (bench_*_autogen) beside them.
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b" "$@"
 done

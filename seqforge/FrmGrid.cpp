@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "MakerPages.h"
+#include "AppTermination.h"
 #include "ChromaSupport.h"
 #include "ContigSave.h"
 #include "ContigGridEdit.h"
@@ -82,6 +83,8 @@ namespace {
 void ShowBox(int Kind, const std::string& Text, const std::string& Title = "") { seqforge::ShowGridBox(Kind, Text, Title); }
 
 TCloseAnswer AskClose(const std::string& Question) {
+  // Nobody is there to answer when the session ends: the box's default, Save, keeps the edits.
+  if (vantor::SessionEnding()) return caSave;
   if (GCloseAsker) return GCloseAsker(Question);
   QMessageBox box(QMessageBox::Question, Q(AppExeName()), Q(Question),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QApplication::activeWindow());

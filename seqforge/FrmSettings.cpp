@@ -631,8 +631,10 @@ void TFrmSettings::RestoreScfClick() {
 }
 
 void TFrmSettings::DeskpeekClick() {
-  // "X.exe" stands for the sibling program "x".
-  if (FileExistsMsg(AppFolder() + "deskpeek")) vantor::ShellOpenEx("Deskpeek.exe");
+  // "Deskpeek.exe" is the sibling program "deskpeek"; the file tested is the one started, never a
+  // name that the current folder could answer.
+  const std::string program = AppFolder() + "deskpeek";
+  if (FileExistsMsg(program)) vantor::ShellOpenEx(program);
 }
 
 // ---------------------------------------------------------------- commands

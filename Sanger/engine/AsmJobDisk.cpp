@@ -334,14 +334,18 @@ bool TAsmJobPersist::ReadVersion3(TVantorMemStream& S, const std::string& FileNa
   p.RulerOffset = S.ReadInteger();
   S.SetPosition(HeaderSizeV3);
 
-  // The matrix holds the edits and the unused entry 0: entries = counter + 1, or none at all
-  // for a project without edits.
-  if (p.EditCounter < 0 || entries < 0 || (entries > 0 && entries != p.EditCounter + 1) ||
-      (entries == 0 && p.EditCounter != 0))
-    throw ECorrupt{std::to_string(entries) + " edit matrix entries for " + std::to_string(p.EditCounter) + " edits"};
-  if (int64_t{entries} * 3 > S.Size() - S.Position()) throw ECorrupt{"edit matrix runs past the end"};
+  // A counter beyond the file's size comes from no real project; padding up to it would only
+  // make a huge matrix of cancelled edits.
+  if (p.EditCounter < 0 || p.EditCounter > S.Size()) throw ECorrupt{"edit counter " + std::to_string(p.EditCounter)};
+  if (entries < 0 || int64_t{entries} * 3 > S.Size() - S.Position())
+    throw ECorrupt{std::to_string(entries) + " edit matrix entries cannot fit in the " +
+                   std::to_string(S.Size() - S.Position()) + " bytes left"};
   p.EditMx.assign(1, REdit{});
   if (entries > 0) ReadEdits(S, entries, p.EditMx);
+  // The header's count need not match the counter: the matrix gets its length of counter + 1,
+  // the surplus dropped and the missing edits cancelled. Cells that point past the counter are
+  // refused with the line records.
+  p.EditMx.resize(static_cast<size_t>(p.EditCounter) + 1, REdit{});
   p.UnAssem = ReadText(S);
   p.Invalid = ReadText(S);
   S.ReadStringA();

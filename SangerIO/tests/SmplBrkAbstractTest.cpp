@@ -248,6 +248,15 @@ TEST(BrikAbstract, InsertPlacesTheNewPeakBetweenItsNeighbours) {
     EXPECT_EQ(s->getPtr2Smpl(2), 10);
     EXPECT_TRUE(LinksConsistent(*s));
   }
+  {  // before cell 1 whose peak is sample 1: one sample more in front, so both keep a peak
+    auto s = MakeSample("AC", {1, 20}, 30);
+    s->InsertBase('T', 30, 1);
+    EXPECT_EQ(s->NoOfSamples(), 43);
+    EXPECT_EQ(s->getPtr2Smpl(1), 1);
+    EXPECT_EQ(s->getPtr2Smpl(2), 2);
+    EXPECT_EQ(s->getPtr2Smpl(3), 21);
+    EXPECT_TRUE(LinksConsistent(*s));
+  }
   {  // next to an unlinked cell the midway sample may be another cell's peak: it is not taken
     auto s = MakeSample("ACGT", {10, 20, 30, 40}, 50);
     Unlink(*s, 3);

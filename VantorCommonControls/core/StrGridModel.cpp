@@ -268,7 +268,9 @@ void TStrGridModel::RemoveRow(int ARow) {
 void TStrGridModel::RemoveColumn(int ACol) {
   VASSERT(ACol >= 0 && ACol < FColCount);
   if (FColCount == 1) return;
-  VASSERT_MSG(!FOwnObjects || ACol != 0, "Column 0 holds owned objects");
+  if (FOwnObjects && ACol == 0)
+    for (const RRow& r : FRows)
+      VASSERT_MSG(!r.Obj[0] && !r.Obj[1], "Column 0 holds owned objects");
   for (RRow& r : FRows) {
     r.Text.erase(r.Text.begin() + ACol);
     r.Obj.erase(r.Obj.begin() + ACol);
@@ -384,8 +386,8 @@ void TStrGridModel::DeleteSelectedRows() {
 void TStrGridModel::DeleteCol(int ACol) {
   VASSERT(ACol >= 0 && ACol < FColCount);
   bool refuse = Objects(ACol, FRow) != nullptr;
-  // With owned objects column 0 cannot go: its objects would be lost, and those of the next
-  // column would become owned.
+  // With owned objects column 0 cannot go while a row's cell 0 or 1 carries one: its objects
+  // would be lost, and those of the next column would become owned.
   if (FOwnObjects && ACol == 0)
     for (const RRow& r : FRows)
       if (r.Obj[0] || (FColCount > 1 && r.Obj[1])) refuse = true;
@@ -395,7 +397,7 @@ void TStrGridModel::DeleteCol(int ACol) {
   }
   const int remembered = FCol;
   for (RRow& r : FRows) r.Text[static_cast<size_t>(ACol)].clear();
-  if (!(FOwnObjects && ACol == 0)) RemoveColumn(ACol);
+  RemoveColumn(ACol);
   if (remembered < FColCount) FocusCell(remembered, FRow);
 }
 

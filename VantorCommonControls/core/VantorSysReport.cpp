@@ -39,13 +39,6 @@ std::string CommonDataFolder() {
   return first.empty() || first[0] != '/' ? std::string("/usr/local/share/") : WithSlash(first);
 }
 
-// Free space of the root file system ("C:\" of the report), as FormatBytes with 1 decimal.
-std::string RootFreeSpace() {
-  const int64_t b = DriveFreeSpace("/");
-  if (b >= (int64_t{1} << 40)) return Real2StrHW(1, static_cast<double>(b) / 1099511627776.0) + " TB";
-  return FormatBytesHW(1, b);
-}
-
 std::string RectToStr(const RScreenRect& R) {
   return "Top: " + std::to_string(R.Top) + ",  Left: " + std::to_string(R.Left) +
          ",  Bottom: " + std::to_string(R.Bottom) + ",  Right: " + std::to_string(R.Right);
@@ -75,7 +68,8 @@ std::string ReportHardware(const RScreenInfo& Screens) {
   s += "  User name: \t\t" + UserName() + CRLF;
   s += "  Total monitors: \t" + std::to_string(Screens.Monitors.size()) + ". Screen res: " +
        std::to_string(Screens.Width) + "x" + std::to_string(Screens.Height) + CRLF;
-  s += "  C:\\ free space: \t" + RootFreeSpace() + CRLF;
+  // The root file system stands for drive C.
+  s += "  C:\\ free space: \t" + DriveFreeSpaceFormat("/") + CRLF;
   const std::string family = CPUFamily();
   s += "  CPU family: \t\t" + (family.empty() ? std::string("n/a") : family) + " / " + CPUVendor() + CRLF;
   const int mhz = CPUSpeed();

@@ -18,6 +18,7 @@
 #include "Trash.h"
 #include "VantorAssert.h"
 #include "VantorLog.h"
+#include "VantorTPU.h"
 #include "Win1252.h"
 #include "cPlatforms.h"
 
@@ -319,6 +320,8 @@ int64_t GetFileSize(const std::string& FileName) {
   ::close(fd);
   return static_cast<int64_t>(st.st_size);
 }
+
+std::string GetFileSizeFormat(const std::string& FileName) { return FormatBytes(2, GetFileSize(FileName)); }
 
 bool FileIsInUse(const std::string& FileName) {
   if (!FileExists(FileName)) throw EIOError("File does not exist!" + CRLF + FileName);
@@ -866,3 +869,5 @@ int64_t DriveFreeSpace(const std::string& Path) {
   if (Path.empty() || ::statvfs(Path.c_str(), &vfs) != 0 || vfs.f_blocks == 0) return 0;
   return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
 }
+
+std::string DriveFreeSpaceFormat(const std::string& Path) { return FormatBytes(1, DriveFreeSpace(Path)); }

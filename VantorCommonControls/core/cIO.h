@@ -90,6 +90,8 @@ bool FileExistsMsg(const std::string& FileName);
 double GetFileDate(const std::string& FileName);
 // Raises EIOError "GetFileSize - File does not exist!" for a missing file.
 int64_t GetFileSize(const std::string& FileName);
+// GetFileSize as FormatBytes with 2 decimals ("1.5 KB"); the same exception for a missing file.
+std::string GetFileSizeFormat(const std::string& FileName);
 // Raises EIOError for a missing file. Linux has no share modes: the answer comes from probing
 // the advisory locks (flock and POSIX record locks) that other programs may hold on the file.
 bool FileIsInUse(const std::string& FileName);
@@ -137,3 +139,5 @@ int DriveLetterToNumber(char Letter);
 bool DriveIsReady(const std::string& Path);
 bool DriveHasSize(const std::string& Path);
 int64_t DriveFreeSpace(const std::string& Path);
+// DriveFreeSpace as FormatBytes with 1 decimal.
+std::string DriveFreeSpaceFormat(const std::string& Path);

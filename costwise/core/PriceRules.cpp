@@ -44,7 +44,7 @@ std::string SingleToStr(float Value) {
   return Real2Str(1, std::strtod(std::string(buf, res.ptr).c_str(), nullptr));
 }
 
-int VolumeDiscountPercent(int x) { return std::min(10 * (x - 1), 30); }
+int64_t VolumeDiscountPercent(int64_t x) { return std::min<int64_t>(10 * (x - 1), 30); }
 
 float DiscountedPrice(double Percent, double Price) {
   return static_cast<float>(static_cast<long double>(Price) - static_cast<long double>(Price) * Percent / 100);
@@ -105,9 +105,9 @@ RPrice ComputePrice(RPriceInput& In) {
     u = static_cast<long double>(p) - r.A;
   }
 
-  const int d = VolumeDiscountPercent(n + 1);
+  const int64_t d = VolumeDiscountPercent(int64_t{n} + 1);
   r.V = static_cast<long long>(std::nearbyint(u - u * d / 100));  // halves to even
-  long double t = (In.Kind == lkSite || n == 1) ? u : u + static_cast<long double>(n - 1) * r.V;
+  long double t = (In.Kind == lkSite || n == 1) ? u : u + (static_cast<long double>(n) - 1) * r.V;
 
   t -= t * In.DiscPercent / 100;
   t -= In.DiscAmount;

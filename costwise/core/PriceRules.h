@@ -54,8 +54,9 @@ struct RPrice {
 
 inline constexpr const char* kPriceError = "Cannot compute price. Please contact us!";
 
-// min(10 x (x - 1), 30).
-int VolumeDiscountPercent(int x);
+// min(10 x (x - 1), 30). 64-bit, so a count the licence box can hold, and one more, never
+// overflows.
+int64_t VolumeDiscountPercent(int64_t x);
 // Price - Price x Percent / 100, in single precision.
 float DiscountedPrice(double Percent, double Price);
 // The integer part of x, plus 1 when x has a positive fraction.

@@ -40,7 +40,7 @@ std::string BuildQuote(const RPriceInput& In, const RPrice& Price, const RCustom
   if (In.DiscAmount > 0) q += kCrLf + "  " + In.DiscReason + " $" + Int2Str(In.DiscAmount);
   if (In.DiscPercent > 0) q += kCrLf + "  " + In.DiscReason + ": " + Int2Str(In.DiscPercent) + "%";
   if (In.Kind != lkSite) {
-    const int now = VolumeDiscountPercent(In.NoOfLic), next = VolumeDiscountPercent(In.NoOfLic + 1);
+    const int64_t now = VolumeDiscountPercent(In.NoOfLic), next = VolumeDiscountPercent(int64_t{In.NoOfLic} + 1);
     q += kCrLf + "  Current volume discount: " + Int2Str(now) + "%. ";
     if (next > now) q += kCrLf + "  Volume discount for the next license: " + Int2Str(next) + "%";
   }

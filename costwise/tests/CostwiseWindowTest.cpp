@@ -214,6 +214,13 @@ TEST_F(CostwiseWindow, TypedQuantitiesGiveTheVolumePrices) {
   TypeInto(f.spnNoOfLic, QStringLiteral("2"));
   EXPECT_EQ(Total(f), "Total: $772");
 
+  // Until the pause is over the box holds any int, and is priced as it stands: 429 + (N - 1) x 300.
+  f.spnNoOfLic->setValue(214748366);
+  EXPECT_EQ(Total(f), "Total: $64424509929");
+  EXPECT_NE(Quote(f).find("Current volume discount: 30%. "), std::string::npos);
+  EXPECT_TRUE(WaitUntil([&] { return f.spnNoOfLic->value() == 99999; }));
+  EXPECT_EQ(Total(f), "Total: $29999829");
+
   // A typed value beyond the limit is pulled back after a short pause, and priced again.
   TypeInto(f.spnNoOfLic, QStringLiteral("0"));
   EXPECT_TRUE(WaitUntil([&] { return f.spnNoOfLic->value() == 1; }));
@@ -356,6 +363,45 @@ TEST_F(CostwiseWindow, PlaceOrderKeepsTheQuoteAndOpensTheLink) {
   EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
   EXPECT_NE(rtf.find("TOTAL: $779.9"), std::string::npos);
   EXPECT_TRUE(shown.empty());
+}
+
+// A copy that cannot be kept does not stop the order, but the user is told that it was not kept.
+TEST_F(CostwiseWindow, PlaceOrderSaysWhenItsCopyOfTheQuoteWasNotKept) {
+  TMainForm& f = StartPlainBusiness();
+  // The data folder is a file now: no copy can go there.
+  fs::remove_all(dir.path() / "data/Costwise");
+  testsupport::WriteAll(dir.path() / "data/Costwise", "");
+  Click(f.btnPlaceOrder);
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(OpenedFile()); }));
+  EXPECT_EQ(testsupport::ReadAll(OpenedFile()), f.OrderLink() + "\n");
+  const auto warnings = Texts(vantor::TMsgKind::mkWarning);
+  ASSERT_EQ(warnings.size(), 1u);
+  const std::string copy = (dir.path() / "data/Costwise/DNA Corvo customized price-").string();
+  EXPECT_EQ(warnings[0].rfind(CannotWriteMessage(copy).substr(0, 17 + copy.size()), 0), 0u) << warnings[0];
+  EXPECT_NE(warnings[0].find("this copy of the quote was not kept"), std::string::npos) << warnings[0];
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+// A quote file that cannot be written is said with the cannot-write message, and no shortcut
+// is left beside it.
+TEST_F(CostwiseWindow, SavePriceDetailsSaysWhenTheQuoteCannotBeWritten) {
+  TMainForm& f = StartPlainBusiness();
+  // A link into a folder that does not exist: the folder of the name is there, the file cannot be.
+  fs::create_directories(dir.path() / "quotes");
+  const fs::path target = dir.path() / "quotes/q.rtf";
+  fs::create_symlink(dir.path() / "quotes/missing/q.rtf", target);
+  QTimer::singleShot(0, [&] {
+    WaitUntil([&] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; });
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      TypeFileName(d, target.string());
+      QMetaObject::invokeMethod(d, "accept");
+    }
+  });
+  Click(f.btnGetQuote);
+  EXPECT_EQ(Texts(vantor::TMsgKind::mkError), std::vector<std::string>{CannotWriteMessage(target.string())});
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_FALSE(fs::exists(dir.path() / "quotes/missing"));
+  EXPECT_FALSE(fs::exists(dir.path() / "quotes/Place order now.url"));
 }
 
 TEST_F(CostwiseWindow, SavePriceDetailsWritesQuoteAndShortcut) {

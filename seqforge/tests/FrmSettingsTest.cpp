@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -14,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -34,6 +37,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using sftest::TWindowEnv;
 
 std::string IniText() { return testsupport::ReadAll(TVantorIniFile::IniFilePath()); }
@@ -404,6 +408,45 @@ TEST(FrmSettings, AClickInTheTypeListWarnsWithoutAdministratorRights) {
   QListWidgetItem* item = w.FileTypes->item(2);
   QTest::mouseClick(w.FileTypes->viewport(), Qt::LeftButton, {}, w.FileTypes->visualItemRect(item).center());
   EXPECT_TRUE(w.lblNonAdmin->isVisible());
+}
+
+// "Move 'Show Desktop' icon" (its group is live only on old systems) starts the sibling program
+// "deskpeek" it tested for, never a "Deskpeek.exe" in the current folder.
+TEST(FrmSettings, DeskpeekStartsTheSiblingItTestedFor) {
+  TWindowEnv env;
+  testsupport::ScopedEnv vars;
+  const std::string scratch = env.Box.Dir.str();
+  // An xdg-open that records what it is asked to open; a document "Deskpeek.exe" in the current folder.
+  fs::create_directories(scratch + "bin");
+  fs::create_directories(scratch + "cwd");
+  testsupport::WriteAll(scratch + "bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + scratch + "opened.txt'\n");
+  fs::permissions(scratch + "bin/xdg-open", fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  vars.Set("PATH", scratch + "bin:" + (path ? path : "/usr/bin:/bin"));
+  testsupport::WriteAll(scratch + "cwd/Deskpeek.exe", "a document");
+  const std::string sibling = AppFolder() + "deskpeek";
+  ASSERT_FALSE(fs::exists(sibling));
+  const fs::path oldCwd = fs::current_path();
+  fs::current_path(scratch + "cwd");
+
+  TFrmSettings w;
+  w.show();
+  w.grpScf->setEnabled(true);
+  QTest::mouseClick(w.btnDeskpeek, Qt::LeftButton);
+  EXPECT_EQ(env.Messages, std::vector<std::string>{"File \"" + sibling + "\" does not exist"});
+
+  // The sibling is there: it runs, and nothing else is opened.
+  testsupport::WriteAll(sibling, "#!/bin/sh\necho started > '" + scratch + "started.txt'\n");
+  fs::permissions(sibling, fs::perms::owner_all);
+  QTest::mouseClick(w.btnDeskpeek, Qt::LeftButton);
+  QElapsedTimer t;
+  t.start();
+  while (!fs::exists(scratch + "started.txt") && t.elapsed() < 10000) QTest::qWait(20);
+  fs::remove(sibling);
+  fs::current_path(oldCwd);
+  EXPECT_TRUE(fs::exists(scratch + "started.txt"));
+  EXPECT_FALSE(fs::exists(scratch + "opened.txt"));
+  EXPECT_EQ(env.Messages.size(), 1u);
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "AsmJobEx.h"
 #include "MainWindowEnv.h"
 #include "ProgramRun.h"
 #include "TestData.h"
+#include "VantorDNA.h"
+#include "VantorStringList.h"
 
 namespace fs = std::filesystem;
 
@@ -186,4 +190,94 @@ TEST(SeqforgeProgram, SessionEndDuringABatchStopsItAndCloses) {
   int projects = 0;
   for (const auto& e : fs::recursive_directory_iterator(work.path())) projects += e.path().extension() == ".CorvoProj";
   EXPECT_LT(projects, kSets) << "the batch ran to its end";
+}
+
+namespace {
+
+// What a project holds of its input lines: each line's placement and bases, gaps included.
+std::vector<std::string> InputLinesOf(const std::string& Project) {
+  TAsmJob job;
+  if (!job.LoadFromFile(Project)) return {};
+  std::vector<std::string> lines;
+  for (int l = 0; l < job.InputLines(); ++l) {
+    TBrikObjEx& b = *job.getBrk(l);
+    lines.push_back(std::to_string(b.AsmOffset()) + ":" + b.Bases());
+  }
+  return lines;
+}
+
+}  // namespace
+
+// The session ends while a contig window holds unsaved edits: nobody can answer its question, so
+// the project is saved (the question's default) and the program ends at once; without edits
+// nothing is written.
+TEST(SeqforgeProgram, SessionEndSavesTheEditsOfAContigWindow) {
+  REQUIRE_TESTDATA(pairF, "abif/contigs/Achl_ACHLO006-09_1_F.ab1");
+  REQUIRE_TESTDATA(pairR, "abif/contigs/Achl_ACHLO006-09_2_R.ab1");
+  struct RCase {
+    const char* What;
+    bool Project;  // an assembled project, else a single read
+    std::vector<std::string> Edits;
+  };
+  const RCase cases[] = {
+      // The first insert may stand on column 1, where it only moves the cursor.
+      {"project, two inserted columns", true, {"trigger actInsertColumn", "trigger actInsertColumn"}},
+      {"single read, reverse complemented", false, {"trigger actReverseSmpl"}},
+      {"single read, not edited", false, {}},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    testsupport::TempDir work;
+    fs::copy_file(pairF, work / "a_F.ab1");
+    fs::copy_file(pairR, work / "a_R.ab1");
+    std::string opened, project;
+    std::vector<std::string> before;
+    if (c.Project) {
+      TAsmJob job;
+      job.ProjName = project = opened = (work / "Job.CorvoProj").string();
+      job.ContigPrefix = "Contig_";
+      job.ContigExt = ".fasta";
+      job.InvalidFileOp = opNothing;
+      TTSL files;
+      files.Add((work / "a_F.ab1").string());
+      files.Add((work / "a_R.ab1").string());
+      job.LoadSamples(files);
+      ASSERT_TRUE(job.StartAssembly() && job.ContigExists()) << job.Log.Text();
+      ASSERT_TRUE(job.Save()) << job.Log.Text();
+      before = InputLinesOf(project);
+      ASSERT_FALSE(before.empty());
+    } else {
+      opened = (work / "a_F.ab1").string();
+      project = opened + ".CorvoProj";
+    }
+    RSession s(false);
+    QProcess p;
+    ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, SEQFORGE_EXE, {QString::fromStdString(opened)}, s.env, 500));
+    DRIVE(p, "wait TFrmGrid");
+    for (const std::string& edit : c.Edits) DRIVE(p, edit);
+    DRIVE(p, "windows");  // the edits have run
+    std::string err;
+    ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
+    EXPECT_EQ(err.find("ending anyway"), std::string::npos) << err;
+    s.ExpectClosedCleanly();
+    if (c.Edits.empty()) {
+      EXPECT_FALSE(fs::exists(project));
+      continue;
+    }
+    const std::vector<std::string> after = InputLinesOf(project);
+    ASSERT_FALSE(after.empty()) << "no project written: " << project;
+    if (c.Project) {
+      ASSERT_EQ(after.size(), before.size());
+      EXPECT_NE(after, before);
+      size_t gapsBefore = 0, gapsAfter = 0;
+      for (const std::string& l : before) gapsBefore += std::count(l.begin(), l.end(), '-');
+      for (const std::string& l : after) gapsAfter += std::count(l.begin(), l.end(), '-');
+      EXPECT_GT(gapsAfter, gapsBefore);
+    } else {
+      TAsmJob read;
+      ASSERT_EQ(read.LoadSample(opened), 1) << read.Log.Text();
+      ASSERT_EQ(after.size(), 1u);
+      EXPECT_EQ(after[0].substr(after[0].find(':') + 1), ReverseComplement(read.getBrk(0)->Bases()));
+    }
+  }
 }

@@ -406,6 +406,37 @@ TEST(ProjectFile, ReadsVersion3) {
   EXPECT_EQ(plain.Count(), 1);
 }
 
+// The header's entry count d is what the file holds; the matrix takes the length the edit
+// counter needs: entries past it are dropped, missing ones are cancelled edits.
+TEST(ProjectFile, Version3EditMatrixTakesTheCounterLength) {
+  struct Case {
+    const char* What;
+    int Counter, Entries;
+    std::vector<REdit> Edits;
+    std::vector<char> Want;  // EdtBase of entries 1 .. counter
+  };
+  const Case cases[] = {
+      {"fewer entries", 4, 2, {{0, 0, msNormal}, {'A', 'C', msMisSolved}}, {'A', 0, 0, 0}},
+      {"more entries", 1, 4, {{0, 0, msNormal}, {'A', 'C', msNormal}, {'G', 'C', msNormal}, {'T', 'C', msNormal}}, {'A'}},
+      {"no entries", 2, 0, {}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    RV3 p;
+    p.EditCounter = c.Counter;
+    p.Entries = c.Entries;
+    p.Edits = c.Edits;
+    auto line = jobfix::Line("ACGTAC", 0, "/old/r1.ab1");
+    line->setEditPoint(3, c.Counter);  // the last edit the counter holds
+    p.Records = {Record(std::move(line))};
+    TAsmJobPersist job;
+    ASSERT_TRUE(job.LoadFromBytes(V3File(p), "/old/Run.CorvoProj")) << c.What << "\n" << job.Log.Text();
+    EXPECT_EQ(job.EditCounter(), c.Counter) << c.What;
+    ASSERT_EQ(job.EditMx.size(), static_cast<size_t>(c.Counter) + 1) << c.What;
+    for (size_t i = 1; i < job.EditMx.size(); ++i) EXPECT_EQ(job.EditMx[i].EdtBase, c.Want[i - 1]) << c.What << " " << i;
+    EXPECT_EQ(job.getBrk(0)->getEditPoint(3), c.Counter) << c.What;
+  }
+}
+
 // ---------------------------------------------------------------- damaged files
 
 struct Damage {
@@ -507,16 +538,33 @@ TEST(ProjectFile, DamagedVersion3Files) {
   }
   RV3 badPoint = p;
   badPoint.GoodCheckPoint = false;
-  RV3 mismatch = p;
-  mismatch.EditCounter = 5;
-  mismatch.Entries = 2;
-  mismatch.Edits = {{0, 0, msNormal}, {'A', 'C', msNormal}};
+  // A cell may only point at an edit the counter holds, however many entries the file has.
+  RV3 pastCounter = p;
+  pastCounter.EditCounter = 1;
+  pastCounter.Entries = 3;
+  pastCounter.Edits = {{0, 0, msNormal}, {'A', 'C', msNormal}, {'T', 'G', msNormal}};
+  auto pointer = jobfix::Line("ACGT", 0, "/old/r1.ab1");
+  pointer->setEditPoint(2, 2);
+  pastCounter.Records = {Record(std::move(pointer))};
   RV3 status = p;
   status.EditCounter = 1;
   status.Entries = 2;
   status.Edits = {{0, 0, msNormal}, {'A', 'C', static_cast<TMismStat>(3)}};
-  const std::pair<RV3, const char*> cases[] = {
-      {badPoint, "  This project file is corrupted!"}, {mismatch, "is corrupted!"}, {status, "is corrupted!"}};
+  // More entries than the bytes left can hold, a negative count, a counter no file reaches.
+  RV3 tooMany = p;
+  tooMany.EditCounter = 1;
+  tooMany.Entries = 100000;
+  tooMany.Edits = {{0, 0, msNormal}, {'A', 'C', msNormal}};
+  RV3 negative = p;
+  negative.Entries = -1;
+  RV3 hugeCounter = p;
+  hugeCounter.EditCounter = 2000000000;
+  const std::pair<RV3, const char*> cases[] = {{badPoint, "  This project file is corrupted!"},
+                                               {pastCounter, "is corrupted!"},
+                                               {status, "is corrupted!"},
+                                               {tooMany, "is corrupted!"},
+                                               {negative, "is corrupted!"},
+                                               {hugeCounter, "is corrupted!"}};
   for (const auto& [v3, message] : cases) {
     TAsmJobPersist job;
     EXPECT_FALSE(job.LoadFromBytes(V3File(v3), "/old/b.CorvoProj"));

@@ -146,6 +146,56 @@ TEST(TStrGridModel, RowAndColumnEditing) {
   EXPECT_EQ(g.ColWidths(1), 7 * 11 + 14);
 }
 
+// Column 0 of a grid that owns its row objects goes only while no row's cell 0 or 1 carries
+// an object; otherwise those objects would be lost or change owner.
+TEST(TStrGridModel, DeletingColumnZeroOfAnOwningGrid) {
+  struct Case {
+    const char* what;
+    bool own;
+    int objCol, objRow;  // -1: no object
+    bool removed;
+  };
+  const Case cases[] = {
+      {"owning, no objects", true, -1, -1, true},
+      {"owning, object in column 0 of another row", true, 0, 2, false},
+      {"owning, object in column 1 of another row", true, 1, 3, false},
+      {"owning, object in column 2 only", true, 2, 2, true},
+      {"not owning, object in column 0 of another row", false, 0, 2, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> freed;
+    {
+      TestGrid g;
+      g.SetOwnObjects(c.own);
+      g.SetColCount(3);
+      Fill(g, {"h", "a", "b", "c"});
+      for (int r = 0; r < g.RowCount(); ++r) g.SetCells(1, r, "1" + std::to_string(r));
+      Tracked obj(&freed, 7);
+      if (c.objCol >= 0) g.SetObjects(c.objCol, c.objRow, &obj);
+      g.SetRow(1);
+      g.SetCol(0);
+      g.DeleteCol(0);
+      if (c.removed) {
+        EXPECT_TRUE(g.Infos.empty()) << c.what;
+        EXPECT_EQ(g.ColCount(), 2) << c.what;
+        EXPECT_EQ(Column(g, 0), (std::vector<std::string>{"10", "11", "12", "13"})) << c.what;
+        if (c.objCol > 0) {
+          EXPECT_EQ(g.Objects(c.objCol - 1, c.objRow), &obj) << c.what;
+        } else if (c.objCol == 0) {
+          EXPECT_EQ(g.Objects(0, c.objRow), nullptr) << c.what;
+        }
+      } else {
+        EXPECT_EQ(g.Infos, std::vector<std::string>{"Cannot delete this column."}) << c.what;
+        EXPECT_EQ(g.ColCount(), 3) << c.what;
+        EXPECT_EQ(Column(g, 0), (std::vector<std::string>{"h", "a", "b", "c"})) << c.what;
+        EXPECT_EQ(g.Objects(c.objCol, c.objRow), &obj) << c.what;
+      }
+      g.ClearObjAssignment();
+    }
+    EXPECT_EQ(freed, std::vector<int>{7}) << c.what;  // only by the test, never by the grid
+  }
+}
+
 TEST(TStrGridModel, CursorAndSelection) {
   TestGrid g;
   Fill(g, {"h", "1", "2", "3", "4", "5"});

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <regex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,6 +198,11 @@ TEST(Files, ExistsSizeDateAndMessages) {
   } catch (const EIOError& e) {
     EXPECT_STREQ(e.what(), "GetFileSize - File does not exist!");
   }
+  // 1500 / 1024 = 1.4648..., cut after two decimals.
+  EXPECT_EQ(GetFileSizeFormat(dir.str() + "f.bin"), "1.46 KB");
+  WriteAll(dir / "empty.bin", "");
+  EXPECT_EQ(GetFileSizeFormat(dir.str() + "empty.bin"), "0 Bytes");
+  EXPECT_THROW(GetFileSizeFormat(dir.str() + "none"), EIOError);
 
   // 2020-03-04 05:06:07 local time is day 43894 of the date-time scale.
   std::tm t{};
@@ -297,6 +303,10 @@ TEST(Drives, LettersAndFreeSpace) {
   EXPECT_GT(DriveFreeSpace(dir.str()), 0);
   EXPECT_FALSE(DriveIsReady(dir.str() + "missing/"));
   EXPECT_EQ(DriveFreeSpace(dir.str() + "missing/"), 0);
+  // One decimal at most; the free space itself changes while other programs write.
+  const std::string free = DriveFreeSpaceFormat(dir.str());
+  EXPECT_TRUE(std::regex_match(free, std::regex(R"(\d+(\.\d)? (bytes|KB|MB|GB|TB))"))) << free;
+  EXPECT_EQ(DriveFreeSpaceFormat(dir.str() + "missing/"), "0 Bytes");
 }
 
 }  // namespace

@@ -2,10 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QMediaDevices>
 #include <QMessageBox>
 #include <QPalette>
+#include <QSoundEffect>
 #include <QTimer>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -109,13 +115,54 @@ TEST(VantorTPUQt, RectTextAndSystemColours) {
   SetSystemColorResolver(nullptr);
 }
 
-TEST(VantorTPUQt, SoundsNeverBlockOrFail) {
-  // Without audio output (CI) these are silent; with one they play. Either way they return.
-  PlayWav("/nonexistent/sound.wav");
+// A short mono 16-bit WAV file of silence.
+std::string TinyWav() {
+  const auto le = [](uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>(v >> (8 * i) & 0xFF);
+    return s;
+  };
+  const uint32_t data = 8000 * 2 / 10;  // 100 ms at 8 kHz
+  return "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) + le(16000, 4) +
+         le(2, 2) + le(16, 2) + "data" + le(data, 4) + std::string(data, '\0');
+}
+
+// Sounds are never an error the user hears of: a missing or broken file plays nothing, says
+// nothing and leaves no player behind; a file that plays frees its player when done.
+TEST(VantorTPUQt, SoundsSayNothingAndLeaveNothingBehind) {
+  std::vector<std::string> said;
+  vantor::SetUserNotifier({[&](vantor::TMsgKind, const std::string& t) { said.push_back(t); },
+                           [&](const std::string& q) {
+                             said.push_back(q);
+                             return false;
+                           }});
+  const auto players = [] { return qApp->findChildren<QSoundEffect*>().size(); };
+  const bool audio = !QMediaDevices::audioOutputs().isEmpty();
   testsupport::TempDir dir;
+
+  PlayWav("/nonexistent/sound.wav");
+  PlayWav(dir.str());  // a folder
+  EXPECT_EQ(players(), 0);
+
   testsupport::WriteAll(dir / "broken.wav", "not a wave file");
-  PlayWav((dir / "broken.wav").string());
+  testsupport::WriteAll(dir / "tiny.wav", TinyWav());
+  for (const char* name : {"broken.wav", "tiny.wav"}) {
+    PlayWav((dir / name).string());
+    // Without an audio output nothing is made; with one the player goes once it is done.
+    EXPECT_EQ(players(), audio ? 1 : 0) << name;
+    QElapsedTimer t;
+    t.start();
+    while (players() > 0 && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(players(), 0) << name;
+  }
+
+  // Tones: no tone for a zero frequency or length; the rest play, or return at once without audio.
+  BeepTone(0, 50);
+  BeepTone(800, 0);
   Bip();
   BeepAlert();
-  SUCCEED();
+  BeepFail();
+  EXPECT_TRUE(said.empty());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  vantor::SetUserNotifier({});
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+
+#include "VantorTPU.h"
 
 using namespace costwise;
 
@@ -151,8 +154,38 @@ TEST(PriceRules, TotalBelow40IsRefused) {
   EXPECT_DOUBLE_EQ(edge.Total, 39.9);
 }
 
+// The licence box holds any int until its delayed clamp; the price of such a count is still
+// the volume price of every licence after the first, never a wrapped-around discount.
+TEST(PriceRules, CountsUpToTheIntLimit) {
+  const struct {
+    int N;
+    bool Academic;
+    double Total;
+    long long V;
+  } cases[] = {
+      {214748366, false, 117252608069.9, 546},  // 780 + (N - 1) x 546 is a round ten
+      {214748366, true, 64424509929, 300},      // 429 + (N - 1) x 300
+      {2147483647, false, 1172526071496, 546},
+  };
+  for (const auto& c : cases) {
+    RPriceInput in = Card(c.Academic);
+    in.NoOfLic = c.N;
+    const RPrice p = ComputePrice(in);
+    ASSERT_TRUE(p.Ok) << c.N;
+    EXPECT_EQ(p.V, c.V) << c.N;
+    EXPECT_DOUBLE_EQ(p.Total, c.Total) << c.N;
+    EXPECT_EQ(TotalText(in, p), "Total: $" + Real2Str(1, c.Total)) << c.N;
+  }
+  // The lowest count the box holds is priced (and refused) without overflow as well.
+  RPriceInput low = Card(false);
+  low.NoOfLic = INT_MIN;
+  EXPECT_FALSE(ComputePrice(low).Ok);
+}
+
 TEST(PriceRules, Helpers) {
-  const std::pair<int, int> volume[] = {{0, -10}, {1, 0}, {2, 10}, {3, 20}, {4, 30}, {5, 30}, {99999, 30}};
+  const std::pair<int64_t, int64_t> volume[] = {{0, -10}, {1, 0}, {2, 10}, {3, 20}, {4, 30}, {5, 30}, {99999, 30},
+                                                {214748366, 30}, {int64_t{INT_MAX} + 1, 30},
+                                                {INT_MIN, 10 * (int64_t{INT_MIN} - 1)}};
   for (const auto& [x, want] : volume) EXPECT_EQ(VolumeDiscountPercent(x), want) << x;
 
   const std::pair<long double, long long> up[] = {{429, 429}, {123.4L, 124}, {0.0001L, 1}, {0, 0}, {-0.5L, 0}, {5459.99L, 5460}};

@@ -101,6 +101,9 @@ TEST(Quote, VolumeDiscountLines) {
       {1, "Discounts:\r\n  Current volume discount: 0%. \r\n  Volume discount for the next license: 10%\r\n\r\n"},
       {2, "Discounts:\r\n  Current volume discount: 10%. \r\n  Volume discount for the next license: 20%\r\n\r\n"},
       {4, "Discounts:\r\n  Current volume discount: 30%. \r\n\r\n"},
+      // What the licence box holds before its delayed clamp: 10 x N and N + 1 stay exact.
+      {214748366, "Discounts:\r\n  Current volume discount: 30%. \r\n\r\n"},
+      {2147483647, "Discounts:\r\n  Current volume discount: 30%. \r\n\r\n"},
   };
   for (const auto& c : cases) {
     RPriceInput in = Business();
