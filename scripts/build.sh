@@ -9,7 +9,8 @@ shift || true
 jobs=$(nproc 2>/dev/null || echo 2)
 # ccache hits across clones: paths relative to the source root, working folder not hashed.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
-if [ ! -f "$dir/build.ninja" ]; then
+# Configured once; options given again are applied to an existing folder too.
+if [ ! -f "$dir/build.ninja" ] || [ $# -gt 0 ]; then
   cmake -S "$root" -B "$dir" -G Ninja "$@"
 fi
 cmake --build "$dir" -j "$jobs"

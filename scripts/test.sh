@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fresh Debian 12: installs what is missing, builds everything and runs every test, first the
-# normal build, then the Qt-free layers again under AddressSanitizer/LeakSanitizer and UBSan,
+# normal build, then the whole suite again (windows offscreen) under AddressSanitizer,
+# LeakSanitizer and UBSan,
 # then every fuzz target (clang, build-fuzz/) over its seeds and kept findings and for 20 s.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,9 +11,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 "$root/scripts/build.sh" "$root/build"
 (cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 
-"$root/scripts/build.sh" "$root/build-asan" -DSUITE_QT=OFF -DSUITE_SANITIZE=ON -DSUITE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+"$root/scripts/build.sh" "$root/build-asan" -DSUITE_QT=ON -DSUITE_SANITIZE=ON -DSUITE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+# The programs the tests start inherit these settings too.
 (cd "$root/build-asan" && \
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+  LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$jobs")
 
 "$root/scripts/fuzz.sh" 20

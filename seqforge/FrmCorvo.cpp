@@ -295,6 +295,8 @@ TFrmCorvo::TFrmCorvo(QWidget* Parent) : QMainWindow(Parent) {
 
 TFrmCorvo::~TFrmCorvo() {
   qApp->removeEventFilter(this);
+  // The base class closes the MDI children as it goes: their activation must not reach this half-gone window.
+  MdiArea->disconnect(this);
   MainFormCleanUp();
   if (FrmCorvo == this) FrmCorvo = nullptr;
 }

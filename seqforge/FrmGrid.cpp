@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "MakerPages.h"
 #include "AppTermination.h"
@@ -175,8 +176,10 @@ TFrmGrid::~TFrmGrid() {
   if (TAsmJob* job = AsmJob()) job->SetOnAfterConsens(nullptr);
   // Viewers and arrows point into the job's samples; the grid frees the job.
   ClearViewersAndArrows();
-  delete Grid;
-  Grid = nullptr;
+  // Out of reach of the event filter first: the grid's children send events while it dies.
+  TContigGridEdit* grid = std::exchange(Grid, nullptr);
+  grid->viewport()->removeEventFilter(this);
+  delete grid;
 }
 
 TFrmGrid* TFrmGrid::Create() {
@@ -986,16 +989,17 @@ bool TFrmGrid::eventFilter(QObject* Watched, QEvent* e) {
     }
     if (Watched == lblSearchCaption || Watched == lblOffsetCaption) {
       QWidget* panel = Watched == lblSearchCaption ? pnlSearch : pnlOffset;
-      auto* me = static_cast<QMouseEvent*>(e);
+      // Cast only once the type is known: the captions also see paint and layout events.
+      const auto me = [e] { return static_cast<QMouseEvent*>(e); };
       switch (e->type()) {
         case QEvent::MouseButtonPress:
           FDragging = true;
-          FDragPos = me->globalPosition().toPoint();
+          FDragPos = me()->globalPosition().toPoint();
           static_cast<QWidget*>(Watched)->grabMouse();
           return true;
         case QEvent::MouseMove:
           if (FDragging) {
-            const QPoint now = me->globalPosition().toPoint();
+            const QPoint now = me()->globalPosition().toPoint();
             panel->move(panel->pos() + (now - FDragPos));
             FDragPos = now;
             return true;

@@ -444,21 +444,22 @@ bool TfrmTasks::eventFilter(QObject* Watched, QEvent* Event) {
     return true;
   }
   if (Watched == imgRedLogo) {
-    auto* m = static_cast<QMouseEvent*>(Event);
+    // Cast only once the type is known: the logo also sees paint, polish and layout events.
+    const auto m = [Event] { return static_cast<QMouseEvent*>(Event); };
     switch (Event->type()) {
       case QEvent::MouseButtonDblClick:
         FDragging = false;
         hide();
         return true;
       case QEvent::MouseButtonPress:
-        if (m->button() == Qt::LeftButton) {
+        if (m()->button() == Qt::LeftButton) {
           FDragging = true;
-          FDragFrom = m->globalPosition().toPoint();
+          FDragFrom = m()->globalPosition().toPoint();
         }
         return true;
       case QEvent::MouseMove:
-        if (FDragging && imgRedLogo->rect().contains(m->position().toPoint())) {
-          const QPoint now = m->globalPosition().toPoint();
+        if (FDragging && imgRedLogo->rect().contains(m()->position().toPoint())) {
+          const QPoint now = m()->globalPosition().toPoint();
           move(pos() + now - FDragFrom);
           FDragFrom = now;
         }

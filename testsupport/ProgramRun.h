@@ -31,6 +31,11 @@ inline QProcessEnvironment SessionEnv(const std::filesystem::path& Home, const s
 // program as its user would.
 inline QProcessEnvironment DrivenEnv(QProcessEnvironment Env) {
   Env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SUITE_PROGRAM_DRIVER));
+  // In the sanitizer build the preloaded driver comes before the sanitizer's runtime, which it
+  // brings along itself; without this the runtime refuses to start.
+  const QString asan = Env.value(QStringLiteral("ASAN_OPTIONS"));
+  Env.insert(QStringLiteral("ASAN_OPTIONS"),
+             (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("verify_asan_link_order=0"));
   return Env;
 }
 

@@ -714,15 +714,17 @@ TEST(ChromaViewer, ChangeEventIsUnhookedWhenTheViewerLetsGo) {
   read->Bases();
   EXPECT_EQ(freed, 1);  // only the temporary other read
 
-  // A hook someone else set later is left alone.
+  // A hook someone else set later is left alone: it is still there and still called.
+  int mine = 0;
   {
     Viewer w(300, 100);
     w.v->BrikAssign(read.get(), false);
-    int mine = 0;
-    read->OnChange = [&](TBrikAbstract*) { ++mine; };
+    read->OnChange = [&mine](TBrikAbstract*) { ++mine; };
   }
+  ASSERT_TRUE(static_cast<bool>(read->OnChange));
   read->RemoveBase(5);
   read->Bases();
+  EXPECT_GT(mine, 0);
   read->OnChange = nullptr;
 }
 
