@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QThread>
 #include <QVariant>
 #include <QTimer>
@@ -286,6 +288,25 @@ void SetBoundsFitted(QWidget* Window, const QRect& Bounds) {
   Window->move(Bounds.topLeft());
   Window->resize(Bounds.size());
   FitToScreen(Window);
+}
+
+void KeepCaptionWhole(QWidget* Control, int MinWidth) {
+  if (!Control) return;
+  int need = Control->sizeHint().width();
+  if (auto* combo = qobject_cast<QComboBox*>(Control)) {
+    const QFontMetrics fm = combo->fontMetrics();
+    int text = 0;
+    for (int i = 0; i < combo->count(); ++i) text = std::max(text, fm.horizontalAdvance(combo->itemText(i)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    need = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(text, fm.height()), combo).width();
+  }
+  const int width = std::max(need, MinWidth);
+  if (Control->minimumWidth() == Control->maximumWidth()) {
+    if (Control->maximumWidth() < width) Control->setFixedWidth(width);
+  } else if (Control->minimumWidth() < width) {
+    Control->setMinimumWidth(width);
+  }
 }
 
 QString ClipboardGetText() {

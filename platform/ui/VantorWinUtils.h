@@ -63,6 +63,11 @@ void FitToScreen(QWidget* Window);
 // position and client size, as move() and resize() take them).
 void SetBoundsFitted(QWidget* Window, const QRect& Bounds);
 
+// Widens a captioned control (button, check box, label, combo box) so that its whole caption,
+// for a combo box its widest item, shows in the font it is drawn with; MinWidth, the width it
+// was laid out for, stays the least. A control of fixed width keeps a fixed width.
+void KeepCaptionWhole(QWidget* Control, int MinWidth = 0);
+
 // The clipboard's text, or "" when it holds none.
 QString ClipboardGetText();
 // Puts Text on the clipboard, trying again 30 ms later while that fails, Tries attempts in all

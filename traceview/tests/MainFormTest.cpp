@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +41,7 @@
 #include "ChromaViewer.h"
 #include "FileProperties.h"
 #include "AboutBox.h"
+#include "CaptionFit.h"
 #include "FormSeqView.h"
 #include "ScreenFit.h"
 #include "SmplBrkAbstractQv.h"
@@ -713,5 +715,25 @@ TEST_F(MainForm, ScreenFitWindowAndItsDialogsStayOnScreen) {
     EXPECT_TRUE(testsupport::WindowOnScreen(text));
     text->close();
     form.reset();
+  }
+}
+
+// Every caption of the browser's window is shown whole at the size it opens with and with the
+// folder panel dragged to its narrowest, the file-type filter's "Chromatograms (ABI, SCF)" too.
+TEST_F(MainForm, CaptionsAreShownWhole) {
+  TMainForm& f = Open(QString::fromStdString(Work("empty")));
+  f.show();
+  testsupport::SettleWindows(200);
+  for (const bool narrowest : {false, true}) {
+    SCOPED_TRACE(narrowest ? "folder panel at its narrowest" : "as opened");
+    if (narrowest) {
+      f.splitExplorer->setSizes({1, f.splitExplorer->width()});
+      QApplication::processEvents();
+    }
+    const std::vector<QWidget*> controls = testsupport::CaptionedControls(&f);
+    ASSERT_FALSE(controls.empty());
+    for (QWidget* c : controls)
+      if (c != f.cmbDrive) EXPECT_TRUE(testsupport::CaptionFits(c));  // mount points are the user's, not captions
+    EXPECT_TRUE(testsupport::CaptionFits(f.cmbFileType));
   }
 }
