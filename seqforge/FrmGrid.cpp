@@ -32,6 +32,7 @@
 #include "AppTermination.h"
 #include "ChromaSupport.h"
 #include "ContigSave.h"
+#include "FlowLayout.h"
 #include "ContigGridEdit.h"
 #include "ContigMap.h"
 #include "FrmCorvo.h"
@@ -114,9 +115,8 @@ QPushButton* Button(QWidget* Parent, const char* Name, const QString& Caption) {
 QWidget* Panel(QWidget* Parent, const char* Name) {
   auto* p = new QWidget(Parent);
   p->setObjectName(QString::fromLatin1(Name));
-  auto* lay = new QHBoxLayout(p);
+  auto* lay = new vantor::TFlowLayout(p, 2);
   lay->setContentsMargins(2, 1, 2, 1);
-  lay->setSpacing(2);
   return p;
 }
 
@@ -427,9 +427,9 @@ void TFrmGrid::BuildToolStrip() {
   SmallPanel = new QWidget(FBody);
   SmallPanel->setObjectName(QStringLiteral("SmallPanel"));
   SmallPanel->installEventFilter(this);
-  auto* strip = new QHBoxLayout(SmallPanel);
+  // A narrow window puts the panels on further rows rather than cutting their captions.
+  auto* strip = new vantor::TFlowLayout(SmallPanel, 6);
   strip->setContentsMargins(2, 2, 2, 2);
-  strip->setSpacing(6);
 
   pnlMism = Panel(SmallPanel, "pnlMism");
   btnPrevError = Button(pnlMism, "btnPrevError", QStringLiteral("Prev"));
@@ -468,6 +468,7 @@ void TFrmGrid::BuildToolStrip() {
   cmbInfoLine = new QComboBox(pnlLast);
   cmbInfoLine->setObjectName(QStringLiteral("cmbInfoLine"));
   cmbInfoLine->addItems({QStringLiteral("QVs"), QStringLiteral("Bases"), QStringLiteral("Base number")});
+  vantor::KeepCaptionWhole(cmbInfoLine);
   btnShowMap = new QToolButton(pnlLast);
   btnShowMap->setObjectName(QStringLiteral("btnShowMap"));
   btnShowMap->setText(QStringLiteral("Contig\nmap"));
@@ -518,7 +519,6 @@ void TFrmGrid::BuildToolStrip() {
   connect(btnHelp, &QPushButton::clicked, this, [] { seqforge::OpenWebPage(seqforge::HelpPage("assembly-window")); });
 
   for (QWidget* w : std::initializer_list<QWidget*>{pnlMism, pnlProject, pnlTrust, pnlLast, pnlMutations, pnlContig, btnHelp}) strip->addWidget(w);
-  strip->addStretch(1);
 }
 
 void TFrmGrid::BuildFloatingPanels() {
@@ -731,7 +731,7 @@ void TFrmGrid::BuildRows() {
   ChromaSuport->DecideVisibility();
 
   // Heights: what the content needs against what the main window offers.
-  const int strip = SmallPanel->sizeHint().height();
+  const int strip = SmallPanel->heightForWidth(FBody->width());
   const int stackH = ChromaSuport->NrOfDisplays() > 0 ? ChromaSuport->LastSplitterBotom() + 4 : 0;
   const bool mapOn = !FSingleViewer && btnShowMap->isChecked();
   const int mapH = mapOn ? CtgMap->height() + kSplitterSize : 0;
@@ -781,11 +781,12 @@ void TFrmGrid::LayoutBody() {
     SplitterMap->setGeometry(0, y, w, kSplitterSize);
     y += kSplitterSize;
   }
-  const int strip = SmallPanel->sizeHint().height();
+  const int strip = SmallPanel->heightForWidth(w);
   const bool stackOn = ChromaSuport->NrOfDisplays() > 0;
   ChromaSuport->setVisible(stackOn);
   if (stackOn && !FGridFills) {
-    Grid->setGeometry(0, y, w, std::max(FGridHeight, 20));
+    // The grid gives way before the button row leaves the window (a wrapped row is taller).
+    Grid->setGeometry(0, y, w, std::max(std::min(FGridHeight, h - y - kSplitterSize - strip), 20));
     y += Grid->height();
     SplitterGrid->setGeometry(0, y, w, kSplitterSize);
     y += kSplitterSize;

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -216,9 +217,10 @@ struct TFrmManager::ROption {
 TFrmManager::TFrmManager(QWidget* Parent) : QWidget(Parent), PreviewBrk(std::make_unique<TBrikObjEx>()) {
   setObjectName(QStringLiteral("FrmManager"));
   setWindowTitle(QStringLiteral("Project Manager"));
-  setMinimumSize(899, 598);
   BuildActions();
   BuildWindow();
+  // Where the screen has room the window is never lower than its content needs.
+  setMinimumSize(QSize(899, 598).expandedTo(scrBody->widget()->minimumSizeHint()));
   BuildOptionTable();
   ApplyDefaults();
   WireControls();
@@ -285,7 +287,17 @@ void TFrmManager::BuildActions() {
 }
 
 void TFrmManager::BuildWindow() {
-  auto* lay = new QVBoxLayout(this);
+  // The content scrolls when the window is lower or narrower than it needs (a small screen).
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scrBody = new QScrollArea(this);
+  scrBody->setObjectName(QStringLiteral("scrBody"));
+  scrBody->setFrameShape(QFrame::NoFrame);
+  scrBody->setWidgetResizable(true);
+  outer->addWidget(scrBody);
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("pnlBody"));
+  auto* lay = new QVBoxLayout(body);
   lay->setContentsMargins(2, 2, 2, 2);
   auto* top = pnlTop = new QWidget(this);
   top->setObjectName(QStringLiteral("pnlTop"));
@@ -318,6 +330,8 @@ void TFrmManager::BuildWindow() {
       {&TFrmManager::BuildLogMutPage, "Mutation log"},
   };
   for (const auto& [build, caption] : pages) PageControl->addTab((this->*build)(), QString::fromLatin1(caption));
+
+  scrBody->setWidget(body);
 
   mruFolders = new vantor::TMostRecentFiles(this);
   mruFolders->setObjectName(QStringLiteral("mruFolders"));
@@ -399,6 +413,8 @@ QWidget* TFrmManager::BuildBuilderPage() {
   JobList->setObjectName(QStringLiteral("JobList"));
   JobList->SetMultiSelect(true);
   JobList->setAcceptDrops(true);
+  // A few entries stay in view however little room the panels below leave.
+  JobList->setMinimumHeight(4 * JobList->fontMetrics().height() + 2 * JobList->frameWidth());
   gl->addWidget(JobList, 1);
   auto* jb = new QHBoxLayout;
   for (QAction* a : {actAddFiles, actAddAll, actDelSelected, actDelAll}) jb->addWidget(ActionButton(grpJobList, a));

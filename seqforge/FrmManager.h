@@ -31,6 +31,7 @@ class QRadioButton;
 class QSlider;
 class QSpinBox;
 class QSplitter;
+class QScrollArea;
 class QTabWidget;
 class QToolButton;
 class TAsmJob;
@@ -85,6 +86,7 @@ public:
   QWidget* tabMutations = nullptr;
   QWidget* tabLog = nullptr;
   QWidget* tabLogMut = nullptr;
+  QScrollArea* scrBody = nullptr;  // everything below, scrolled on a small screen
   QWidget* pnlTop = nullptr;
   QLabel* imgTopLogo = nullptr;  // empty until the settings window loads a logo
   QLabel* imgTabSyncIcon = nullptr;

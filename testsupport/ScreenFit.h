@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <string>
@@ -50,6 +51,13 @@ inline ::testing::AssertionResult WindowOnScreen(const QWidget* Window) {
   if (!area.contains(frame))
     return ::testing::AssertionFailure() << "frame " << Describe(frame) << " outside " << Describe(area);
   return ::testing::AssertionSuccess();
+}
+
+// Scrolls every scroll area around Control so that the control is in view, as a user would.
+inline void ScrollIntoView(QWidget* Control) {
+  for (QWidget* w = Control ? Control->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) scroll->ensureWidgetVisible(Control, 0, 0);
+  QCoreApplication::processEvents();
 }
 
 // A shown control wholly on the screen and not clipped by any widget around it.

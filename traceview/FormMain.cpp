@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -496,6 +497,9 @@ void TMainForm::FillFileTypes() {
   const QStringList parts = QString::fromLatin1(kFileTypes).split('|');
   for (int i = 0; i + 1 < parts.size(); i += 2) cmbFileType->addItem(parts[i], parts[i + 1]);
   cmbFileType->setCurrentIndex(0);
+  // The filter shows its whole name; the folder panel is never narrower than its top row.
+  vantor::KeepCaptionWhole(cmbFileType);
+  pnlExplorer->setMinimumWidth(std::max(250, pnlExplorer->layout()->minimumSize().width()));
   FilesList->SetMask(cmbFileType->currentData().toString());
   connect(cmbFileType, &QComboBox::currentIndexChanged, this, [this](int i) { FileTypeChange(i); });
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -103,6 +104,33 @@ TFoldPanel::TFoldPanel(QWidget* Parent) : TVantorPanel(Parent), FClientWindow(ne
   ++GLeaveWatch.LivePanels;
   FFoldStatus = fsCollapsed;
   SetFoldStatus(fsExpanded);
+  // The client's layout changes what the panel asks of the layout it sits in.
+  FClientWindow->installEventFilter(this);
+}
+
+bool TFoldPanel::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FClientWindow && Event->type() == QEvent::LayoutRequest) updateGeometry();
+  return TVantorPanel::eventFilter(Watched, Event);
+}
+
+int TFoldPanel::StripSize() const {
+  if (!FFolding) return 0;
+  const QImage& glyph = CurrentGlyph();
+  return (FOrientation == foHorizontal ? glyph.height() : glyph.width()) + BevelInset() + (FSeperated ? 2 : 0);
+}
+
+QSize TFoldPanel::Hint(bool Minimum) const {
+  const QLayout* l = FClientWindow->layout();
+  QSize hint = l ? (Minimum ? l->minimumSize() : l->sizeHint())
+                 : (Minimum ? FClientWindow->minimumSizeHint() : FClientWindow->sizeHint());
+  hint = hint.expandedTo(QSize(0, 0)) + (size() - InnerRect().size());
+  if (FOrientation == foHorizontal) hint.rheight() += StripSize();
+  else hint.rwidth() += StripSize();
+  if (isCollapsed()) {
+    if (FOrientation == foVertical) hint.setHeight(BarSize());
+    else hint.setWidth(BarSize());
+  }
+  return hint;
 }
 
 TFoldPanel::~TFoldPanel() {
@@ -221,6 +249,7 @@ void TFoldPanel::SetFoldStatus(TFoldStatus Value) {
     LockDim();
   }
   FFoldRect = QRect(QPoint(0, 0), CurrentGlyph().size());
+  updateGeometry();
   update();
   if (Value == fsExpanded) {
     if (AfterExpand) AfterExpand(this);
@@ -293,8 +322,7 @@ void TFoldPanel::LayoutClient() {
     FClientWindow->setGeometry(r);
     return;
   }
-  const QImage& glyph = CurrentGlyph();
-  const int diff = (FOrientation == foHorizontal ? glyph.height() : glyph.width()) + BevelInset() + (FSeperated ? 2 : 0);
+  const int diff = StripSize();
   FClientWindow->MyDiff = diff;
   const bool atRight = FFoldPosition == fpRightTop || FFoldPosition == fpRightBottom;
   const bool atBottom = FFoldPosition == fpLeftBottom || FFoldPosition == fpRightBottom;

@@ -95,7 +95,13 @@ public:
   TFoldNotify BeforeCollaps;
   TFoldNotify AfterCollaps;
 
+  // The client's layout plus the frame and the fold strip; the bar alone in the folding
+  // direction while collapsed.
+  QSize sizeHint() const override { return Hint(false); }
+  QSize minimumSizeHint() const override { return Hint(true); }
+
 protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void FrameChanged() override;
   void paintEvent(QPaintEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
@@ -108,6 +114,8 @@ private:
   const QImage& CurrentGlyph() const;
   int BevelInset() const;
   int BarSize() const;
+  int StripSize() const;
+  QSize Hint(bool Minimum) const;
   void LoadBuiltInGlyphs();
   void SetGlyph(QImage& Glyph, bool& UserSet, const QImage& Value);
   void MakeActiveGlyphs();

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -15,12 +16,14 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QThread>
 #include <QVariant>
 #include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -311,6 +314,25 @@ void RemoveBorderIcons(QWidget* Window) {
   const uint32_t hints[5] = {1u | 2u, 4u, 2u | 8u, 0u, 0u};
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom->atom, atom->atom, 32, 5, hints);
   xcb_flush(c);
+}
+
+void KeepCaptionWhole(QWidget* Control, int MinWidth) {
+  if (!Control) return;
+  int need = Control->sizeHint().width();
+  if (auto* combo = qobject_cast<QComboBox*>(Control)) {
+    const QFontMetrics fm = combo->fontMetrics();
+    int text = 0;
+    for (int i = 0; i < combo->count(); ++i) text = std::max(text, fm.horizontalAdvance(combo->itemText(i)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    need = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(text, fm.height()), combo).width();
+  }
+  const int width = std::max(need, MinWidth);
+  if (Control->minimumWidth() == Control->maximumWidth()) {
+    if (Control->maximumWidth() < width) Control->setFixedWidth(width);
+  } else if (Control->minimumWidth() < width) {
+    Control->setMinimumWidth(width);
+  }
 }
 
 QString ClipboardGetText() {

@@ -68,6 +68,11 @@ void SetBoundsFitted(QWidget* Window, const QRect& Bounds);
 // Creates the native window; call it before the window is shown. Nothing on other platforms.
 void RemoveBorderIcons(QWidget* Window);
 
+// Widens a captioned control (button, check box, label, combo box) so that its whole caption,
+// for a combo box its widest item, shows in the font it is drawn with; MinWidth, the width it
+// was laid out for, stays the least. A control of fixed width keeps a fixed width.
+void KeepCaptionWhole(QWidget* Control, int MinWidth = 0);
+
 // The clipboard's text, or "" when it holds none.
 QString ClipboardGetText();
 // Puts Text on the clipboard, trying again 30 ms later while that fails, Tries attempts in all

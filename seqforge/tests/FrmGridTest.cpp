@@ -29,6 +29,8 @@
 #include "ChromaSupport.h"
 #include "ContigGridEdit.h"
 #include "ContigMap.h"
+#include "CaptionFit.h"
+#include "CorvoAccess.h"
 #include "GridFixture.h"
 #include "MakerPages.h"
 #include "ReadFastaM.h"
@@ -838,4 +840,28 @@ TEST(ContigWindowAlone, WorksWithoutTheOtherWindows) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(w.isNull());
   EXPECT_EQ(s.Questions.size(), 1u);
+}
+
+// The window's captions are shown whole however narrow the window: the button row goes on to a
+// second row instead of cutting "Highlight low quality" or "Keep cursor on center".
+TEST_F(ContigWindow, CaptionsAreShownWhole) {
+  OPEN_OR_SKIP(OpenPair());
+  QWidget* host = seqforge::access::FrameOf(W.data());
+  for (int width : {0, 1000, 640}) {
+    SCOPED_TRACE(width);
+    if (width) host->resize(width, host->height());
+    QApplication::processEvents();
+    const std::vector<QWidget*> controls = testsupport::CaptionedControls(W);
+    ASSERT_FALSE(controls.empty());
+    for (QWidget* c : controls) {
+      EXPECT_TRUE(testsupport::CaptionFits(c));
+    }
+    // The button row lies wholly inside the window.
+    for (QWidget* c : testsupport::CaptionedControls(W->SmallPanel)) {
+      const QRect inWindow(c->mapTo(W.data(), QPoint(0, 0)), c->size());
+      EXPECT_TRUE(W->rect().contains(inWindow)) << c->objectName().toStdString() << " outside the window";
+    }
+    for (QWidget* c : std::initializer_list<QWidget*>{W->chkShowLowQv, W->chkCenterCursor, W->btnOutput})
+      EXPECT_TRUE(c->isVisible()) << c->objectName().toStdString();
+  }
 }

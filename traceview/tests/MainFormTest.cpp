@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +40,10 @@
 #include "ChromaSupport.h"
 #include "ChromaViewer.h"
 #include "FileProperties.h"
+#include "AboutBox.h"
+#include "CaptionFit.h"
+#include "FormSeqView.h"
+#include "ScreenFit.h"
 #include "SmplBrkAbstractQv.h"
 #include "TestData.h"
 #include "VantorDirectoryListBox.h"
@@ -684,4 +689,83 @@ TEST_F(MainForm, ViewMenuShowsAndHidesThePanels) {
   EXPECT_TRUE(f.StatBar->isVisible());
   f.btnX->click();
   EXPECT_FALSE(f.Ads->isVisible());
+}
+
+// The browser on the screen it opens on: the first-start bounds (left 1, top 50, the screen's
+// width, 700 high) and bounds saved on a 2560x1440 screen are fitted inside the screen, a
+// position that fits is kept; the About box and the sequence text window open inside it too.
+TEST_F(MainForm, ScreenFitWindowAndItsDialogsStayOnScreen) {
+  SKIP_UNLESS_LAPTOP_SCREEN();
+  const QRect area = testsupport::AvailableArea();
+  struct Case {
+    const char* Name;
+    const char* Window;  // the [WindowState] lines, none on a first start
+  };
+  const Case cases[] = {
+      {"first start", ""},
+      {"saved on a 2560x1440 screen", "Left=1300\nTop=900\nWidth=1200\nHeight=800\n"},
+      {"fits the screen", "Left=20\nTop=10\nWidth=900\nHeight=600\n"},
+  };
+  const std::string fasta = Work("seqs") + "one.fasta";
+  testsupport::WriteAll(fasta, ">one\n" + std::string(3000, 'A') + "\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testsupport::WriteAll(IniPath(), std::string("[User]\nLast Folder=\n[WindowState]\nMaximized=0\n") + c.Window);
+    form = std::make_unique<TMainForm>();
+    form->SetSamplesFolder(QString::fromStdString(Work("bin/Samples")));
+    form->LateInitialize(QString());
+    ASSERT_TRUE(WaitUntil([this] { return !form->Loading(); }));
+    testsupport::SettleWindows();
+    EXPECT_TRUE(testsupport::WindowOnScreen(form.get()));
+    const QRect frame = form->frameGeometry();
+    if (std::string(c.Name) == "first start") {
+      // The screen's whole width; 700 high, and at top 50 where the screen has that room.
+      EXPECT_EQ(frame.width(), area.width());
+      if (area.height() >= 50 + 700 + (frame.height() - form->height())) {
+        EXPECT_EQ(form->height(), 700);
+        EXPECT_EQ(frame.top(), 50);
+      }
+    } else if (std::string(c.Name) == "fits the screen") {
+      EXPECT_EQ(QRect(form->pos(), form->size()), QRect(20, 10, 900, 600));
+    }
+
+    bool aboutSeen = false;
+    QTimer::singleShot(300, [&] {
+      if (auto* box = qobject_cast<traceview::TAboutBox*>(QApplication::activeModalWidget())) {
+        aboutSeen = true;
+        EXPECT_TRUE(testsupport::WindowOnScreen(box));
+        box->close();
+      }
+    });
+    form->actAbout->trigger();
+    EXPECT_TRUE(aboutSeen);
+
+    emit form->SequenceFileOpened(QString::fromStdString(fasta));
+    testsupport::SettleWindows(300);
+    auto* text = form->findChild<traceview::TFrmSeqView*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(testsupport::WindowOnScreen(text));
+    text->close();
+    form.reset();
+  }
+}
+
+// Every caption of the browser's window is shown whole at the size it opens with and with the
+// folder panel dragged to its narrowest, the file-type filter's "Chromatograms (ABI, SCF)" too.
+TEST_F(MainForm, CaptionsAreShownWhole) {
+  TMainForm& f = Open(QString::fromStdString(Work("empty")));
+  f.show();
+  testsupport::SettleWindows(200);
+  for (const bool narrowest : {false, true}) {
+    SCOPED_TRACE(narrowest ? "folder panel at its narrowest" : "as opened");
+    if (narrowest) {
+      f.splitExplorer->setSizes({1, f.splitExplorer->width()});
+      QApplication::processEvents();
+    }
+    const std::vector<QWidget*> controls = testsupport::CaptionedControls(&f);
+    ASSERT_FALSE(controls.empty());
+    for (QWidget* c : controls)
+      if (c != f.cmbDrive) EXPECT_TRUE(testsupport::CaptionFits(c));  // mount points are the user's, not captions
+    EXPECT_TRUE(testsupport::CaptionFits(f.cmbFileType));
+  }
 }

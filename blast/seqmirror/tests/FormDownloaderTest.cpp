@@ -26,9 +26,11 @@
 #include "BlastInstall.h"
 #include "IniFile.h"
 #include "SeqmirrorFixture.h"
+#include "ScreenFit.h"
 #include "SeqmirrorRoutines.h"
 #include "TestData.h"
 #include "VantorRegistry.h"
+#include "VantorRichLog.h"
 #include "cIO.h"
 #include "cStrGrid.h"
 #include "uBlastFiles.h"
@@ -605,4 +607,33 @@ TEST_F(DownloaderWindow, CheckForUpdatesWithoutABrowserGivesTheAddress) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], std::string("Cannot start a web browser. You can download the newest version at this address:CRLF") +
                           kDownloadPage);
+}
+
+// The downloader on a small screen: at its default place, with bounds saved on a 2560x1440
+// screen and with a size larger than the screen it opens inside the screen, its log and the
+// welcome panel's OK in view (so a failed "Show databases" can be read).
+TEST_F(DownloaderWindow, ScreenFitWindowLogAndWelcomePanelStayOnScreen) {
+  SKIP_UNLESS_LAPTOP_SCREEN();
+  struct Case {
+    const char* Name;
+    const char* Bounds;
+  };
+  const Case cases[] = {
+      {"defaults", ""},
+      {"saved on a 2560x1440 screen", "Left=1900\nTop=1000\nWidth=930\nHeight=660\n"},
+      {"larger than the screen", "Left=0\nTop=0\nWidth=2400\nHeight=1400\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testsupport::WriteAll(IniPath(), "[Common]\nBlastDBFolder=" + DbFolder().string() + "/\n[SeqmirrorForm]\n" + c.Bounds);
+    TfrmDownloader& f = Open();
+    f.show();
+    testsupport::SettleWindows();
+    EXPECT_TRUE(testsupport::WindowOnScreen(&f));
+    for (QWidget* w : std::initializer_list<QWidget*>{f.Log, f.btnInfoOk, f.btnGetFiles, f.btnDownStart, f.btnDownStop}) {
+      testsupport::ScrollIntoView(w);
+      EXPECT_TRUE(testsupport::ControlReachable(w)) << w->objectName().toStdString();
+    }
+    Close();
+  }
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "IniFile.h"
+#include "ScreenFit.h"
 #include "ToolhubSandbox.h"
 #include "VantorColors.h"
 #include "VantorEnv.h"
@@ -230,3 +231,32 @@ TEST_F(FormMain, ClosingKeepsBoundsAndFoldersForTheNextStart) {
 }
 
 }  // namespace
+
+// The launcher on a small screen: at its default place, with bounds saved on a 2560x1440
+// screen and larger than the screen, it opens inside the screen with every button in view.
+TEST_F(FormMain, ScreenFitWindowAndItsButtonsStayOnScreen) {
+  SKIP_UNLESS_LAPTOP_SCREEN();
+  struct Case {
+    const char* Name;
+    const char* Ini;
+  };
+  const Case cases[] = {
+      {"defaults", ""},
+      {"saved on a 2560x1440 screen", "[MainForm]\nLeft=2000\nTop=1100\nWidth=600\nHeight=420\n"},
+      {"larger than the screen", "[MainForm]\nLeft=-40\nTop=0\nWidth=2400\nHeight=1400\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testsupport::WriteAll(box.IniPath(), c.Ini);
+    TfrmMain& f = Open();
+    testsupport::SettleWindows();
+    EXPECT_TRUE(testsupport::WindowOnScreen(&f));
+    for (QWidget* w : std::initializer_list<QWidget*>{f.btnInstallBlast, f.btnDownloadDB, f.btnCreateDB, f.btnDBMining,
+                                                      f.btnFastQ, f.btnDereplicator, f.btnApplyBlast, f.btnApplyBlastDB,
+                                                      f.btnAutoDetect}) {
+      testsupport::ScrollIntoView(w);
+      EXPECT_TRUE(testsupport::ControlReachable(w)) << w->objectName().toStdString();
+    }
+    form.reset();
+  }
+}
