@@ -731,7 +731,8 @@ void TFrmGrid::BuildRows() {
   ChromaSuport->DecideVisibility();
 
   // Heights: what the content needs against what the main window offers.
-  const int strip = SmallPanel->heightForWidth(FBody->width());
+  // One row of buttons here: the body has no width of its own yet, and the layout wraps the row later.
+  const int strip = SmallPanel->sizeHint().height();
   const int stackH = ChromaSuport->NrOfDisplays() > 0 ? ChromaSuport->LastSplitterBotom() + 4 : 0;
   const bool mapOn = !FSingleViewer && btnShowMap->isChecked();
   const int mapH = mapOn ? CtgMap->height() + kSplitterSize : 0;
