@@ -203,13 +203,9 @@ QMargins FrameMargins(const QWidget* Window) {
   return {};
 }
 
+// Window: the top-level window, MDI frame or child panel itself (FitToScreen finds it).
 void FitNow(QWidget* Window) {
   if (!Window) return;
-  for (QWidget* w = Window; w; w = w->parentWidget())
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-      Window = sub;
-      break;
-    }
   if (Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
 
   QRect area;
@@ -289,13 +285,6 @@ void FitToScreen(QWidget* Window) {
     new TFitOnShow(target);
   }
   FitNow(target);
-}
-
-void SetBoundsFitted(QWidget* Window, const QRect& Bounds) {
-  if (!Window) return;
-  Window->move(Bounds.topLeft());
-  Window->resize(Bounds.size());
-  FitToScreen(Window);
 }
 
 void RemoveBorderIcons(QWidget* Window) {

@@ -59,9 +59,6 @@ QRect AvailableAreaFor(const QRect& Bounds);
 // window is shown, since a top-level window only gets its frame on the screen. Maximised and
 // full-screen windows are left to the window manager.
 void FitToScreen(QWidget* Window);
-// FitToScreen of the window after it has been given Bounds (top-level windows: frame
-// position and client size, as move() and resize() take them).
-void SetBoundsFitted(QWidget* Window, const QRect& Bounds);
 // A dialog without border icons: under X11 the window manager is told (Motif hints) to draw
 // the title and border only and to offer moving only, so it shows no close, minimise or
 // maximise box. Qt's own flags cannot say that: without any button hint it allows everything.

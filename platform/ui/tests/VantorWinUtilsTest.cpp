@@ -190,7 +190,9 @@ TEST(FitToScreen, AWindowOffEveryScreenOpensOnThePrimaryOne) {
 
   QWidget w;
   w.setMinimumSize(primary.width() + 200, 100);  // a minimum larger than the screen gives way
-  vantor::SetBoundsFitted(&w, QRect(20000, 20000, primary.width() + 500, primary.height() + 500));
+  w.move(20000, 20000);
+  w.resize(primary.width() + 500, primary.height() + 500);
+  vantor::FitToScreen(&w);
   w.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(primary.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y();
