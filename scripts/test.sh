@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fresh Debian 12: installs what is missing, builds everything and runs every test, first the
-# normal build, then the whole suite again (windows offscreen) under AddressSanitizer,
-# LeakSanitizer and UBSan,
+# normal build and the checks of the real programs on Xvfb with openbox (scripts/xtests/), then
+# the whole suite again (windows offscreen) under AddressSanitizer, LeakSanitizer and UBSan,
 # then every fuzz target (clang, build-fuzz/) over its seeds and kept findings and for 20 s.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +10,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 "$root/scripts/build.sh" "$root/build"
 (cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+# What only a real X server and window manager show: keys through the server, frames, sizes.
+"$root/scripts/xtest.sh" "$root/build"
 
 "$root/scripts/build.sh" "$root/build-asan" -DSUITE_QT=ON -DSUITE_SANITIZE=ON -DSUITE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 # The programs the tests start inherit these settings too.

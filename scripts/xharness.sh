@@ -1,0 +1,120 @@
+# Shared functions for the checks of scripts/xtests/: the real programs on a private X server
+# (Xvfb) with a window manager (openbox), keys and clicks sent through the X server with xdotool,
+# as a user's keys travel. Sourced by scripts/xtest.sh; needs BUILD (the build folder).
+# Everything started here is ended by pid when the shell exits (x_cleanup).
+X_PIDS=(); X_DIRS=()
+
+x_cleanup() {
+  local i
+  for ((i=${#X_PIDS[@]}-1; i>=0; i--)); do kill "${X_PIDS[i]}" 2>/dev/null; done
+  sleep 0.3
+  for ((i=${#X_PIDS[@]}-1; i>=0; i--)); do kill -KILL "${X_PIDS[i]}" 2>/dev/null; wait "${X_PIDS[i]}" 2>/dev/null; done
+  local d; for d in "${X_DIRS[@]}"; do rm -rf "$d"; done
+  X_PIDS=(); X_DIRS=()
+}
+trap x_cleanup EXIT
+
+# x_fail MESSAGE: reports a failed check (with a screenshot beside the build) and stops the check.
+x_fail() {
+  echo "FAIL: $*" >&2
+  local shot="$BUILD/xtest-failure-$(basename "${X_CHECK:-check}" .sh).png"
+  scrot -o "$shot" >/dev/null 2>&1 && echo "  screenshot: $shot" >&2
+  [ -n "${HOME:-}" ] && [ -f "$HOME/.out" ] && { echo "  program output:" >&2; tail -20 "$HOME/.out" >&2; }
+  exit 1
+}
+
+# x_start WxH: Xvfb on a display number of its own choosing, then openbox; exports DISPLAY.
+x_start() {
+  local f k; f=$(mktemp); X_DIRS+=("$f")
+  Xvfb -displayfd 7 -screen 0 "${1}x24" -nolisten tcp -noreset 7>"$f" >/dev/null 2>&1 & X_PIDS+=($!)
+  for k in $(seq 100); do [ -s "$f" ] && break; sleep 0.1; done
+  [ -s "$f" ] || x_fail "Xvfb did not start"
+  export DISPLAY=":$(tr -d '[:space:]' < "$f")"
+  openbox --sm-disable >/dev/null 2>&1 & X_PIDS+=($!)
+  for k in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0; sleep 0.1
+  done
+  x_fail "openbox did not start"
+}
+
+# x_home: a fresh, empty home (HOME, XDG folders, TMPDIR) for the programs started next.
+x_home() {
+  local h; h=$(mktemp -d -t xtest-home.XXXXXX); X_DIRS+=("$h")
+  mkdir -p "$h/.config" "$h/.local/share" "$h/.cache" "$h/tmp"
+  export HOME="$h" XDG_CONFIG_HOME="$h/.config" XDG_DATA_HOME="$h/.local/share" \
+         XDG_CACHE_HOME="$h/.cache" TMPDIR="$h/tmp"
+  unset XDG_RUNTIME_DIR SESSION_MANAGER
+}
+
+# x_run PROGRAM [ARGS...]: starts a program of the build on the X server; its pid in X_PID.
+x_run() {
+  QT_QPA_PLATFORM=xcb "$BUILD/bin/$1" "${@:2}" >>"$HOME/.out" 2>&1 & X_PID=$!; X_PIDS+=($X_PID)
+}
+
+# x_windows PID: ids of the visible top-level windows of that process.
+x_windows() { xdotool search --all --onlyvisible --pid "$1" "" 2>/dev/null; }
+
+# x_wait_window PID SECONDS: waits until the process shows a window; prints its id.
+x_wait_window() {
+  local k w; for k in $(seq $(( $2 * 4 ))); do
+    w=$(x_windows "$1" | head -1); [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 "$1" 2>/dev/null || return 1; sleep 0.25
+  done; return 1
+}
+
+# x_geom WID: "X Y W H" of the window's client area in screen coordinates.
+x_geom() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END{if (w=="") exit 1; print x, y, w, h}'
+}
+
+# x_frame WID: "X Y W H" of the window with the window manager's frame (_NET_FRAME_EXTENTS).
+x_frame() {
+  local g e; g=($(x_geom "$1")) || return 1
+  e=($(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ,))
+  [ ${#e[@]} = 4 ] || e=(0 0 0 0)
+  echo "$((g[0]-e[0])) $((g[1]-e[2])) $((g[2]+e[0]+e[1])) $((g[3]+e[2]+e[3]))"
+}
+
+# x_title WID: the window's title.
+x_title() { xdotool getwindowname "$1" 2>/dev/null; }
+
+# x_wait_exit PID SECONDS: 0 when the process has ended within that time; its exit code in X_RC.
+x_wait_exit() {
+  local k; for k in $(seq $(( $2 * 10 ))); do
+    kill -0 "$1" 2>/dev/null || { wait "$1"; X_RC=$?; return 0; }; sleep 0.1
+  done; return 1
+}
+
+# x_main PID: the process's largest visible window (its main window).
+x_main() {
+  local w best="" area=0 g; for w in $(x_windows "$1"); do
+    g=($(x_geom "$w")) || continue; (( g[2]*g[3] > area )) && { area=$(( g[2]*g[3] )); best=$w; }
+  done; echo "$best"
+}
+
+# x_settle PID [KEY]: answers the boxes a first start shows (KEY, default Return, on each window of
+# the process that takes the focus from the main window) until none has come for 3 s (at most 40 s).
+x_settle() {
+  local k quiet=0 a m; for k in $(seq 80); do
+    kill -0 "$1" 2>/dev/null || return 1
+    m=$(x_main "$1"); a=$(xdotool getactivewindow 2>/dev/null)
+    if [ -n "$a" ] && [ "$a" != "$m" ] && x_windows "$1" | grep -qx "$a"; then
+      xdotool key --window "$a" "${2:-Return}"; quiet=0; sleep 0.7
+    else quiet=$((quiet+1)); [ $quiet -ge 6 ] && return 0; sleep 0.5; fi
+  done; return 0
+}
+
+# x_wait_title PID PATTERN SECONDS: waits for a visible window of the process whose title matches
+# PATTERN (grep -E); prints its id.
+x_wait_title() {
+  local k w; for k in $(seq $(( $3 * 4 ))); do
+    for w in $(x_windows "$1"); do
+      x_title "$w" | grep -Eq -- "$2" && { echo "$w"; return 0; }
+    done
+    kill -0 "$1" 2>/dev/null || return 1; sleep 0.25
+  done; return 1
+}
+
+# x_shot FILE: a screenshot of the whole screen.
+x_shot() { scrot -o "$1" >/dev/null 2>&1; }
