@@ -21,4 +21,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$jobs")
 
+# A packager's plain clang build must not be a fuzzing build (its sanitizers abort on any finding).
+plain=$(mktemp -d)
+CC=clang CXX=clang++ cmake -S "$root" -B "$plain" -G Ninja -DSUITE_QT=OFF >/dev/null
+grep -qx 'SUITE_FUZZ:BOOL=OFF' "$plain/CMakeCache.txt" || { echo "A plain clang build turns SUITE_FUZZ on" >&2; exit 1; }
+rm -rf "$plain"
+
 "$root/scripts/fuzz.sh" 20
