@@ -1,12 +1,6 @@
 #include "uBlastFiles.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 #include "AtomicFile.h"
@@ -15,6 +9,7 @@
 #include "VantorAssert.h"
 #include "VantorLog.h"
 #include "cIO.h"
+#include "cStreamMem.h"
 
 namespace seqmirror {
 
@@ -217,21 +212,15 @@ bool TBlastFiles::WriteState(const std::string& FileName, std::string& Why) cons
     Why = "File is locked! " + FileName;
     return false;
   }
-  const std::string tmp = FileName + ".tmp" + std::to_string(::getpid());
-  try {
-    {
-      TWriteCachedStream s(tmp);
-      s.WriteStringA(kFileMagic);
-      s.WriteCardinal(static_cast<uint32_t>(FItems.size()));
-      for (const auto& db : FItems) db->WriteToStream(s);
-      s.Flush();
-    }
-    vantor::SyncFile(tmp);
-    if (std::rename(tmp.c_str(), FileName.c_str()) != 0)
-      throw std::runtime_error(std::string("Cannot rename: ") + std::strerror(errno));
-  } catch (const std::exception& e) {
-    std::remove(tmp.c_str());
-    Why = "Cannot save the download state to " + FileName + ": " + e.what();
+  // Built whole in memory, then handed to the one atomic writer, which keeps a linked file a
+  // link and the file's mode.
+  TVantorMemStream s;
+  s.WriteStringA(kFileMagic);
+  s.WriteCardinal(static_cast<uint32_t>(FItems.size()));
+  for (const auto& db : FItems) db->WriteToStream(s);
+  std::string error;
+  if (!vantor::WriteFileAtomic(FileName, s.Memory(), &error)) {
+    Why = "Cannot save the download state to " + FileName + ": " + error;
     return false;
   }
   return true;
