@@ -40,6 +40,14 @@ bool ContainsNoCase(const std::string& Text, const std::string& Sub) {
   return false;
 }
 
+// A volume not fetched yet whose size is 0: its size was refused when the state was loaded, or
+// the listing gave none. No download of it can pass the size check.
+bool HasUnsizedVolume(const TBlastFile& Db) {
+  for (int i = 0; i < Db.Count(); ++i)
+    if (Db.Pieces(i)->Size == 0 && !Db.Pieces(i)->Complete) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string TBlastFiles::DatabaseName(int ID) {
@@ -128,7 +136,8 @@ bool TBlastFiles::CheckForUpdates() {
         db->DateOnline = e.ModifiedDate;
         break;
       }
-    if (db->IsOld() || db->Count() == 0) {
+    // A volume of size 0 gets its real size only from the listing, through the rebuild.
+    if (db->IsOld() || db->Count() == 0 || HasUnsizedVolume(*db)) {
       db->BuildPieces();
     } else {
       for (int i = 0; i < db->Count(); ++i) db->Pieces(i)->HasChecksum = ListHasChecksum(db->Pieces(i)->Name);
