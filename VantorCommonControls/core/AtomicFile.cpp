@@ -28,17 +28,36 @@ void SyncFolder(const std::string& Path) {
   }
 }
 
+// The kernel follows a link in a sticky folder that everyone may write to only when the link
+// belongs to the follower or to the folder's owner (fs.protected_symlinks): anyone may plant a
+// link there. Resolving links ourselves bypasses that guard, so the same rule is kept here.
+bool MayFollowLink(const std::string& Link, const struct stat& LinkSt) {
+  struct stat folder {};
+  if (::stat(FolderOf(Link).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return !shared || LinkSt.st_uid == ::geteuid() || LinkSt.st_uid == folder.st_uid;
+}
+
 // The file a save of Path lands on: Path itself, or the final target of a chain of symbolic
-// links (relative targets taken from the link's folder), so the links stay links. False (ELOOP)
-// on a cycle.
-bool FinalTarget(const std::string& Path, std::string& Target) {
+// links (relative targets taken from the link's folder), so the links stay links. False with
+// the reason on a cycle or a link that must not be followed.
+bool FinalTarget(const std::string& Path, std::string& Target, std::string* Error) {
   Target = Path;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
     if (::lstat(Target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (!MayFollowLink(Target, st)) {
+      if (Error)
+        *Error = "Refused to follow the link " + Target +
+                 ": it lies in a folder shared by all users and belongs to another user";
+      return false;
+    }
     std::string link(4096, '\0');
     const ssize_t n = ::readlink(Target.c_str(), link.data(), link.size());
-    if (n < 0) return false;
+    if (n < 0) {
+      SetError(Error, "Cannot follow the link " + Path);
+      return false;
+    }
     link.resize(static_cast<size_t>(n));
     if (link.empty()) return true;
     if (link[0] != '/') {
@@ -48,6 +67,7 @@ bool FinalTarget(const std::string& Path, std::string& Target) {
     Target = link;
   }
   errno = ELOOP;
+  SetError(Error, "Cannot follow the link " + Path);
   return false;
 }
 
@@ -63,10 +83,7 @@ bool IsReadOnlyFile(const std::string& Path) {
 
 bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::string* Error, bool Sync) {
   std::string target;
-  if (!FinalTarget(Path, target)) {
-    SetError(Error, "Cannot follow the link " + Path);
-    return false;
-  }
+  if (!FinalTarget(Path, target, Error)) return false;
   // A file the user may not write is not replaced behind their back, although its folder
   // would allow the rename.
   struct stat st {};
@@ -138,7 +155,7 @@ bool SyncFile(const std::string& Path) {
     ::close(fd);
   }
   std::string target;
-  SyncFolder(FinalTarget(Path, target) ? target : Path);
+  SyncFolder(FinalTarget(Path, target, nullptr) ? target : Path);
   return ok;
 }
 

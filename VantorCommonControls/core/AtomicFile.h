@@ -7,6 +7,8 @@ namespace vantor {
 
 // Writes Bytes to Path through "<Path>.tmp<random>" + rename. False (and Error filled) on failure;
 // the original file is untouched then. A symbolic link stays a link: its final target is written.
+// A link in a sticky folder writable by all is followed only when it belongs to this process's
+// effective user or to the folder's owner, as the kernel does; any other is refused.
 // An existing file the process may not write, or without its owner's write bit (read-only, also
 // for root), is refused. The replaced file keeps its mode, and its owner and group where the
 // process may set them. Sync false skips the flush of the file and its folder to the storage

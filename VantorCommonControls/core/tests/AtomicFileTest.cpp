@@ -168,3 +168,63 @@ TEST(AtomicFile, ReplacedFileKeepsItsModeOwnerAndGroup) {
   EXPECT_EQ(StatOf(dir / "new").st_uid, ::geteuid());
   EXPECT_EQ(StatOf(dir / "new").st_mode & 0700, 0600u);
 }
+
+// Anyone may plant a link in a sticky folder open to all (/tmp): such a link is followed only
+// when it belongs to the writer or to the folder's owner, as the kernel would; otherwise nothing
+// is touched.
+TEST(AtomicFile, LinksInSharedFoldersAreFollowedOnlyWhenTheKernelWouldFollowThem) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make links of another user";
+  const uid_t nobody = 65534;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool viaPrivateLink;  // reached through a link of the writer in a private folder
+    bool followed;
+  };
+  const Case cases[] = {
+      {"another user's link in a shared folder", 01777, 0, nobody, false, false},
+      {"the same, reached through a link of the writer", 01777, 0, nobody, true, false},
+      {"the writer's own link", 01777, 0, 0, false, true},
+      {"a link of the folder's owner", 01777, nobody, nobody, false, true},
+      {"a folder without the sticky bit", 0777, 0, nobody, false, true},
+      {"a sticky folder not writable by all", 01775, 0, nobody, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "private");
+    fs::create_directories(dir / "shared");
+    const auto secret = dir / "private" / "secret.txt";
+    testsupport::WriteAll(secret, "root's");
+    ASSERT_EQ(::chmod(secret.c_str(), 0644), 0);
+    const auto shared = dir / "shared";
+    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+    const auto link = shared / "ResumeData.bin";
+    fs::create_symlink(secret, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    auto path = link;
+    if (c.viaPrivateLink) {
+      path = dir / "private" / "state.bin";
+      fs::create_symlink(link, path);
+    }
+    const struct stat before = StatOf(secret);
+
+    std::string error;
+    const bool wrote = vantor::WriteFileAtomic(path.string(), "written", &error);
+    EXPECT_EQ(wrote, c.followed) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), secret);
+    if (c.followed) {
+      EXPECT_EQ(testsupport::ReadAll(secret), "written");
+    } else {
+      EXPECT_NE(error.find("Refused to follow the link " + link.string()), std::string::npos) << error;
+      EXPECT_EQ(testsupport::ReadAll(secret), "root's");
+      EXPECT_EQ(StatOf(secret).st_ino, before.st_ino);
+    }
+    EXPECT_EQ(EntriesIn(shared), 1u);
+    EXPECT_EQ(EntriesIn(dir / "private"), c.viaPrivateLink ? 2u : 1u);
+  }
+}

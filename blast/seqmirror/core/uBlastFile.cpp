@@ -118,7 +118,7 @@ std::string TBlastFile::DownloadStatus() const {
   return "Partialy downloaded  (" + std::to_string(n) + " of " + std::to_string(Count()) + " pieces";
 }
 
-void TBlastFile::WriteToStream(TWriteCachedStream& DiskStream) const {
+void TBlastFile::WriteToStream(TVantorMemStream& DiskStream) const {
   TVantorMemStream m;
   m.WriteStringA(kBlastFileMagic);
   m.WriteInteger(ID);

@@ -47,7 +47,7 @@ public:
   std::string DownloadStatus() const;
 
   void ReadFromStream(TReadCachedStream& DiskStream);
-  void WriteToStream(TWriteCachedStream& DiskStream) const;
+  void WriteToStream(TVantorMemStream& DiskStream) const;
 
 private:
   std::vector<std::unique_ptr<TPiece>> FPieces;

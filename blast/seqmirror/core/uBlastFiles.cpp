@@ -1,12 +1,6 @@
 #include "uBlastFiles.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 #include "AtomicFile.h"
@@ -15,6 +9,7 @@
 #include "VantorAssert.h"
 #include "VantorLog.h"
 #include "cIO.h"
+#include "cStreamMem.h"
 
 namespace seqmirror {
 
@@ -42,6 +37,14 @@ bool ContainsNoCase(const std::string& Text, const std::string& Sub) {
   if (Sub.size() > Text.size()) return false;
   for (size_t i = 0; i + Sub.size() <= Text.size(); ++i)
     if (StartsWithNoCase(Text.substr(i, Sub.size()), Sub)) return true;
+  return false;
+}
+
+// A volume not fetched yet whose size is 0: its size was refused when the state was loaded, or
+// the listing gave none. No download of it can pass the size check.
+bool HasUnsizedVolume(const TBlastFile& Db) {
+  for (int i = 0; i < Db.Count(); ++i)
+    if (Db.Pieces(i)->Size == 0 && !Db.Pieces(i)->Complete) return true;
   return false;
 }
 
@@ -133,7 +136,8 @@ bool TBlastFiles::CheckForUpdates() {
         db->DateOnline = e.ModifiedDate;
         break;
       }
-    if (db->IsOld() || db->Count() == 0) {
+    // A volume of size 0 gets its real size only from the listing, through the rebuild.
+    if (db->IsOld() || db->Count() == 0 || HasUnsizedVolume(*db)) {
       db->BuildPieces();
     } else {
       for (int i = 0; i < db->Count(); ++i) db->Pieces(i)->HasChecksum = ListHasChecksum(db->Pieces(i)->Name);
@@ -217,21 +221,15 @@ bool TBlastFiles::WriteState(const std::string& FileName, std::string& Why) cons
     Why = "File is locked! " + FileName;
     return false;
   }
-  const std::string tmp = FileName + ".tmp" + std::to_string(::getpid());
-  try {
-    {
-      TWriteCachedStream s(tmp);
-      s.WriteStringA(kFileMagic);
-      s.WriteCardinal(static_cast<uint32_t>(FItems.size()));
-      for (const auto& db : FItems) db->WriteToStream(s);
-      s.Flush();
-    }
-    vantor::SyncFile(tmp);
-    if (std::rename(tmp.c_str(), FileName.c_str()) != 0)
-      throw std::runtime_error(std::string("Cannot rename: ") + std::strerror(errno));
-  } catch (const std::exception& e) {
-    std::remove(tmp.c_str());
-    Why = "Cannot save the download state to " + FileName + ": " + e.what();
+  // Built whole in memory, then handed to the one atomic writer, which keeps a linked file a
+  // link and the file's mode.
+  TVantorMemStream s;
+  s.WriteStringA(kFileMagic);
+  s.WriteCardinal(static_cast<uint32_t>(FItems.size()));
+  for (const auto& db : FItems) db->WriteToStream(s);
+  std::string error;
+  if (!vantor::WriteFileAtomic(FileName, s.Memory(), &error)) {
+    Why = "Cannot save the download state to " + FileName + ": " + error;
     return false;
   }
   return true;

@@ -73,7 +73,7 @@ public:
   void LoadFromFile(const std::string& FileName);
 
 private:
-  // Writes the file through a temporary one; false with the reason.
+  // Writes the whole file at once through a temporary one; false with the reason.
   bool WriteState(const std::string& FileName, std::string& Why) const;
 
   std::vector<std::unique_ptr<TBlastFile>> FItems;

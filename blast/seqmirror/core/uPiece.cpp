@@ -43,9 +43,9 @@ std::string ReadBlock(TReadCachedStream& DiskStream, int64_t MinExclusive, int64
   return block;
 }
 
-void WriteBlock(TWriteCachedStream& DiskStream, const std::string& Block) {
+void WriteBlock(TVantorMemStream& DiskStream, const std::string& Block) {
   DiskStream.WriteCardinal(static_cast<uint32_t>(Block.size()));
-  DiskStream.Write(Block.data(), static_cast<int64_t>(Block.size()));
+  DiskStream.WriteBuffer(Block.data(), static_cast<int64_t>(Block.size()));
 }
 
 void TPiece::Clear() {
@@ -209,7 +209,7 @@ bool TPiece::Unpack() {
   return logOk;
 }
 
-void TPiece::WriteToStream(TWriteCachedStream& DiskStream) const {
+void TPiece::WriteToStream(TVantorMemStream& DiskStream) const {
   TVantorMemStream m;
   m.WriteStringA(kPieceMagic);
   m.WriteStringU(Name);

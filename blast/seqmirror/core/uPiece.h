@@ -8,7 +8,7 @@
 
 class TRamLog;
 class TReadCachedStream;
-class TWriteCachedStream;
+class TVantorMemStream;
 
 namespace seqmirror {
 
@@ -62,7 +62,7 @@ public:
 
   // Record layout of the resume-data file.
   void ReadFromStream(TReadCachedStream& DiskStream);
-  void WriteToStream(TWriteCachedStream& DiskStream) const;
+  void WriteToStream(TVantorMemStream& DiskStream) const;
 
 private:
   bool VerifyChecksum(const std::string& LocalFile);
@@ -74,7 +74,7 @@ private:
 
 // Block helpers shared by the records: a 32-bit length and exactly that many bytes.
 std::string ReadBlock(TReadCachedStream& DiskStream, int64_t MinExclusive, int64_t MaxInclusive);
-void WriteBlock(TWriteCachedStream& DiskStream, const std::string& Block);
+void WriteBlock(TVantorMemStream& DiskStream, const std::string& Block);
 // A 32-bit count; EResumeDataError at the end of the file.
 uint32_t ReadCount(TReadCachedStream& DiskStream);
 // Folder with a trailing '/', "" left empty.

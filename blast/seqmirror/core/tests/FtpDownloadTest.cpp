@@ -377,3 +377,51 @@ TEST_F(FtpDownload, AVolumeTheServerDoesNotHaveLeavesNoFileBehind) {
   EXPECT_FALSE(fs::exists(rig->Temp / "sts.tar.gz"));
   EXPECT_TRUE(fs::is_empty(rig->Temp.path()));
 }
+
+// A resume file whose volume size is damaged loads that volume with size 0. The update check
+// must take its real size from the listing: one download completes it and the next run fetches
+// nothing. A complete database beside it is left alone.
+TEST_F(FtpDownload, AVolumeSizeRefusedOnLoadingIsHealedByTheNextUpdateCheck) {
+  REQUIRE_7ZA();
+  rig->Ncbi.AddVolume("vector.tar.gz", {{"vector.nsq", "vectors"}});
+  rig->Ncbi.AddVolume("taxdb.tar.gz", {{"taxdb.bti", "tax"}});
+  testsupport::TempDir data;
+  const fs::path state = data / "ResumeData.bin";
+  {
+    TBlastFiles saved;
+    saved.CreateKnownDatabases();
+    TBlastFile* vector = Db(saved, "vector");
+    vector->GetIt = true;
+    TPiece* damaged = vector->NewPiece();
+    damaged->Name = "vector.tar.gz";
+    damaged->Size = -4096;  // refused on loading
+    TBlastFile* taxdb = Db(saved, "taxdb");
+    taxdb->GetIt = true;
+    TPiece* done = taxdb->NewPiece();
+    done->Name = "taxdb.tar.gz";
+    done->Size = rig->Ncbi.SizeOf("taxdb.tar.gz");
+    done->Complete = done->Unpacked = true;
+    done->DateOffline = NowAsDays();
+    ASSERT_TRUE(saved.SaveToFile(state.string()));
+  }
+  TBlastFiles back;
+  back.FTP = &rig->FTP;
+  back.Log = &rig->Log;
+  back.LoadFromFile(state.string());
+  back.SetFolders(rig->Temp.str(), rig->DbFolder().string() + "/");
+  ASSERT_EQ(Db(back, "vector")->Pieces(0)->Size, 0);
+  ASSERT_TRUE(rig->Connect());
+
+  ASSERT_TRUE(back.DownloadAllDataBases()) << rig->LogText();
+  const std::string once = "RETR vector.tar.gz 0\nRETR vector.tar.gz.md5 0\n";  // the volume and its checksum
+  EXPECT_EQ(rig->Server.CommandLog(), once);
+  TBlastFile* vector = Db(back, "vector");
+  ASSERT_EQ(vector->Count(), 1);
+  EXPECT_EQ(vector->Pieces(0)->Size, rig->Ncbi.SizeOf("vector.tar.gz"));
+  EXPECT_TRUE(vector->Complete());
+  EXPECT_TRUE(Db(back, "taxdb")->Complete());
+  EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "vector.nsq"), "vectors");
+
+  ASSERT_TRUE(back.DownloadAllDataBases()) << rig->LogText();
+  EXPECT_EQ(rig->Server.CommandLog(), once) << "the second run fetches nothing";
+}

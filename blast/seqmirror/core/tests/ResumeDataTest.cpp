@@ -352,3 +352,51 @@ TEST(ResumeData, EveryChangeReachesTheFileAndFailuresAreLoggedNotShown) {
   EXPECT_NE(errors.find("Cannot save the download state to " + files.AutoSaveFile), std::string::npos) << errors;
   EXPECT_EQ(errors.find("Cannot save"), errors.rfind("Cannot save")) << errors;
 }
+
+// A user who keeps the state elsewhere links ResumeData.bin there, and one who keeps it private
+// gives it mode 0600: every save, asked for or automatic, writes through the link and keeps the
+// mode.
+TEST(ResumeData, ALinkedFileStaysALinkAndTheFileKeepsItsMode) {
+  struct Case {
+    const char* what;
+    bool linked;
+    bool autoSave;
+  };
+  const Case cases[] = {
+      {"plain file, saved at the end", false, false},
+      {"plain file, saved at a change", false, true},
+      {"linked file, saved at the end", true, false},
+      {"linked file, saved at a change", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "data" / "Seqmirror");
+    fs::create_directories(dir / "kept");
+    const fs::path path = dir / "data" / "Seqmirror" / "ResumeData.bin";
+    const fs::path real = c.linked ? dir / "kept" / "state.bin" : path;
+    testsupport::WriteAll(real, "older state");
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    if (c.linked) fs::create_symlink("../../kept/state.bin", path);
+
+    TBlastFiles files;
+    files.CreateKnownDatabases();
+    files.Items(13)->GetIt = true;
+    if (c.autoSave) {
+      files.AutoSaveFile = path.string();
+      files.StateChanged(files.Items(13));
+    } else {
+      ASSERT_TRUE(files.SaveToFile(path.string()));
+    }
+
+    EXPECT_EQ(fs::is_symlink(path), c.linked);
+    if (c.linked && fs::is_symlink(path)) EXPECT_EQ(fs::read_symlink(path), "../../kept/state.bin");
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    TBlastFiles back;
+    back.LoadFromFile(path.string());
+    ASSERT_EQ(back.Count(), 28);
+    EXPECT_TRUE(back.Items(13)->GetIt);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data" / "Seqmirror"), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "kept"), fs::directory_iterator()), c.linked ? 1 : 0);
+  }
+}
