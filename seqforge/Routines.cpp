@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "ChromaViewer.h"
+#include "DemoSamples.h"
 #include "StartupGlue.h"
 #include "VantorShell.h"
 #include "FrmCorvo.h"
@@ -128,7 +129,7 @@ void ShowTutorialMsg(const QString& Text) {
 
 std::string CursorsFolder() { return AppSysFolder() + "Cursors/"; }
 
-std::string DemoSamplesFolder() { return GetMyDocuments() + AppName + " demo samples/"; }
+std::string DemoSamplesFolder() { return vantor::DemoSamplesFolder(AppName); }
 
 void ReleaseSharedBitmaps() {
   TChromaDisplay::SetCursor(nullptr);

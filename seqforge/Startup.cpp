@@ -20,6 +20,7 @@
 #include <ctime>
 
 #include "ChromaViewer.h"
+#include "DemoSamples.h"
 #include "FormAgreement.h"
 #include "FormUpdater.h"
 #include "FrmCorvo.h"
@@ -230,8 +231,7 @@ void DeferredStartup() {
 
   // 10-14: demo samples first (they are the default start folder), then the Project Manager's
   // filter, reminder counters, options and start folder, the vector list
-  if (FirstRun && FolderExists(AppSysFolder() + "Samples"))
-    CopyFolder(AppSysFolder() + "Samples/", DemoSamplesFolder(), /*Overwrite=*/true);
+  if (FirstRun) vantor::CopyDemoSamples(AppName, /*Overwrite=*/true);
   if (FrmManager) {
     FrmManager->LoadSettings();
     main->OpenDialog->setDirectory(FrmManager->CurrentFolder());

@@ -37,6 +37,7 @@
 #include "ChromaSupport.h"
 #include "AboutBox.h"
 #include "ChromaViewer.h"
+#include "DemoSamples.h"
 #include "FileProperties.h"
 #include "FormSeqView.h"
 #include "ImporterUnivRec.h"
@@ -125,9 +126,8 @@ void Name(QObject* o, const char* n) { o->setObjectName(QString::fromLatin1(n));
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName(QStringLiteral("MainForm"));
   setMinimumSize(800, 600);
-  // A "Samples" folder beside the program, else the demo chromatograms the system folder ships.
   FSamplesFolder = Q(AppFolder()) + QStringLiteral("Samples/");
-  if (!FolderExists(S(FSamplesFolder))) FSamplesFolder = Q(AppSysFolder()) + QStringLiteral("Samples/");
+  FSystemFolder = Q(AppSysFolder());
   FLoadTimer = new QTimer(this);
   FLoadTimer->setSingleShot(true);
   FLoadTimer->setInterval(0);
@@ -265,6 +265,7 @@ QWidget* TMainForm::BuildExplorer() {
   address->addWidget(btnDesktop);
   v->addLayout(address);
   connect(btnGo, &QPushButton::clicked, this, [this] { GoToTypedPath(); });
+  connect(PathEdit, &QLineEdit::returnPressed, this, [this] { GoToTypedPath(); });
   connect(btnMyDocs, &QPushButton::clicked, this, [this] { NavigateTo(Q(GetMyDocuments())); });
   connect(btnDesktop, &QPushButton::clicked, this, [this] { NavigateTo(Q(GetDesktopFolder())); });
 
@@ -486,7 +487,7 @@ void TMainForm::BuildMenus() {
   help->addAction(actHomePage);
   help->addAction(actSupport);
   connect(actHomePage, &QAction::triggered, this, [] { vantor::OpenWebPage(kHomePage); });
-  connect(actSupport, &QAction::triggered, this, [] { vantor::ShellOpen(kSupportPage); });
+  connect(actSupport, &QAction::triggered, this, [] { vantor::OpenWebPage(kSupportPage); });
 
   popChroma = new QMenu(this);
   Name(popChroma, "popChroma");
@@ -556,8 +557,18 @@ void TMainForm::LateInitialize(const QString& FirstArg) {
 
   const QString arg = FirstArg.trimmed();
   if (!arg.isEmpty()) FCurrentFolder = arg;
+  // Only an older start-up stored the shipped demo folder; the user's copy stands in for it.
+  else if (vantor::IsInsideFolder(S(FCurrentFolder), S(FSystemFolder))) FCurrentFolder.clear();
   if (!FCurrentFolder.isEmpty() && FolderExists(S(FCurrentFolder))) NavigateTo(FCurrentFolder);
-  else NavigateTo(FSamplesFolder);
+  else NavigateTo(FallbackFolder());
+}
+
+QString TMainForm::FallbackFolder() {
+  if (FolderExists(S(FSamplesFolder))) return FSamplesFolder;
+  const std::string demo = vantor::DemoSamplesFolder(kCorvoName);
+  if (!FolderExists(demo)) vantor::CopyDemoSamples(kCorvoName, /*Overwrite=*/false, S(FSystemFolder) + "Samples/");
+  if (FolderExists(demo)) return Q(demo);
+  return Trail(Q(vantor::HomeFolder()));
 }
 
 // ---------------------------------------------------------------- settings
@@ -710,6 +721,7 @@ void TMainForm::GoToTypedPath() {
 void TMainForm::RefreshAll() {
   FilesList->ReadFileNames();
   Directory->BuildList();
+  LoadNewFiles();
 }
 
 void TMainForm::CreateNewFolder() {
@@ -775,6 +787,7 @@ void TMainForm::LoadAllFiles(const QString& FromFolder) {
   SetCaption(QStringLiteral("Loading folder..."));
   vantor::CursorBusy();
   FCurrentFolder = FromFolder;
+  FFolderLoad = true;
   CromSuport->FreeAllViewers(true);
   {
     const QSignalBlocker block(scrlBasPos);
@@ -807,11 +820,27 @@ void TMainForm::LoadSome() {
 
 void TMainForm::FinishLoading() {
   FLoading = false;
-  if (FilesList->count() > 0) FilesList->SelectItemClick(0);
+  if (FFolderLoad && FilesList->count() > 0) FilesList->SelectItemClick(0);
   pnlSettings->setVisible(CromSuport->NrOfDisplays() > 0 && actViewSettings->isChecked());
   vantor::CursorNotBusy();
   chkScrollAllClick();
-  SetCaption();
+  if (FFolderLoad) SetCaption();
+  FFolderLoad = false;
+}
+
+void TMainForm::LoadNewFiles() {
+  const QString folder = Trail(FilesList->Directory());
+  QStringList fresh;
+  for (int i = 0; i < FilesList->count(); ++i) {
+    const QString full = folder + FilesList->item(i)->text();
+    if ((IsABI(S(full)) || IsSCF(S(full))) && !HasViewerOf(full) && !FPending.contains(full)) fresh.append(full);
+  }
+  if (fresh.isEmpty()) return;
+  FPending.append(fresh);
+  if (FLoading) return;  // the running load takes them along
+  vantor::CursorBusy();
+  FLoading = true;
+  LoadSome();
 }
 
 bool TMainForm::LoadChroma(const QString& FileName) {
@@ -867,6 +896,15 @@ TChromaDisplay* TMainForm::ViewerOfFile(const QString& FullName) const {
     if (v->Brk() && Q(v->Brk()->FileNameParent()).compare(FullName, Qt::CaseInsensitive) == 0) return v;
   }
   return nullptr;
+}
+
+bool TMainForm::HasViewerOf(const QString& FullName) const {
+  // File identity is exact here: "a.scf" and "a.SCF" are two files, each with its viewer.
+  for (int i = 0; i < CromSuport->NrOfDisplays(); ++i) {
+    TChromaDisplay* v = CromSuport->GetChroma(i);
+    if (v->Brk() && Q(v->Brk()->FileNameParent()) == FullName) return true;
+  }
+  return false;
 }
 
 void TMainForm::ActivateChroma(TChromaDisplay* Chroma) {

@@ -54,6 +54,8 @@ inline constexpr const char* kAppName = "Traceview";
 inline constexpr const char* kHomePage = "https://vantordesign.example/";
 inline constexpr const char* kCorvoPage = "https://vantordesign.example/dnacorvo/";
 inline constexpr const char* kSupportPage = "https://vantordesign.example/contact/";
+// The assembler's name: its per-user copy of the demo samples is the one Traceview opens too.
+inline constexpr const char* kCorvoName = "DNA Corvo";
 
 // What new viewers look like (colours $00BBGGRR).
 struct RViewerLook {
@@ -72,9 +74,13 @@ public:
   ~TMainForm() override;
 
   // After creation, before the event loop: first-run work, the viewers' shared pictures, then
-  // the folder of the command line's first argument (FirstArg), else the last one, else the
-  // program's "Samples" folder (beside it, else in its system folder).
+  // the folder of the command line's first argument (FirstArg), else the last one, else
+  // FallbackFolder(). A last folder inside the program's system folder is passed over.
   void LateInitialize(const QString& FirstArg);
+  // The program's "Samples" folder when there is one, else the user's copy of the demo samples
+  // shipped in the system folder (made when missing), else the home folder: never a folder of
+  // the program's own files, since conversions write beside the samples.
+  QString FallbackFolder();
 
   // Replaces the viewers by those of FromFolder's chromatogram files, in file-list order.
   void LoadAllFiles(const QString& FromFolder);
@@ -84,8 +90,12 @@ public:
   bool NavigateTo(const QString& Folder);
   // Makes Chroma the active viewer; nullptr deactivates all and disables the sample commands.
   void ActivateChroma(TChromaDisplay* Chroma);
-  // Re-reads the file list and the folder list.
+  // Re-reads the file list and the folder list, and adds viewers for the new chromatogram files.
   void RefreshAll();
+  // Viewers, at the bottom of the stack, for the file list's chromatogram files that have none
+  // and are not queued: files written since the folder was loaded. The viewers there stay as
+  // they are, with their trimming and the active one.
+  void LoadNewFiles();
   void Out2Status(const QString& s);
   // "Traceview vX.Y.Z", then " - " + sText when given.
   void SetCaption(const QString& sText = QString());
@@ -114,9 +124,12 @@ public:
   bool FirstRun() const { return FFirstRun; }
   // The program started by "Open this sample in DNA Corvo".
   QString CorvoPath() const;
-  // The program's demo folder, opened when no other folder is known.
+  // The program's folder + "Samples/", opened when no other folder is known and it exists.
   QString SamplesFolder() const { return FSamplesFolder; }
   void SetSamplesFolder(const QString& Value) { FSamplesFolder = Value; }
+  // The program's system folder, whose "Samples/" are the demo samples shipped with it.
+  QString SystemFolder() const { return FSystemFolder; }
+  void SetSystemFolder(const QString& Value) { FSystemFolder = Value; }
 
   RViewerLook Look;
 
@@ -223,9 +236,11 @@ private:
   void LoadSome();
   void FinishLoading();
   TChromaDisplay* ViewerOfFile(const QString& FullName) const;
+  bool HasViewerOf(const QString& FullName) const;
 
   QString FCurrentFolder;
   QString FSamplesFolder;
+  QString FSystemFolder;
   std::vector<std::string> FMounts;
   bool FSaved = false;
   bool FFirstRun = false;
@@ -236,6 +251,8 @@ private:
   QStringList FPending;
   QTimer* FLoadTimer = nullptr;
   bool FLoading = false;
+  // A folder load ends by selecting the first file; adding new files leaves the selection.
+  bool FFolderLoad = false;
   uint64_t FLoadGeneration = 0;
   // The viewers' shared pictures, owned here; freed after the last viewer.
   std::unique_ptr<QImage> FCursorBmp;

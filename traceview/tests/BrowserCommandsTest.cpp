@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,9 +156,12 @@ TEST_F(Browser, ConvertAllNeverTouchesTheOriginals) {
   EXPECT_EQ(ScfBases(dir + "x 1.scf"), Sample(0)->GoodBases());
   EXPECT_EQ(ScfBases(dir + "x 2.scf"), Sample(1)->GoodBases());
   EXPECT_EQ(Status().toStdString(), "File converted to " + dir + "x 2.scf");
-  // The lists were read again; the viewers stayed.
+  // The lists were read again; the viewers stayed and the conversions got theirs below them.
+  ASSERT_TRUE(WaitFor([&] { return !f.Loading(); }));
   EXPECT_EQ(f.FilesList->count(), 4);
-  EXPECT_EQ(f.CromSuport->NrOfDisplays(), 2);
+  ASSERT_EQ(f.CromSuport->NrOfDisplays(), 4);
+  EXPECT_EQ(Sample(2)->ShortName(), "x 1.scf");
+  EXPECT_EQ(Sample(3)->ShortName(), "x 2.scf");
 
   // F2 on the active sample, to FASTA, whole read.
   f.ActivateChroma(Viewer(0));
@@ -174,6 +178,91 @@ TEST_F(Browser, ConvertAllNeverTouchesTheOriginals) {
   EXPECT_FALSE(f.actConvert->isEnabled());
   f.SampleCommands->Convert();
   EXPECT_EQ(shown, std::vector<std::string>{"Please select a sample."});
+}
+
+// Files written while a folder is shown (conversions, another program) get their viewers when
+// the lists are read again, the way opening the folder gives them; the viewers there stay as
+// they were.
+TEST_F(Browser, NewFilesGetViewersAfterAConversionAndARefresh) {
+  const std::string dir = Folder("fresh", {{kAb1, "x.ab1"}, {kAb1b, "y.ab1"}});
+  const std::string scf = testsupport::TestDataFile(kScf);
+  if (dir.empty() || scf.empty()) GTEST_SKIP() << "shared test data absent";
+  TMainForm& f = Open(dir);
+  ASSERT_EQ(f.CromSuport->NrOfDisplays(), 2);
+  TChromaDisplay* const x = Viewer(0);
+  TChromaDisplay* const y = Viewer(1);
+  f.ActivateChroma(y);
+  const auto names = [&] {
+    std::vector<std::string> n;
+    for (int i = 0; i < f.CromSuport->NrOfDisplays(); ++i) n.push_back(Sample(i)->ShortName());
+    return n;
+  };
+  // A click on a file shows its viewer, active, with the sample commands on.
+  const auto clickFile = [&](const char* Name) {
+    const QList<QListWidgetItem*> items = f.FilesList->findItems(QString::fromLatin1(Name), Qt::MatchExactly);
+    if (items.size() != 1) return false;
+    f.FilesList->scrollToItem(items[0]);
+    QTest::mouseClick(f.FilesList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      f.FilesList->visualItemRect(items[0]).center());
+    TChromaDisplay* active = f.CromSuport->ActiveChroma();
+    return active && active->Brk()->ShortName() == Name && f.actConvert->isEnabled() && f.grpSave->isEnabled() &&
+           f.windowTitle().endsWith(QString::fromLatin1(Name));
+  };
+
+  struct RStep {
+    const char* What;
+    std::function<void()> Act;
+    std::vector<std::string> Viewers;
+    const char* Click;  // a new file, clicked afterwards
+  } const steps[] = {
+      {"Convert all to SCF",
+       [&] {
+         QTest::mouseClick(f.radSCF, Qt::LeftButton);
+         QTest::mouseClick(f.btnConvertAll, Qt::LeftButton);
+       },
+       {"x.ab1", "y.ab1", "x.scf", "y.scf"}, "y.scf"},
+      {"Convert to FASTA: no chromatogram, no viewer",
+       [&] {
+         QTest::mouseClick(f.radFasta, Qt::LeftButton);
+         f.actConvert->trigger();
+       },
+       {"x.ab1", "y.ab1", "x.scf", "y.scf"}, nullptr},
+      {"a file copied in from outside, then Refresh",
+       [&] {
+         fs::copy_file(scf, dir + "z.scf");
+         QTest::mouseClick(f.btnRefresh, Qt::LeftButton);
+       },
+       {"x.ab1", "y.ab1", "x.scf", "y.scf", "z.scf"}, "z.scf"},
+      {"F5 with nothing new adds nothing", [&] { f.actRefresh->trigger(); },
+       {"x.ab1", "y.ab1", "x.scf", "y.scf", "z.scf"}, nullptr},
+      {"Convert to SCF of the active sample",
+       [&] {
+         QTest::mouseClick(f.radSCF, Qt::LeftButton);
+         f.actConvert->trigger();
+       },
+       {"x.ab1", "y.ab1", "x.scf", "y.scf", "z.scf", "z 1.scf"}, "z 1.scf"},
+  };
+  for (const RStep& step : steps) {
+    SCOPED_TRACE(step.What);
+    TChromaDisplay* const active = f.CromSuport->ActiveChroma();
+    step.Act();
+    ASSERT_TRUE(WaitFor([&] { return !f.Loading(); }));
+    EXPECT_EQ(f.CromSuport->ActiveChroma(), active);
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_EQ(names(), step.Viewers);
+    EXPECT_EQ(Viewer(0), x);
+    EXPECT_EQ(Viewer(1), y);
+    if (step.Click) {
+      EXPECT_TRUE(clickFile(step.Click)) << Status().toStdString();
+      EXPECT_FALSE(Status().contains(QStringLiteral("no chromatogram"))) << Status().toStdString();
+    }
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // The new viewers look like the others.
+  for (int i = 2; i < f.CromSuport->NrOfDisplays(); ++i) {
+    EXPECT_EQ(Viewer(i)->height(), x->height()) << i;
+    EXPECT_EQ(Viewer(i)->InfoLinePos(), x->InfoLinePos()) << i;
+  }
 }
 
 TEST_F(Browser, CopiesBasesAndPropertiesOfTheActiveSample) {

@@ -149,6 +149,11 @@ protected:
     }
   }
   fs::path IniPath() const { return home.path() / "data/Traceview/Traceview.ini"; }
+  // The settings file's Last Folder.
+  std::string StoredFolder() const {
+    TVantorIniFile ini = CreateEx(traceview::kAppName, false);
+    return ini.ReadString("User", "Last Folder", "<none>");
+  }
   std::string Work(const std::string& name) {
     fs::create_directories(home.path() / name);
     return (home.path() / name).string() + "/";
@@ -346,6 +351,83 @@ TEST_F(MainForm, MissingFolderArgumentOpensTheSamplesFolder) {
   TMainForm& f = Open(QString::fromStdString(home.str() + "no such folder"));
   EXPECT_EQ(f.CurrentFolder().toStdString(), samples);
   EXPECT_EQ(ViewerNames(f), std::vector<std::string>{"demo.ab1"});
+}
+
+// Without a folder of its own to open, the browser opens the program's "Samples" folder, else the
+// user's copy of the demo samples shipped in the system folder (made when missing), else the home
+// folder; never the shipped folder, whose files are the program's.
+TEST_F(MainForm, StartsOutsideTheProgramsOwnFiles) {
+  const std::vector<std::string> reads = ContigReads();
+  if (reads.empty()) GTEST_SKIP() << "shared test data absent: " << kContigs;
+  struct RCase {
+    const char* What;
+    bool ProgramSamples;  // a "Samples" folder beside the program
+    bool Shipped;         // demo samples in the system folder
+    bool CopyMade;        // the user's copy exists, holding a file of the user's
+    const char* Stored;   // Last Folder: "", "shipped", "inside" (below the system folder), "other", "gone"
+    const char* Arg;      // command line: "" or "shipped"
+    const char* Opened;   // "samples", "copy", "home", "shipped", "other"
+  } const cases[] = {
+      {"the program's Samples folder comes first", true, true, false, "", "", "samples"},
+      {"else the user's copy, made from the shipped samples", false, true, false, "", "", "copy"},
+      {"a copy made before is opened as the user left it", false, true, true, "", "", "copy"},
+      {"nothing shipped, no copy: the home folder", false, false, false, "", "", "home"},
+      {"a stored shipped folder gives way to the copy", false, true, false, "shipped", "", "copy"},
+      {"so does a stored folder below the system folder", false, true, false, "inside", "", "copy"},
+      {"a stored folder that is gone", false, true, false, "gone", "", "copy"},
+      {"a stored folder elsewhere is opened", false, true, false, "other", "", "other"},
+      {"the command line is taken as given", false, true, false, "other", "shipped", "shipped"},
+  };
+  int n = 0;
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    // A home of its own for each case: the copy lives there.
+    const std::string root = Work("case" + std::to_string(n++));
+    setenv("HOME", (root + "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "config").c_str(), 1);
+    fs::create_directories(root + "home");
+    fs::create_directories(root + "config");
+    testsupport::WriteAll(root + "config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    const std::string copy = root + "home/Documents/DNA Corvo demo samples/";
+    const std::string system = root + "bin/system/", shipped = system + "Samples/";
+    const std::string samples = root + "bin/Samples/", other = root + "other/";
+    fs::create_directories(system + "Graphics");
+    fs::create_directories(other);
+    if (c.Shipped) {
+      fs::create_directories(shipped);
+      CopyRead(reads[0], fs::path(shipped) / "demo.ab1");
+    }
+    if (c.ProgramSamples) {
+      fs::create_directories(samples);
+      CopyRead(reads[0], fs::path(samples) / "beside.ab1");
+    }
+    if (c.CopyMade) {
+      fs::create_directories(copy);
+      CopyRead(reads[0], fs::path(copy) / "mine.ab1");
+    }
+    const std::map<std::string, std::string> folders = {
+        {"", ""},           {"shipped", shipped}, {"inside", system + "Graphics/"}, {"other", other},
+        {"gone", root + "gone/"}, {"samples", samples}, {"copy", copy}, {"home", root + "home/"}};
+    testsupport::WriteAll(IniPath(), "[User]\nLast Folder=" + folders.at(c.Stored) + "\n");
+
+    form = std::make_unique<TMainForm>();
+    form->SetSamplesFolder(QString::fromStdString(samples));
+    form->SetSystemFolder(QString::fromStdString(system));
+    form->LateInitialize(QString::fromStdString(folders.at(c.Arg)));
+    ASSERT_TRUE(WaitUntil([this] { return !form->Loading(); }));
+    const std::string opened = folders.at(c.Opened);
+    EXPECT_EQ(form->CurrentFolder().toStdString(), opened);
+    EXPECT_EQ(form->Directory->DirectoryTrail().toStdString(), opened);
+    if (opened == copy)
+      EXPECT_EQ(ViewerNames(*form), std::vector<std::string>{c.CopyMade ? "mine.ab1" : "demo.ab1"});
+    // The shipped folder holds what it held.
+    if (c.Shipped) EXPECT_EQ(testsupport::ReadAll(shipped + "demo.ab1"), testsupport::ReadAll(ContigsFolder() + reads[0]));
+    EXPECT_EQ(fs::exists(shipped), c.Shipped);
+    // The next start opens the same folder: it is the stored one now.
+    form->close();
+    EXPECT_EQ(StoredFolder(), opened);
+    form.reset();
+  }
 }
 
 TEST_F(MainForm, ArgumentIsTrimmedAndWinsOverTheLastFolder) {
@@ -675,6 +757,68 @@ TEST_F(MainForm, FolderPanelButtonsMoveTheView) {
   EXPECT_EQ(f.CurrentFolder().toStdString(), home.str() + "home/Documents/");
   // The volume list names the mount point that holds the folder.
   EXPECT_TRUE(f.CurrentFolder().startsWith(f.cmbDrive->currentText()));
+}
+
+// Enter in the address box goes where "Go" goes: an existing folder, typed with or without its
+// trailing '/' and blanks around it; anything else leaves the view where it is.
+TEST_F(MainForm, EnterInThePathBoxGoesLikeGo) {
+  const std::string start = Work("typed/start"), there = Work("typed/there");
+  const std::string blank = Work("typed/with blank");
+  TMainForm& f = Open(QString::fromStdString(start));
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  struct RCase {
+    std::string Typed;
+    Qt::Key Key;
+    std::string Opened;
+    bool Moves;
+  } const cases[] = {
+      {there, Qt::Key_Return, there, true},
+      {start.substr(0, start.size() - 1), Qt::Key_Return, start, true},
+      {"  " + there + " ", Qt::Key_Return, there, true},
+      {blank, Qt::Key_Enter, blank, true},  // the keypad's Enter too
+      {home.str() + "typed/none", Qt::Key_Return, blank, false},
+      {"", Qt::Key_Return, blank, false},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    f.PathEdit->setFocus();
+    f.PathEdit->selectAll();
+    if (c.Typed.empty()) QTest::keyClick(f.PathEdit, Qt::Key_Backspace);
+    else QTest::keyClicks(f.PathEdit, QString::fromStdString(c.Typed));
+    QTest::keyClick(f.PathEdit, c.Key);
+    ASSERT_TRUE(WaitUntil([&] { return !f.Loading(); }));
+    EXPECT_EQ(f.CurrentFolder().toStdString(), c.Opened);
+    EXPECT_EQ(f.Directory->DirectoryTrail().toStdString(), c.Opened);
+    // A folder that opens is shown in the box as the folder list has it.
+    if (c.Moves) EXPECT_EQ(f.PathEdit->text().toStdString(), c.Opened);
+  }
+}
+
+// Both maker's pages of the Help menu open in the browser; without one, a box gives the address.
+TEST_F(MainForm, HelpPagesOpenInTheBrowserOrGiveTheAddress) {
+  TMainForm& f = Open(QString::fromStdString(Work("help")));
+  const std::string bin = Work("bin"), opened = home.str() + "opened.txt";
+  testsupport::ScopedEnv env;
+  const char* path = std::getenv("PATH");
+  env.Set("PATH", bin + ":" + (path ? path : "/usr/bin:/bin"));
+  const std::pair<QAction*, const char*> pages[] = {{f.actHomePage, traceview::kHomePage},
+                                                    {f.actSupport, traceview::kSupportPage}};
+  for (const auto& [action, page] : pages) {
+    SCOPED_TRACE(page);
+    // An xdg-open that records the page.
+    testsupport::WriteAll(bin + "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + opened + "'\n");
+    fs::permissions(bin + "xdg-open", fs::perms::owner_all);
+    shown.clear();
+    action->trigger();
+    EXPECT_EQ(testsupport::ReadAll(opened), std::string(page) + "\n");
+    EXPECT_TRUE(shown.empty());
+    // One that finds no browser.
+    testsupport::WriteAll(bin + "xdg-open", "#!/bin/sh\nexit 3\n");
+    action->trigger();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(page), std::string::npos) << shown[0];
+  }
 }
 
 TEST_F(MainForm, ViewMenuShowsAndHidesThePanels) {

@@ -3,6 +3,7 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,20 +35,39 @@ TEST(TraceviewProgram, OpensTheFolderOfItsArgumentAndClosesCleanly) {
   EXPECT_NE(ini.find("[WindowState]"), std::string::npos) << ini;
 }
 
-TEST(TraceviewProgram, WithoutAFolderItOpensTheDemoChromatogramsOfItsSystemFolder) {
-  testsupport::TempDir home;
-  fs::create_directories(home / "data/Traceview");
-  testsupport::WriteAll(home / "data/Traceview/Traceview.ini", "[User]\nLast Folder=\n");
-  const fs::path samples = fs::path(TRACEVIEW_EXE).parent_path() / "system/Samples";
-  ASSERT_TRUE(fs::exists(samples / "Sample1_F.scf"));
+// Without a folder to open, the program opens the user's copy of the demo chromatograms, made
+// from those of its system folder, and so does a start whose stored folder is the shipped one:
+// a conversion there would write into the program's own files.
+TEST(TraceviewProgram, WithoutAFolderItOpensTheUsersCopyOfTheDemoChromatograms) {
+  const fs::path shipped = fs::path(TRACEVIEW_EXE).parent_path() / "system/Samples";
+  ASSERT_TRUE(fs::exists(shipped / "Sample1_F.scf"));
+  const auto listing = [](const fs::path& Folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> shippedFiles = listing(shipped);
+  for (const std::string& stored : {std::string(), shipped.string() + "/"}) {
+    SCOPED_TRACE("stored folder: " + stored);
+    testsupport::TempDir home;
+    fs::create_directories(home / "data/Traceview");
+    fs::create_directories(home / "config");
+    testsupport::WriteAll(home / "data/Traceview/Traceview.ini", "[User]\nLast Folder=" + stored + "\n");
+    testsupport::WriteAll(home / "config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
 
-  QProcess p;
-  ASSERT_NO_FATAL_FAILURE(
-      testsupport::StartProgram(p, TRACEVIEW_EXE, {}, testsupport::SessionEnv(home.path(), home.path())));
-  std::string err;
-  ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
-  const std::string ini = testsupport::ReadAll(home / "data/Traceview/Traceview.ini");
-  EXPECT_NE(ini.find("Last Folder=" + samples.string() + "/"), std::string::npos) << ini;
+    QProcess p;
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::StartProgram(p, TRACEVIEW_EXE, {}, testsupport::SessionEnv(home.path(), home.path())));
+    std::string err;
+    ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
+    const fs::path copy = home / "Documents/DNA Corvo demo samples";
+    const std::string ini = testsupport::ReadAll(home / "data/Traceview/Traceview.ini");
+    EXPECT_NE(ini.find("Last Folder=" + copy.string() + "/"), std::string::npos) << ini;
+    ASSERT_TRUE(fs::is_directory(copy));
+    EXPECT_EQ(listing(copy), shippedFiles);
+    EXPECT_EQ(listing(shipped), shippedFiles);
+  }
 }
 
 // The session ends while a box or dialog is open or a folder is loading: the box is closed as its
