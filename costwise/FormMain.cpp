@@ -514,14 +514,16 @@ void TMainForm::LateInitialize() {
   FQuoteFolder = Q(GetDesktopFolder() + "DNA Corvo quote/");
 
   LoadSettings();
-  // The staff-only page, the copy button and the page to open with are settled before the
-  // window is first seen.
+  // The staff-only page, the copy button, the page to open with and the price are settled
+  // before the window is first seen: a first start shows it behind its questions.
   PageCtrl->setTabVisible(PageCtrl->indexOf(tabDiscounts), FileExists(ProgramFolder + "ShowDiscount"));
   btnCopyLink->setVisible(FileExists(TrailDelimiter(S(QDir::currentPath())) + "ShowCopyLink"));
   if (FLastTab >= 0 && FLastTab < PageCtrl->count() && PageCtrl->isTabVisible(FLastTab))
     PageCtrl->setCurrentIndex(FLastTab);
   else
     PageCtrl->setCurrentIndex(kCustomizeTab);
+  FStartingUp = false;
+  RecomputePrice();
   show();
 
   if (FFirstRun) {
@@ -536,8 +538,6 @@ void TMainForm::LateInitialize() {
     qApp->installEventFilter(new THintHider(this));
   }
 
-  FStartingUp = false;
-  RecomputePrice();
   FNoteMayShow = true;
 }
 

@@ -668,12 +668,12 @@ TEST_F(CostwiseWindow, TheStaffPageAndCopyButtonAreSettledBeforeTheWindowIsSeen)
     form->ProgramFolder = (dir.path() / "prog").string() + "/";
     TMainForm& f = *form;
     // What the user sees each time the window is shown and while each first-run box is up:
-    // the Discounts tab, the copy button, the page.
-    std::vector<std::tuple<bool, bool, QWidget*>> seen;
+    // the Discounts tab, the copy button, the page, the total.
+    std::vector<std::tuple<bool, bool, QWidget*, std::string>> seen;
     auto look = [&] {
       if (f.isVisible())
         seen.push_back({f.PageCtrl->isTabVisible(f.PageCtrl->indexOf(f.tabDiscounts)), !f.btnCopyLink->isHidden(),
-                        f.PageCtrl->currentWidget()});
+                        f.PageCtrl->currentWidget(), Total(f)});
     };
     new TShowSpy(&f, look);
     vantor::SetUserNotifier({[&](vantor::TMsgKind k, const std::string& t) {
@@ -686,10 +686,11 @@ TEST_F(CostwiseWindow, TheStaffPageAndCopyButtonAreSettledBeforeTheWindowIsSeen)
                              }});
     f.LateInitialize();
     ASSERT_EQ(seen.size(), c.FirstRun ? 3u : 1u);
-    for (const auto& [discounts, copyLink, page] : seen) {
+    for (const auto& [discounts, copyLink, page, total] : seen) {
       EXPECT_EQ(discounts, c.Discount);
       EXPECT_EQ(copyLink, c.CopyLink);
       EXPECT_EQ(page, f.tabCustomize);
+      EXPECT_EQ(total, "Total: $474");
     }
     Close();
   }
