@@ -322,6 +322,7 @@ void TMainForm::BuildCustomizePage() {
   Name(Log, "Log");
   Log->setReadOnly(true);
   Log->SetVerbosity(1);
+  Log->SetAutoScroll(false);  // a quote, read from its top
   lblDiscEnabled = new QLabel(QStringLiteral("Additional discount enabled!"), tabCustomize);
   Name(lblDiscEnabled, "lblDiscEnabled");
   SetTextColor(lblDiscEnabled, vantor::clRed);
@@ -513,6 +514,16 @@ void TMainForm::LateInitialize() {
   FQuoteFolder = Q(GetDesktopFolder() + "DNA Corvo quote/");
 
   LoadSettings();
+  // The staff-only page, the copy button, the page to open with and the price are settled
+  // before the window is first seen: a first start shows it behind its questions.
+  PageCtrl->setTabVisible(PageCtrl->indexOf(tabDiscounts), FileExists(ProgramFolder + "ShowDiscount"));
+  btnCopyLink->setVisible(FileExists(TrailDelimiter(S(QDir::currentPath())) + "ShowCopyLink"));
+  if (FLastTab >= 0 && FLastTab < PageCtrl->count() && PageCtrl->isTabVisible(FLastTab))
+    PageCtrl->setCurrentIndex(FLastTab);
+  else
+    PageCtrl->setCurrentIndex(kCustomizeTab);
+  FStartingUp = false;
+  RecomputePrice();
   show();
 
   if (FFirstRun) {
@@ -527,15 +538,6 @@ void TMainForm::LateInitialize() {
     qApp->installEventFilter(new THintHider(this));
   }
 
-  PageCtrl->setTabVisible(PageCtrl->indexOf(tabDiscounts), FileExists(ProgramFolder + "ShowDiscount"));
-  btnCopyLink->setVisible(FileExists(TrailDelimiter(S(QDir::currentPath())) + "ShowCopyLink"));
-  if (FLastTab >= 0 && FLastTab < PageCtrl->count() && PageCtrl->isTabVisible(FLastTab))
-    PageCtrl->setCurrentIndex(FLastTab);
-  else
-    PageCtrl->setCurrentIndex(kCustomizeTab);
-
-  FStartingUp = false;
-  RecomputePrice();
   FNoteMayShow = true;
 }
 
@@ -682,6 +684,16 @@ void TMainForm::ShowQuote(const std::string& Quote) {
   for (const std::string& line : lines) Log->AddMsg(line);
 }
 
+void TMainForm::QuoteFromStart() {
+  // The pane's own cursor follows the lines as they are added, to the end of the long order
+  // link; the pane scrolls to it when its page is next shown. The quote is read from its start.
+  Log->FinishAdding();
+  QTextCursor start(Log->document());
+  Log->setTextCursor(start);
+  Log->horizontalScrollBar()->setValue(0);
+  Log->verticalScrollBar()->setValue(0);
+}
+
 bool TMainForm::DevSetup() const { return FileExists(ProgramFolder + AppExeName() + ".dpr"); }
 
 void TMainForm::RecomputePrice(QObject* Sender) {
@@ -716,6 +728,7 @@ void TMainForm::RecomputePrice(QObject* Sender) {
         Log->AddPath("Purchase link: ");
         Log->AddPath("   " + FOrderLink);
       }
+      QuoteFromStart();
       lblTotal->setText(Q(TotalText(in, price)));
 
       if (FNoteMayShow) {

@@ -164,6 +164,8 @@ private:
   // Puts the settled choices and the payment limits back into the controls, quietly.
   void ShowChoices(const RPriceInput& In, const RPrice& Price);
   void ShowQuote(const std::string& Quote);
+  // The quote pane at its first line, scrolled to its left edge and top.
+  void QuoteFromStart();
   bool DevSetup() const;
   // The quote pane as RTF; False, without a message of its own, when it cannot be written.
   bool SaveQuoteAs(const std::string& FileName);

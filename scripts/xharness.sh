@@ -118,3 +118,16 @@ x_wait_title() {
 
 # x_shot FILE: a screenshot of the whole screen.
 x_shot() { scrot -o "$1" >/dev/null 2>&1; }
+
+# x_frame_settled WID: x_frame of the window once the window manager has framed it and it has
+# kept its place and size for 1 s (at most 15 s); prints the last one seen otherwise.
+x_frame_settled() {
+  local k last="" now same=0
+  for k in $(seq 75); do
+    now=$(x_frame "$1") || return 1
+    if [ -n "$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep '=')" ] && [ "$now" = "$last" ]; then
+      same=$((same+1)); [ $same -ge 5 ] && break
+    else same=0; fi
+    last=$now; sleep 0.2
+  done; echo "$last"
+}

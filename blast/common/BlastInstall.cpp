@@ -60,14 +60,18 @@ std::string BlastnVersion(const std::string& Blastn) {
   return IsVersionText(v) ? v : std::string();
 }
 
-// Writable by the user and not the package manager's: an administrator may write to /usr, but
-// a database folder under it is still no place for a user's downloads.
-bool IsUserFolder(const std::string& Folder) {
-  const std::string folder = TrailDelimiter(Folder);
-  const std::vector<std::string> system =
-      GPrefixesOverride ? *GPrefixesOverride : std::vector<std::string>{"/", "/usr/", "/usr/local/"};
-  if (std::find(system.begin(), system.end(), folder) != system.end()) return false;
-  return ::access(folder.c_str(), W_OK) == 0;
+std::vector<std::string> SystemPrefixes() {
+  return GPrefixesOverride ? *GPrefixesOverride : std::vector<std::string>{"/", "/usr/", "/usr/local/"};
+}
+
+// The user can make "DB/" there: the folder, or the nearest folder above it that exists, is
+// writable.
+bool CanMakeFolderIn(const std::string& Folder) {
+  fs::path p = fs::path(Folder).lexically_normal();
+  if (p.filename().empty() && p.has_relative_path()) p = p.parent_path();  // "/a/b/" -> "/a/b"
+  std::error_code ec;
+  while (!fs::exists(p, ec) && p.has_relative_path()) p = p.parent_path();
+  return ::access(p.c_str(), W_OK) == 0;
 }
 
 void Add(std::vector<RBlastInstall>& List, const std::string& Key, const std::string& Folder) {
@@ -86,8 +90,7 @@ void FromArchives(std::vector<RBlastInstall>& List) {
     std::vector<std::string> names;
     for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
       const std::string name = it->path().filename().string();
-      if (name.compare(0, kArchivePrefix.size(), kArchivePrefix) == 0 && IsExecutable(it->path() / "bin" / "blastn") &&
-          IsUserFolder(it->path().string()))
+      if (name.compare(0, kArchivePrefix.size(), kArchivePrefix) == 0 && IsExecutable(it->path() / "bin" / "blastn"))
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());  // the listing's order is the file system's
@@ -114,7 +117,6 @@ void FromPath(std::vector<RBlastInstall>& List) {
     fs::path folder = fs::path(dir).lexically_normal();
     if (folder.filename().empty()) folder = folder.parent_path();
     if (folder.filename() == "bin" && folder.has_parent_path()) folder = folder.parent_path();
-    if (!IsUserFolder(folder.string())) continue;
     const std::string version = BlastnVersion(blastn.string());
     if (version.empty()) continue;
     Add(List, kKeyPrefix + version, folder.string());
@@ -176,6 +178,21 @@ std::string DefaultBlastFolder() {
   if (!path.empty() && path.front() == '/') return path;
   return HomeFolder() + "/Blast/";
 }
+
+bool MayHoldDatabases(const std::string& Folder) {
+  if (Folder.empty() || Folder.front() != '/') return false;
+  const std::vector<std::string> system = SystemPrefixes();
+  const std::string folder = TrailDelimiter(fs::path(Folder).lexically_normal().string());
+  if (std::find(system.begin(), system.end(), folder) != system.end()) return false;
+  return CanMakeFolderIn(folder);
+}
+
+std::string DatabaseFolderFor(const std::string& MainFolder) {
+  if (MayHoldDatabases(MainFolder)) return TrailDelimiter(MainFolder) + "DB/";
+  return HomeFolder() + "/Blast/DB/";
+}
+
+std::string DefaultBlastDBFolder() { return DatabaseFolderFor(DefaultBlastFolder()); }
 
 void OverrideBlastSearchRootsForTesting(std::optional<std::vector<std::string>> Roots) {
   GRootsOverride = std::move(Roots);

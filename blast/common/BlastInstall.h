@@ -12,11 +12,9 @@
 //  3. every absolute PATH folder holding a blastn program (Debian's ncbi-blast+ puts it in
 //     /usr/bin): key "blast-" + the version "blastn -version" reports; the folder is the PATH
 //     folder's parent when that is named "bin" (so /usr/bin/blastn gives /usr/).
-// Folders end with '/'. When two places give the same key, the first one wins. What steps 2
-// and 3 find in a package-managed prefix ("/usr/", "/usr/local/") or in a folder the user
-// cannot write is no installation of the user's (its "DB/" could not be made there): it is left
-// out, so the folders fall back to the per-user ones while the package's programs stay usable
-// through PATH and BLASTDB.
+// Folders end with '/'. When two places give the same key, the first one wins. Every one found
+// is an installation, also a package's in "/usr/"; only where its databases go depends on the
+// folder (MayHoldDatabases).
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +44,18 @@ bool BlastKeyExists();
 // folder, else "Blast/" in the home folder (standing in for "c:\Blast\"), also when the key
 // exists without a usable installation.
 std::string DefaultBlastFolder();
+
+// Whether "DB/" under the BLAST main folder Folder is a place for the user's databases: an
+// absolute folder that is not a package-managed prefix ("/", "/usr/", "/usr/local/"), which the
+// user can write (or make, when it does not exist yet). An administrator may write to /usr, but
+// a database folder there is still no place for a user's downloads.
+bool MayHoldDatabases(const std::string& Folder);
+// The database folder that goes with the BLAST main folder MainFolder: MainFolder + "DB/" where
+// that may hold databases, else the per-user "Blast/DB/" in the home folder (so BLASTDB and
+// Seqmirror's downloads still work with a package-installed BLAST+).
+std::string DatabaseFolderFor(const std::string& MainFolder);
+// DatabaseFolderFor(DefaultBlastFolder()): the default of the database folder setting.
+std::string DefaultBlastDBFolder();
 
 // The folders searched for unpacked archives (step 2); nullopt restores the standard ones.
 void OverrideBlastSearchRootsForTesting(std::optional<std::vector<std::string>> Roots);

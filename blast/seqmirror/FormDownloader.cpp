@@ -110,7 +110,7 @@ std::string LevelName(int Level) {
   }
 }
 
-std::string DefaultBlastDBFolder() { return vantor::blast::DefaultBlastFolder() + "DB/"; }
+std::string DefaultBlastDBFolder() { return vantor::blast::DefaultBlastDBFolder(); }
 
 std::string DefaultTempFolder() {
   std::error_code ec;

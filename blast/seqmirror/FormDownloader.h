@@ -43,8 +43,9 @@ inline constexpr const char* kDownloadPage = "https://vantordesign.example/seqmi
 
 // The log level names of this program (level 4 is "Paths").
 std::string LevelName(int Level);
-// The default database folder: the BLAST main folder as the launcher finds it + "DB/" (the
-// newest BLAST+ installation, else ~/Blast/).
+// The default database folder, the one the launcher gives its BLAST main folder: the newest
+// BLAST+ installation + "DB/", else (none found, or one in a package-managed or read-only
+// folder) ~/Blast/DB/.
 std::string DefaultBlastDBFolder();
 // The default temp folder: the system's temp folder + "Blast DB/".
 std::string DefaultTempFolder();

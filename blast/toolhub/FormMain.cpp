@@ -165,7 +165,7 @@ void TfrmMain::AutoDetect() {
   // Without an installation folder the per-user default, never a relative "DB/" for BLASTDB.
   const std::string path = vantor::blast::DefaultBlastFolder();
   edtBlast->setText(QString::fromStdString(path));
-  edtBlastDB->setText(QString::fromStdString(path + "DB/"));
+  edtBlastDB->setText(QString::fromStdString(vantor::blast::DatabaseFolderFor(path)));
 }
 
 void TfrmMain::SaveSettings() {

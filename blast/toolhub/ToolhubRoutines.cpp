@@ -34,7 +34,7 @@ RToolhubSettings ReadToolhubSettings(TIniFile& Ini) {
   // The lookup runs BLAST+ programs: only when the setting is missing.
   s.BlastFolder = Ini.ValueExists(kCommonSection, "BlastFolder") ? Ini.ReadString(kCommonSection, "BlastFolder", "")
                                                                   : vantor::blast::DefaultBlastFolder();
-  s.BlastDBFolder = Ini.ReadString(kCommonSection, "BlastDBFolder", TrailDelimiter(s.BlastFolder) + "DB/");
+  s.BlastDBFolder = Ini.ReadString(kCommonSection, "BlastDBFolder", vantor::blast::DatabaseFolderFor(s.BlastFolder));
   return s;
 }
 

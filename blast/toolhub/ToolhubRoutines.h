@@ -24,7 +24,7 @@ struct RToolhubSettings {
 };
 // Section "MainForm": "Left", "Top", "Width", "Height"; section "Common": "BlastFolder" (by
 // default the newest BLAST+ installation, else ~/Blast/) and "BlastDBFolder" (by default the
-// main folder as read + "DB/").
+// main folder as read + "DB/", or ~/Blast/DB/ where that folder may not hold databases).
 RToolhubSettings ReadToolhubSettings(TIniFile& Ini);
 void WriteToolhubSettings(TIniFile& Ini, const RToolhubSettings& Settings);
 

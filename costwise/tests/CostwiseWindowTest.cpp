@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -25,10 +27,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "IniFile.h"
@@ -622,6 +626,103 @@ TEST_F(CostwiseWindow, ScreenFitWindowAndItsTotalStayOnScreen) {
       f.scrOptions->ensureWidgetVisible(w, 0, 0);
       EXPECT_TRUE(testsupport::ControlReachable(w)) << w->objectName().toStdString();
     }
+    Close();
+  }
+}
+
+namespace {
+
+// Calls Seen each time its window is shown.
+class TShowSpy : public QObject {
+public:
+  TShowSpy(QWidget* Window, std::function<void()> Seen) : QObject(Window), FSeen(std::move(Seen)) {
+    Window->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Show) FSeen();
+    return false;
+  }
+
+private:
+  std::function<void()> FSeen;
+};
+
+}  // namespace
+
+TEST_F(CostwiseWindow, TheStaffPageAndCopyButtonAreSettledBeforeTheWindowIsSeen) {
+  struct RCase {
+    bool FirstRun, Discount, CopyLink;
+  };
+  for (const RCase c : {RCase{true, false, false}, RCase{true, true, true}, RCase{false, false, false},
+                        RCase{false, true, false}, RCase{false, false, true}}) {
+    SCOPED_TRACE(testing::Message() << "first run " << c.FirstRun << ", ShowDiscount " << c.Discount
+                                    << ", ShowCopyLink " << c.CopyLink);
+    if (c.FirstRun) fs::remove(IniPath());
+    else testsupport::WriteAll(IniPath(), "[Window]\nMaximized=0\n");
+    for (const auto& [marker, wanted] : {std::pair{dir.path() / "prog/ShowDiscount", c.Discount},
+                                         std::pair{dir.path() / "cwd/ShowCopyLink", c.CopyLink}}) {
+      if (wanted) testsupport::WriteAll(marker, "");
+      else fs::remove(marker);
+    }
+    form = std::make_unique<TMainForm>();
+    form->ProgramFolder = (dir.path() / "prog").string() + "/";
+    TMainForm& f = *form;
+    // What the user sees each time the window is shown and while each first-run box is up:
+    // the Discounts tab, the copy button, the page, the total.
+    std::vector<std::tuple<bool, bool, QWidget*, std::string>> seen;
+    auto look = [&] {
+      if (f.isVisible())
+        seen.push_back({f.PageCtrl->isTabVisible(f.PageCtrl->indexOf(f.tabDiscounts)), !f.btnCopyLink->isHidden(),
+                        f.PageCtrl->currentWidget(), Total(f)});
+    };
+    new TShowSpy(&f, look);
+    vantor::SetUserNotifier({[&](vantor::TMsgKind k, const std::string& t) {
+                               look();
+                               shown.push_back({k, t});
+                             },
+                             [&](const std::string&) {
+                               look();
+                               return false;
+                             }});
+    f.LateInitialize();
+    ASSERT_EQ(seen.size(), c.FirstRun ? 3u : 1u);
+    for (const auto& [discounts, copyLink, page, total] : seen) {
+      EXPECT_EQ(discounts, c.Discount);
+      EXPECT_EQ(copyLink, c.CopyLink);
+      EXPECT_EQ(page, f.tabCustomize);
+      EXPECT_EQ(total, "Total: $474");
+    }
+    Close();
+  }
+}
+
+TEST_F(CostwiseWindow, TheQuoteOpensAtItsStartWhicheverPageWasLast) {
+  // The order link is the quote's longest line, far wider than the pane.
+  for (const char* lastTab : {"0", "1", "4"}) {
+    SCOPED_TRACE(std::string("Last_used_tab=") + lastTab);
+    // A low window, so that the quote is also taller than its pane.
+    testsupport::WriteAll(IniPath(), std::string("[Window]\nMaximized=0\nTop=50\nLeft=50\nClientWidth=840\n"
+                                                 "ClientHeight=500\nLast_used_tab=") + lastTab +
+                                         "\n[UserData]\nedtCompanyName=A company with a rather long name Ltd\n"
+                                         "edtUserEmail=someone@example.com\n");
+    form = std::make_unique<TMainForm>();
+    form->ProgramFolder = (dir.path() / "prog").string() + "/";
+    TMainForm& f = *form;
+    f.LateInitialize();
+    QTest::qWait(50);  // the quote is laid out before its page is shown, as the user comes later
+    QTabBar* tabs = f.PageCtrl->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(f.PageCtrl->indexOf(f.tabCustomize)).center());
+    ASSERT_EQ(f.PageCtrl->currentWidget(), f.tabCustomize);
+    QTest::qWait(50);
+    ASSERT_GT(f.Log->horizontalScrollBar()->maximum(), 0) << "the link line must be wider than the pane";
+    ASSERT_GT(f.Log->verticalScrollBar()->maximum(), 0) << "the quote must be taller than the pane";
+    EXPECT_EQ(f.Log->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(f.Log->verticalScrollBar()->value(), 0);
+    // A new price writes a new quote, again read from its start.
+    Click(f.radTypeBus);
+    QTest::qWait(50);
+    EXPECT_EQ(f.Log->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(f.Log->verticalScrollBar()->value(), 0);
     Close();
   }
 }

@@ -119,41 +119,72 @@ TEST_F(BlastInstallTest, ArchivesAndPathInstallationsNewestByKey) {
   EXPECT_EQ(DefaultBlastFolder(), dir.str() + "opt/ncbi-blast-2.14.0+/");
 }
 
-TEST_F(BlastInstallTest, DebiansPackageIsNoInstallationOfTheUsers) {
+TEST_F(BlastInstallTest, DebiansPackageIsTheInstallationWithPerUserDatabases) {
   const std::string blastn = vantor::FindProgram("/usr/bin/blastn");
   if (blastn.empty()) GTEST_SKIP() << "ncbi-blast+ is not installed";
   Set("PATH", "/usr/bin:/bin");
-  // Its folder would be /usr/ and the databases /usr/DB/: the per-user folders instead.
-  EXPECT_EQ(GetBlastInstallPath(), "");
-  EXPECT_EQ(NewestBlastKey(), "");
-  EXPECT_EQ(DefaultBlastFolder(), dir.str() + "home/Blast/");
+  // The main folder is the installation's, /usr/; its databases cannot go to /usr/DB/.
+  EXPECT_EQ(NewestBlastKey().rfind("blast-2.", 0), 0u) << NewestBlastKey();
+  EXPECT_EQ(GetBlastInstallPath(), "/usr/");
+  EXPECT_EQ(DefaultBlastFolder(), "/usr/");
+  EXPECT_EQ(DefaultBlastDBFolder(), dir.str() + "home/Blast/DB/");
+  EXPECT_EQ(DatabaseFolderFor("/usr/"), dir.str() + "home/Blast/DB/");
 }
 
 }  // namespace
 
-TEST_F(BlastInstallTest, APackageManagedOrUnwritablePrefixIsNoInstallationOfTheUsers) {
-  // Debian's package puts blastn in /usr/bin: the folder would be /usr/ and the databases /usr/DB/.
+TEST_F(BlastInstallTest, APackageManagedOrUnwritablePrefixKeepsTheInstallationButNotItsDatabases) {
+  // Debian's package puts blastn in /usr/bin: the folder is /usr/, the databases not /usr/DB/.
   const std::string usrBin = FakeInstall(dir.str() + "usr", "2.12.0+");
   Set("PATH", usrBin);
-  ASSERT_EQ(GetBlastInstallPath(), dir.str() + "usr/") << "a prefix of the user's counts";
+  ASSERT_EQ(GetBlastInstallPath(), dir.str() + "usr/");
+  ASSERT_EQ(DefaultBlastDBFolder(), dir.str() + "usr/DB/") << "a prefix of the user's holds its databases";
   OverrideSystemPrefixesForTesting(std::vector<std::string>{dir.str() + "usr/"});
   struct RRestore {
     ~RRestore() { OverrideSystemPrefixesForTesting(std::nullopt); }
   } restore;
-  EXPECT_TRUE(BlastInstallations().empty());
-  EXPECT_EQ(GetBlastInstallPath(), "");
-  EXPECT_EQ(DefaultBlastFolder(), dir.str() + "home/Blast/");
-  // An archive unpacked there is the user's own and still counts.
-  FakeInstall(dir.str() + "opt/ncbi-blast-2.10.1+", "2.10.1+");
-  EXPECT_EQ(GetBlastInstallPath(), dir.str() + "opt/ncbi-blast-2.10.1+/");
-  fs::remove_all(dir / "opt/ncbi-blast-2.10.1+");
+  ASSERT_EQ(BlastInstallations().size(), 1u);
+  EXPECT_EQ(NewestBlastKey(), "blast-2.12.0+");
+  EXPECT_EQ(GetBlastInstallPath(), dir.str() + "usr/");
+  EXPECT_EQ(DefaultBlastFolder(), dir.str() + "usr/");
+  EXPECT_EQ(DefaultBlastDBFolder(), dir.str() + "home/Blast/DB/");
+  // A newer archive unpacked in the user's own folder wins, with its own DB/.
+  FakeInstall(dir.str() + "opt/ncbi-blast-2.14.0+", "2.14.0+");
+  EXPECT_EQ(DefaultBlastFolder(), dir.str() + "opt/ncbi-blast-2.14.0+/");
+  EXPECT_EQ(DefaultBlastDBFolder(), dir.str() + "opt/ncbi-blast-2.14.0+/DB/");
+  fs::remove_all(dir / "opt/ncbi-blast-2.14.0+");
 
   // The same for any prefix the user cannot write (an administrator can write everywhere).
   OverrideSystemPrefixesForTesting(std::nullopt);
   ::chmod((dir.str() + "usr").c_str(), 0555);
   if (::geteuid() != 0) {
-    EXPECT_TRUE(BlastInstallations().empty());
-    EXPECT_EQ(DefaultBlastFolder(), dir.str() + "home/Blast/");
+    EXPECT_EQ(DefaultBlastFolder(), dir.str() + "usr/");
+    EXPECT_EQ(DefaultBlastDBFolder(), dir.str() + "home/Blast/DB/");
   }
   ::chmod((dir.str() + "usr").c_str(), 0755);
+}
+
+TEST_F(BlastInstallTest, WhichMainFoldersHoldTheirDatabases) {
+  fs::create_directories(dir / "mine/blast");
+  const std::string home = dir.str() + "home/Blast/DB/";
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.str() + "mine/blast/", dir.str() + "mine/blast/DB/"},
+      {dir.str() + "mine/blast", dir.str() + "mine/blast/DB/"},
+      // Not made yet, in a folder the user can write.
+      {dir.str() + "mine/later/", dir.str() + "mine/later/DB/"},
+      {"/", home},
+      {"/usr/", home},
+      {"/usr", home},
+      {"/usr/local/", home},
+      {"/usr/./local", home},
+      {"", home},
+      {"relative/blast/", home},
+  };
+  for (const auto& [main, db] : cases) EXPECT_EQ(DatabaseFolderFor(main), db) << main;
+  if (::geteuid() != 0) {
+    for (const char* d : {"mine/blast", "mine"}) ::chmod((dir.str() + d).c_str(), 0555);
+    EXPECT_EQ(DatabaseFolderFor(dir.str() + "mine/blast/"), home);
+    EXPECT_EQ(DatabaseFolderFor(dir.str() + "mine/later/"), home);
+    for (const char* d : {"mine", "mine/blast"}) ::chmod((dir.str() + d).c_str(), 0755);
+  }
 }

@@ -6,6 +6,7 @@
 class QWidget;
 
 QSize OuterSize(const QWidget* Window);
-// Gives Window the outer size Outer: with the frame the platform reports now, and again at its
-// first showing, since a window only gets its frame once it is on the screen.
+// Gives Window the outer size Outer: with the frame the platform reports now, again at its
+// first showing, and once more when the window manager has put its frame around it (under X11
+// only after the window is on the screen), unless its size was changed meanwhile.
 void SetOuterSize(QWidget* Window, QSize Outer);

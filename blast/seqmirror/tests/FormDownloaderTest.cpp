@@ -218,6 +218,30 @@ TEST_F(DownloaderWindow, WithAnNcbiKeyButNoInstallationTheDatabasesGoToTheUsersF
   EXPECT_FALSE(fs::exists(work / "DB")) << "nothing under the working folder";
 }
 
+TEST_F(DownloaderWindow, TheDefaultDatabaseFolderIsTheLaunchersOne) {
+  // The database folder Toolhub would give the installation found: its DB/ in a folder of the
+  // user's, the per-user one for a package-installed BLAST+ (a stand-in for /usr/).
+  const fs::path usr = home.path() / "usr", opt = home.path() / "opt";
+  for (const fs::path& bin : {usr / "bin", opt / "ncbi-blast-2.14.0+/bin"}) {
+    fs::create_directories(bin);
+    testsupport::WriteAll((bin / "blastn").string(), "#!/bin/sh\necho 'blastn: 2.12.0+'\n");
+    fs::permissions(bin / "blastn", fs::perms::owner_all);
+  }
+  env.Set("PATH", (usr / "bin").string());
+  vantor::blast::OverrideBlastSearchRootsForTesting(std::vector<std::string>{});
+  vantor::blast::OverrideSystemPrefixesForTesting(std::vector<std::string>{usr.string() + "/"});
+  struct RRestore {
+    ~RRestore() { vantor::blast::OverrideSystemPrefixesForTesting(std::nullopt); }
+  } restore;
+  testsupport::WriteAll(IniPath(), "[SeqmirrorForm]\npnlInfo=0\n");
+  EXPECT_EQ(Open().BlastDownloader()->BlastDBFolder(), (home.path() / "home/Blast/DB/").string());
+  Close();
+  EXPECT_EQ(vantor::blast::DefaultBlastFolder(), usr.string() + "/") << "the installation itself";
+
+  vantor::blast::OverrideBlastSearchRootsForTesting(std::vector<std::string>{opt.string()});
+  EXPECT_EQ(Open().BlastDownloader()->BlastDBFolder(), (opt / "ncbi-blast-2.14.0+/DB/").string());
+}
+
 TEST_F(DownloaderWindow, ShowDatabasesListsTheServerAndTheGridMarksByDoubleClick) {
   REQUIRE_SERVER();
   WriteIni();

@@ -155,6 +155,32 @@ TEST_F(FormMain, AutoDetectFillsBothFoldersFromTheNewestInstallation) {
   }
 }
 
+TEST_F(FormMain, APackageInstalledBlastIsShownAndKeptByAutoDetect) {
+  // Debian's ncbi-blast+: /usr/bin/blastn, so the main folder is /usr/ (here a stand-in prefix
+  // counted as package-managed); the databases go to the per-user folder.
+  const std::string usr = box.Dir.str() + "usr/";
+  ToolhubSandbox::MakeExecutable(usr + "bin/blastn", "#!/bin/sh\necho 'blastn: 2.12.0+'\n");
+  box.Set("PATH", usr + "bin");
+  vantor::blast::OverrideSystemPrefixesForTesting(std::vector<std::string>{usr});
+  struct RRestore {
+    ~RRestore() { vantor::blast::OverrideSystemPrefixesForTesting(std::nullopt); }
+  } restore;
+  TfrmMain& f = Open();
+  EXPECT_EQ(Text(f.edtBlast), usr);
+  EXPECT_EQ(Shade(f.edtBlast), TfrmMain::kFolderFound);
+  EXPECT_EQ(Text(f.edtBlastDB), box.Home() + "Blast/DB/");
+
+  // The user's own choices are replaced by what was found, the correct /usr/ kept.
+  for (QLineEdit* e : {f.edtBlast, f.edtBlastDB}) {
+    e->clear();
+    QTest::keyClicks(e, QString::fromStdString(box.Home() + "elsewhere/"));
+  }
+  QTest::mouseClick(f.btnAutoDetect, Qt::LeftButton);
+  EXPECT_EQ(Text(f.edtBlast), usr);
+  EXPECT_EQ(Text(f.edtBlastDB), box.Home() + "Blast/DB/");
+  EXPECT_TRUE(box.Shown.empty());
+}
+
 TEST_F(FormMain, BrowseButtonsOpenAtTheEditsFolderAndTakeTheChoice) {
   TfrmMain& f = Open();
   const std::string start = box.Home() + "start/";

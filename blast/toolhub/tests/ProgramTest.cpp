@@ -24,10 +24,15 @@ TEST(ToolhubProgram, StartsAndWritesItsSettingsWhenTheSessionEnds) {
   TIniFile ini(iniPath);
   EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), 800);
   EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 0), 480);
-  // Whatever BLAST+ this computer has, the database folder follows the main folder.
+  // Whatever BLAST+ this computer has, the database folder goes with the main folder: its DB/,
+  // or the per-user one beside a package-installed BLAST+.
   const std::string main = ini.ReadString("Common", "BlastFolder", "?");
+  const std::string perUser = (home / "home").string() + "/Blast/";
   EXPECT_NE(main, "?");
-  EXPECT_EQ(ini.ReadString("Common", "BlastDBFolder", "?"), TrailDelimiter(main) + "DB/");
+  if (main == "/usr/") EXPECT_EQ(ini.ReadString("Common", "BlastDBFolder", "?"), perUser + "DB/");
+  else EXPECT_EQ(ini.ReadString("Common", "BlastDBFolder", "?"), TrailDelimiter(main) + "DB/");
+  // Debian's ncbi-blast+ is an installation: the main folder is never the per-user fallback.
+  if (fs::exists("/usr/bin/blastn")) EXPECT_NE(main, perUser);
 }
 
 // The session ends while the folder dialog is open: it is closed as its Cancel would, then the

@@ -45,12 +45,13 @@ TEST(ToolhubSettings, DefaultsFollowTheBlastInstallation) {
     EXPECT_EQ(s.BlastDBFolder, blast + "DB/");
   }
   // The database default follows the main folder as read, with a '/' added.
-  testsupport::WriteAll(box.IniPath(), "[Common]\nBlastFolder=/srv/blast\n[MainForm]\nLeft=5\nWidth=x\n");
+  const std::string srv = box.Dir.str() + "srv/blast";
+  testsupport::WriteAll(box.IniPath(), "[Common]\nBlastFolder=" + srv + "\n[MainForm]\nLeft=5\nWidth=x\n");
   {
     TIniFile ini(box.IniPath());
     const RToolhubSettings s = ReadToolhubSettings(ini);
-    EXPECT_EQ(s.BlastFolder, "/srv/blast");
-    EXPECT_EQ(s.BlastDBFolder, "/srv/blast/DB/");
+    EXPECT_EQ(s.BlastFolder, srv);
+    EXPECT_EQ(s.BlastDBFolder, srv + "/DB/");
     EXPECT_EQ(s.Left, 5);
     EXPECT_EQ(s.Width, 800);
   }
@@ -65,7 +66,7 @@ TEST(ToolhubSettings, DefaultsFollowTheBlastInstallation) {
   EXPECT_EQ(s.BlastDBFolder, "/c=d/");
 }
 
-TEST(ToolhubSettings, BlastFromAPackageManagedPrefixGivesThePerUserFolders) {
+TEST(ToolhubSettings, BlastFromAPackageManagedPrefixIsTheMainFolderWithPerUserDatabases) {
   ToolhubSandbox box;
   // A /usr-like prefix as Debian's ncbi-blast+ makes it: bin/blastn on PATH.
   const std::string usr = box.Dir.str() + "usr/";
@@ -75,10 +76,16 @@ TEST(ToolhubSettings, BlastFromAPackageManagedPrefixGivesThePerUserFolders) {
   struct RRestore {
     ~RRestore() { vantor::blast::OverrideSystemPrefixesForTesting(std::nullopt); }
   } restore;
+  {
+    TIniFile ini(box.IniPath());
+    const RToolhubSettings s = ReadToolhubSettings(ini);
+    EXPECT_EQ(s.BlastFolder, usr);
+    EXPECT_EQ(s.BlastDBFolder, box.Home() + "Blast/DB/") << "not " << usr << "DB/";
+  }
+  // A main folder kept without its database folder gets the same default.
+  testsupport::WriteAll(box.IniPath(), "[Common]\nBlastFolder=" + usr + "\n");
   TIniFile ini(box.IniPath());
-  const RToolhubSettings s = ReadToolhubSettings(ini);
-  EXPECT_EQ(s.BlastFolder, box.Home() + "Blast/") << "not " << usr;
-  EXPECT_EQ(s.BlastDBFolder, box.Home() + "Blast/DB/");
+  EXPECT_EQ(ReadToolhubSettings(ini).BlastDBFolder, box.Home() + "Blast/DB/");
 }
 
 class Launcher : public ::testing::Test {
