@@ -237,6 +237,9 @@ TFrmCorvo::TFrmCorvo(QWidget* Parent) : QMainWindow(Parent) {
   MdiArea = new QMdiArea(this);
   MdiArea->setObjectName(QStringLiteral("MdiArea"));
   setCentralWidget(MdiArea);
+  // A child that closes hands the activation back to the one active before it (a contig window
+  // after a tool), not to the oldest child.
+  MdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] { MergeChildMenus(); });
 
   ImgTiledLogo = new QLabel(MdiArea->viewport());
