@@ -931,10 +931,10 @@ TEST_F(ContigWindow, FirstLayoutCountsTheWrappedButtonRowsAndCentresTheViewers) 
 // main window's menu bar again, not in a bar of its own.
 TEST_F(ContigWindow, AToolBesideAMaximisedWindowIsWholeAndTheMenusMergeAgainAfterIt) {
   QMdiArea* mdi = FrmCorvo->MdiArea;
-  // An older child (as the Project Manager is), minimised as the tools' commands leave it.
-  QMdiSubWindow* older = mdi->addSubWindow(new QWidget);
-  older->show();
-  older->showMinimized();
+  // The Project Manager is the older child; the tools' commands minimise it.
+  QMdiSubWindow* manager = FrmCorvo->AddChildWindow(FrmManager);
+  ASSERT_NE(manager, nullptr);
+  manager->show();
   OPEN_OR_SKIP(OpenPair());
   QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(seqforge::access::FrameOf(W.data()));
   ASSERT_NE(frame, nullptr);
@@ -949,9 +949,17 @@ TEST_F(ContigWindow, AToolBesideAMaximisedWindowIsWholeAndTheMenusMergeAgainAfte
     std::function<QWidget*()> Open;  // the tool's window; its lowest button
     std::function<QWidget*(QWidget*)> Button;
   } const tools[] = {
-      {"dereplicator", [] { return static_cast<QWidget*>(seqforge::ShowDereplicator()); },
+      {"dereplicator",
+       [] {
+         FrmCorvo->actReplicator->trigger();
+         return FrmCorvo->FindChildWindowByClass(QStringLiteral("TFrmDereplic"));
+       },
        [](QWidget* w) -> QWidget* { return static_cast<TFrmDereplic*>(w)->btnClose; }},
-      {"information", [] { return static_cast<QWidget*>(seqforge::ShowInfoWindow()); },
+      {"information",
+       [] {
+         FrmCorvo->actAbout->trigger();
+         return FrmCorvo->FindChildWindowByClass(QStringLiteral("TFrmUtil"));
+       },
        [](QWidget* w) -> QWidget* { return static_cast<TFrmUtil*>(w)->widget(); }},
   };
   for (bool maximised : {true, false}) {
@@ -965,6 +973,7 @@ TEST_F(ContigWindow, AToolBesideAMaximisedWindowIsWholeAndTheMenusMergeAgainAfte
 
       QPointer<QWidget> tool = t.Open();
       QApplication::processEvents();
+      ASSERT_FALSE(tool.isNull());
       QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(seqforge::access::FrameOf(tool.data()));
       ASSERT_NE(sub, nullptr);
       const QRect areaRect(QPoint(0, 0), mdi->viewport()->size());
