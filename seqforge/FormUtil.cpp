@@ -180,6 +180,16 @@ bool TFrmUtil::eventFilter(QObject* Watched, QEvent* Event) {
   return QMdiSubWindow::eventFilter(Watched, Event);
 }
 
+void TFrmUtil::changeEvent(QEvent* Event) {
+  QMdiSubWindow::changeEvent(Event);
+  // Of fixed size it cannot fill the MDI area: maximised beside a maximised window it would only
+  // lose its title bar. It stays in its own frame.
+  if (Event->type() == QEvent::WindowStateChange && isMaximized())
+    QTimer::singleShot(0, this, [this] {
+      if (isMaximized()) showNormal();
+    });
+}
+
 namespace seqforge {
 
 TFrmUtil* ShowInfoWindow() {
@@ -190,10 +200,17 @@ TFrmUtil* ShowInfoWindow() {
     if (FrmCorvo) FrmCorvo->AddChildWindow(w);
     else GLoneInfo = w;
   }
+  // A maximised contig window stays so beneath it: this window cannot take its place.
+  QMdiArea* mdi = w->mdiArea();
+  const bool keep = mdi && mdi->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+  if (mdi) mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
   if (w->isMinimized()) w->showNormal();
   w->show();
   w->raise();
-  if (w->mdiArea()) w->mdiArea()->setActiveSubWindow(w);
+  if (mdi) {
+    mdi->setActiveSubWindow(w);
+    mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keep);
+  }
   return w;
 }
 

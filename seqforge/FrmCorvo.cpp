@@ -125,7 +125,14 @@ void ShowNormalWindow(QWidget* Form) {
 }
 
 void MinimizeProjManager() {
-  if (QMdiSubWindow* sub = SubWindowOf(FrmManager)) sub->showMinimized();
+  QMdiSubWindow* sub = SubWindowOf(FrmManager);
+  if (!sub || sub->isMinimized()) return;
+  // Minimising makes a child the active one; the window the user works in stays active, so it
+  // is the one that comes back when the tool opened next closes.
+  QMdiArea* mdi = sub->mdiArea();
+  QMdiSubWindow* current = mdi ? mdi->activeSubWindow() : nullptr;
+  sub->showMinimized();
+  if (current && current != sub) mdi->setActiveSubWindow(current);
 }
 
 void ShowProjManager() {
@@ -237,6 +244,9 @@ TFrmCorvo::TFrmCorvo(QWidget* Parent) : QMainWindow(Parent) {
   MdiArea = new QMdiArea(this);
   MdiArea->setObjectName(QStringLiteral("MdiArea"));
   setCentralWidget(MdiArea);
+  // A child that closes hands the activation back to the one active before it (a contig window
+  // after a tool), not to the oldest child.
+  MdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] { MergeChildMenus(); });
 
   ImgTiledLogo = new QLabel(MdiArea->viewport());

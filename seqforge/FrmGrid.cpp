@@ -730,9 +730,14 @@ void TFrmGrid::BuildRows() {
   FGridHeight = Grid->height();
   ChromaSuport->DecideVisibility();
 
-  // Heights: what the content needs against what the main window offers.
-  // One row of buttons here: the body has no width of its own yet, and the layout wraps the row later.
-  const int strip = SmallPanel->sizeHint().height();
+  // Heights: what the content needs against what the main window offers. The button row wraps
+  // at the body's width: lay the hidden window out now, so the body has the width it will show.
+  for (QWidget* w : {host, static_cast<QWidget*>(this)})
+    if (QLayout* l = w->layout()) {
+      l->invalidate();
+      l->activate();
+    }
+  const int strip = SmallPanel->heightForWidth(FBody->width());
   const int stackH = ChromaSuport->NrOfDisplays() > 0 ? ChromaSuport->LastSplitterBotom() + 4 : 0;
   const bool mapOn = !FSingleViewer && btnShowMap->isChecked();
   const int mapH = mapOn ? CtgMap->height() + kSplitterSize : 0;

@@ -62,6 +62,9 @@ QString RunSaveDialog(const QString& Title, const QString& Filter, int FilterInd
 void ReadToolBounds(QWidget* Window, const char* Section, const QRect& Default, bool OnlyWhenStored,
                     const char* StoredKey) {
   QWidget* frame = access::FrameOf(Window);
+  // A frame the MDI area shows maximised (beside a maximised window) fills the area as it is:
+  // stored bounds would leave it maximised, without title bar, and out of place.
+  if (frame->isMaximized()) return;
   try {
     TVantorIniFile ini = TVantorIniFile::CreateR(Section);
     if (OnlyWhenStored && !ini.ValueExists(Section, StoredKey)) return;

@@ -397,6 +397,7 @@ void TChromaDisplay::Clear() {
   ToolBoxColor();
   FHighlightBase = 0;
   FCrossAtSmpl = 0;
+  FViewOnCursor = false;
   FGeom.Reset();
   HilightFromSample = 0;
   HilightToSample = 0;
@@ -493,13 +494,20 @@ auto ViewOf(const TChromaGeometry& G) {
 void TChromaDisplay::SetCursPos(int Value) {
   if (!FBrk) return;
   const auto before = ViewOf(FGeom);
+  // A hidden viewer gets its resize event only when shown: centre for the width it has now (the
+  // resize event does the rest).
+  if (FGeom.Width() != width()) FGeom.SetSize(width(), FGeom.Height());
   FGeom.SetCursPos(*FBrk, Value);
+  FViewOnCursor = true;
+  FPlacedWidth = FGeom.Width();
+  FCursWanted = Value;
   // A viewer whose view did not change is not painted again.
   if (ViewOf(FGeom) != before) Redraw();
 }
 
 void TChromaDisplay::SetSampleStart(int Value) {
   if (!FBrk) return;
+  FViewOnCursor = false;
   const auto before = ViewOf(FGeom);
   FGeom.NoOfSamples = FBrk->NoOfSamples();
   FGeom.SetSampleStart(Value);
@@ -623,6 +631,7 @@ void TChromaDisplay::DisplayMouseDown(int X, int Y) {
     int b = getBaseAtMousePos(X);
     if (b < 1) return;
     FGeom.PlaceCursor(*FBrk, b);
+    FCursWanted = b;
     DrawChroma();
     WriteOnCanvas(FBrk->CellProperties(b), 20, 1, 9);
     if (OnSelectBase) OnSelectBase(this, b);
@@ -689,6 +698,11 @@ void TChromaDisplay::SafeRender(QImage& Target, const TChromaGeometry& G, TLayer
 void TChromaDisplay::Recompute() {
   try {
     ComputeGeometry();
+    // The margin and the view's start were worked out for the old width: centre again.
+    if (FViewOnCursor && FGeom.Width() != FPlacedWidth) {
+      FGeom.SetCursPos(*FBrk, FCursWanted);
+      FPlacedWidth = FGeom.Width();
+    }
   } catch (const std::exception& e) {
     RenderFailure(FBitmap, e.what());
     return;

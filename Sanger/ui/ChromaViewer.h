@@ -238,4 +238,9 @@ private:
   int HilightToSample = 0;
   bool FUpDownHintShown = true;
   TChromaGeometry FGeom;
+  // The view was centred on the cursor (not scrolled by hand), for this width, on this base
+  // (as asked: it may lie outside the sample): a new width centres it again.
+  bool FViewOnCursor = false;
+  int FPlacedWidth = 0;
+  int FCursWanted = 0;
 };

@@ -34,6 +34,8 @@
 #include "GridFixture.h"
 #include "MakerPages.h"
 #include "ReadFastaM.h"
+#include "FormUtil.h"
+#include "FrmDereplicator.h"
 #include "FrmManager.h"
 #include "VantorIniBase.h"
 #include "ViewerMode.h"
@@ -176,6 +178,9 @@ TEST_F(ContigWindow, BothReadsOfAPairAreDrawnAtTheirHeight) {
       EXPECT_LE(reach, g.Gnd);
     }
   };
+  // Room for both viewers below the grid and the wrapped button row: a viewer out of view is not
+  // drawn at all.
+  FrmCorvo->resize(1100, 1000);
   for (const char* pair : {"ACHLO006-09", "ACHLO040-09", "RBNII396-13"}) {
     SCOPED_TRACE(pair);
     if (!Open({Read(pair, "_1_F"), Read(pair, "_2_R")})) {
@@ -863,5 +868,137 @@ TEST_F(ContigWindow, CaptionsAreShownWhole) {
     }
     for (QWidget* c : std::initializer_list<QWidget*>{W->chkShowLowQv, W->chkCenterCursor, W->btnOutput})
       EXPECT_TRUE(c->isVisible()) << c->objectName().toStdString();
+  }
+}
+
+namespace {
+
+// Where a viewer's cursor is drawn against the middle of the viewer: the view is centred on it.
+void ExpectCursorsCentred(TFrmGrid& W) {
+  int inside = 0;
+  for (int i = 0; i < W.ChromaSuport->NrOfDisplays(); ++i) {
+    const TChromaGeometry& g = W.ChromaSuport->GetChroma(i)->Geometry();
+    SCOPED_TRACE("viewer " + std::to_string(i) + " of width " + std::to_string(g.Width()));
+    EXPECT_EQ(g.Width(), W.ChromaSuport->GetChroma(i)->width());
+    if (!g.CursorInsideSeq) continue;
+    ++inside;
+    EXPECT_NEAR(g.X(g.CursAtSmpl), g.Width() / 2, 1);
+    EXPECT_FALSE(g.CursorRect().IsEmpty());
+  }
+  EXPECT_GT(inside, 0);
+}
+
+}  // namespace
+
+// The first layout gives the button row the rows it wraps to at the window's width, so both
+// viewers of the pair are shown whole; the viewers centre their cursor at their real width,
+// also after the window is narrowed and widened again.
+TEST_F(ContigWindow, FirstLayoutCountsTheWrappedButtonRowsAndCentresTheViewers) {
+  for (QSize main : {QSize(1920, 1050), QSize(1366, 740), QSize(1000, 1000)}) {
+    SCOPED_TRACE(std::to_string(main.width()) + "x" + std::to_string(main.height()));
+    FrmCorvo->resize(main);
+    QApplication::processEvents();
+    OPEN_OR_SKIP(OpenPair());
+    QWidget* host = seqforge::access::FrameOf(W.data());
+    const QSize area = FrmCorvo->MdiArea->viewport()->size();
+    EXPECT_EQ(host->width(), area.width());
+    QWidget* strip = W->SmallPanel;
+    EXPECT_EQ(strip->height(), strip->heightForWidth(strip->width()));
+    if (main.width() == 1000) EXPECT_GT(strip->height(), strip->sizeHint().height()) << "the row wraps here";
+    // The viewers take the rest of the window; with room enough, all they need.
+    EXPECT_EQ(W->ChromaSuport->y() + W->ChromaSuport->height(), W->height());
+    EXPECT_LE(host->y() + host->height(), area.height());
+    if (host->y() + host->height() < area.height())
+      EXPECT_GE(W->ChromaSuport->height(), W->ChromaSuport->LastSplitterBotom() + 4);
+    else
+      EXPECT_NE(main.width(), 1920) << "a full HD main window holds the pair whole";
+    ExpectCursorsCentred(*W);
+
+    for (int width : {700, area.width()}) {
+      SCOPED_TRACE(width);
+      host->resize(width, host->height());
+      QApplication::processEvents();
+      ExpectCursorsCentred(*W);
+    }
+    S.Answer = caDiscard;
+    ASSERT_TRUE(W->CloseWindow());
+    ASSERT_TRUE(Closed());
+  }
+}
+
+// A tool opened while a contig window is maximised is shown whole (maximised in its turn, or in
+// its own frame with its title bar), and once it closes the contig window's menus are in the
+// main window's menu bar again, not in a bar of its own.
+TEST_F(ContigWindow, AToolBesideAMaximisedWindowIsWholeAndTheMenusMergeAgainAfterIt) {
+  QMdiArea* mdi = FrmCorvo->MdiArea;
+  // The Project Manager is the older child; the tools' commands minimise it.
+  QMdiSubWindow* manager = FrmCorvo->AddChildWindow(FrmManager);
+  ASSERT_NE(manager, nullptr);
+  manager->show();
+  OPEN_OR_SKIP(OpenPair());
+  QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(seqforge::access::FrameOf(W.data()));
+  ASSERT_NE(frame, nullptr);
+  const auto merged = [this] {
+    bool edit = false;
+    for (QAction* a : FrmCorvo->menuBar()->actions())
+      if (a->isVisible() && a->menu() == W->mnuEdit) edit = true;
+    return edit && W->MainMenu->isHidden();
+  };
+  struct Tool {
+    const char* Name;
+    std::function<QWidget*()> Open;  // the tool's window; its lowest button
+    std::function<QWidget*(QWidget*)> Button;
+  } const tools[] = {
+      {"dereplicator",
+       [] {
+         FrmCorvo->actReplicator->trigger();
+         return FrmCorvo->FindChildWindowByClass(QStringLiteral("TFrmDereplic"));
+       },
+       [](QWidget* w) -> QWidget* { return static_cast<TFrmDereplic*>(w)->btnClose; }},
+      {"information",
+       [] {
+         FrmCorvo->actAbout->trigger();
+         return FrmCorvo->FindChildWindowByClass(QStringLiteral("TFrmUtil"));
+       },
+       [](QWidget* w) -> QWidget* { return static_cast<TFrmUtil*>(w)->widget(); }},
+  };
+  for (bool maximised : {true, false}) {
+    for (const Tool& t : tools) {
+      SCOPED_TRACE(std::string(t.Name) + (maximised ? ", maximised" : ", normal"));
+      if (maximised) frame->showMaximized();
+      else frame->showNormal();
+      mdi->setActiveSubWindow(frame);
+      QApplication::processEvents();
+      ASSERT_TRUE(merged());
+
+      QPointer<QWidget> tool = t.Open();
+      QApplication::processEvents();
+      ASSERT_FALSE(tool.isNull());
+      QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(seqforge::access::FrameOf(tool.data()));
+      ASSERT_NE(sub, nullptr);
+      const QRect areaRect(QPoint(0, 0), mdi->viewport()->size());
+      EXPECT_TRUE(areaRect.contains(sub->geometry()))
+          << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height();
+      // Beside a maximised window a tool is maximised in its turn and fills the area; one of fixed
+      // size cannot, and keeps its frame and title bar.
+      const bool fixed = sub->minimumSize() == sub->maximumSize();
+      EXPECT_EQ(sub->isMaximized(), maximised && !fixed);
+      if (sub->isMaximized()) EXPECT_EQ(sub->geometry(), areaRect);
+      else EXPECT_GT(sub->widget()->y(), 10) << "a title bar over the window";
+      QWidget* lowest = t.Button(tool.data());
+      const QRect inArea(lowest->mapTo(mdi->viewport(), QPoint(0, 0)), lowest->size());
+      EXPECT_TRUE(areaRect.contains(inArea)) << inArea.bottom() << " below " << areaRect.bottom();
+
+      // The dereplicator's Close button, the information window's frame.
+      if (auto* close = qobject_cast<QPushButton*>(lowest)) close->click();
+      else sub->close();
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QApplication::processEvents();
+      EXPECT_TRUE(tool.isNull());
+      EXPECT_EQ(mdi->activeSubWindow(), frame);
+      EXPECT_TRUE(merged());
+      EXPECT_EQ(frame->isMaximized(), maximised);
+    }
   }
 }

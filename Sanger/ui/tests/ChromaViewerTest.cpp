@@ -554,6 +554,82 @@ TEST(ChromaViewer, ResizingWhileTheViewStartsAtTheLastSample) {
   EXPECT_EQ(w.v->Bitmap().size(), QSize(380 - 33, 110));
 }
 
+// A new width centres the cursor again, as placing it at that width does: the margin and the
+// view's start of the old width would push the trace out of view or leave the cursor at an edge.
+TEST(ChromaViewer, ANewWidthCentresTheCursorAgain) {
+  auto read = chromareads::MakeRead(Letters(120), 1500, 10, 12);
+  struct Case {
+    const char* What;
+    int Base;
+  } const cases[] = {
+      {"near the start, behind a margin", 5},
+      {"in the middle", 60},
+      {"near the end", 118},
+      {"before the first base", -3},
+      {"after the last base", 125},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Viewer w(1300, 120);
+    TChromaDisplay& v = *w.v;
+    v.BrikAssign(read.get(), false);
+    v.SetCursPos(c.Base);
+    for (int width : {700, 1300, 450}) {
+      SCOPED_TRACE(width);
+      v.resize(width, 120);
+      QApplication::processEvents();
+      Viewer fresh(width, 120);
+      fresh.v->BrikAssign(read.get(), false);
+      fresh.v->SetCursPos(c.Base);
+      const TChromaGeometry &g = v.Geometry(), &f = fresh.v->Geometry();
+      EXPECT_EQ(g.SampleStart, f.SampleStart);
+      EXPECT_EQ(g.SmplDeviation, f.SmplDeviation);
+      EXPECT_EQ(g.ChromaShift, f.ChromaShift);
+      EXPECT_EQ(g.CursPos, f.CursPos);
+      if (c.Base >= 1 && c.Base <= 120) {
+        EXPECT_TRUE(g.CursorInsideSeq);
+        const RPixRect r = g.CursorRect();
+        ASSERT_FALSE(r.IsEmpty());
+        if (c.Base == 60) EXPECT_EQ((r.Left + r.Right) / 2, width / 2);
+        // The trace is in view: not only hatching.
+        EXPECT_GT(CountNear(v.Bitmap(), QRect(0, 0, width - 33, 100), kA, 10) +
+                      CountNear(v.Bitmap(), QRect(0, 0, width - 33, 100), kC, 10),
+                  50);
+      }
+      EXPECT_EQ(v.Bitmap(), fresh.v->Bitmap());
+    }
+  }
+}
+
+// A viewer placed while hidden and not yet laid out (the stack's viewers, before the window is
+// shown) centres its cursor for the width it has, not the width it was made with.
+TEST(ChromaViewer, ACursorPlacedBeforeTheViewerIsShownIsCentredForItsWidth) {
+  auto read = chromareads::MakeRead(Letters(120), 1500, 10, 12);
+  TChromaDisplay v;
+  v.BrikAssign(read.get(), false);
+  v.resize(1000, 120);
+  v.SetCursPos(60);
+  EXPECT_EQ(v.Geometry().CursAtSmpl + v.Geometry().ChromaShift, 500);
+  v.show();
+  QApplication::processEvents();
+  const RPixRect r = v.Geometry().CursorRect();
+  EXPECT_EQ((r.Left + r.Right) / 2, 500);
+}
+
+// A view scrolled by hand is kept across a resize; the next cursor move centres again.
+TEST(ChromaViewer, AViewScrolledByHandIsKeptAcrossAResize) {
+  auto read = chromareads::MakeRead(Letters(120), 1500, 10, 12);
+  Viewer w(800, 120);
+  w.v->BrikAssign(read.get(), false);
+  w.v->SetCursPos(60);
+  w.v->SetSampleStart(300);
+  w.v->resize(600, 120);
+  QApplication::processEvents();
+  EXPECT_EQ(w.v->Geometry().SampleStart, 300);
+  w.v->SetCursPos(70);
+  EXPECT_EQ(w.v->Geometry().CursAtSmpl + w.v->Geometry().ChromaShift, 300);
+}
+
 TEST(ChromaViewer, ClicksMoveTheCursorToTheBaseOrClearTheHighlight) {
   auto read = chromareads::MakeRead(Letters(40), 600, 20, 14);
   Viewer w(400, 120);
