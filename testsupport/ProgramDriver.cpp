@@ -124,13 +124,12 @@ void Run(const QString& Line) {
     bool ok = false;
     const int ms = arg.toInt(&ok);
     if (!ok || ms <= 0) return Answer(false, QStringLiteral("no time for hang: ") + arg);
+    // Answered, then stuck at once: nothing else (a signal's handling) runs in between.
     Answer(true, arg);
-    QTimer::singleShot(0, qApp, [ms] {
-      QElapsedTimer t;
-      t.start();
-      // A signal cuts a sleep short: sleep again until the time is up.
-      while (t.elapsed() < ms) ::usleep(20000);
-    });
+    QElapsedTimer t;
+    t.start();
+    // A signal cuts a sleep short: sleep again until the time is up.
+    while (t.elapsed() < ms) ::usleep(20000);
     return;
   }
   if (verb == QLatin1String("trigger")) {
