@@ -3,6 +3,7 @@
 
 #include <QFileDialog>
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -166,6 +167,49 @@ bool TFrmGrid::SaveProject() {
   }
   MarkSaved();
   return true;
+}
+
+namespace {
+
+// A name in Folder not taken yet: Name, else "Job (2).CorvoProj", "Job (3).CorvoProj", ...
+std::string FreeName(const std::string& Folder, const std::string& Name) {
+  const size_t dot = Name.find_last_of('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? Name : Name.substr(0, dot);
+  const std::string ext = stem.size() == Name.size() ? std::string() : Name.substr(stem.size());
+  std::string candidate = Folder + Name;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(candidate, ec) && n < 10000; ++n)
+    candidate = Folder + stem + " (" + std::to_string(n) + ")" + ext;
+  return candidate;
+}
+
+}  // namespace
+
+bool TFrmGrid::SaveAtSessionEnd() {
+  TAsmJob* job = AsmJob();
+  if (!job) return false;
+  const std::string target = job->ProjName;
+  bool isSample = false;
+  for (int l = 0; l < job->InputLines(); ++l) isSample = isSample || SameFile(target, job->getBrk(l)->FileNameParent());
+  // Checked first: the save's own check would put up a box that nobody answers.
+  if (!target.empty() && !isSample && CanWriteTo(target) && job->Save()) {
+    MarkSaved();
+    return true;
+  }
+  std::string text;
+  const std::string folder = AppDataFolder() + "Recovered projects/";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string recovery = FreeName(folder, target.empty() ? std::string("Project.CorvoProj") : NameOnly(target));
+  const bool recovered = CanWriteTo(recovery) && job->SaveToFile(recovery);
+  if (recovered)
+    text = "Cannot save the project to " + target + ". Its edits were saved to " + recovery + " instead.";
+  else
+    text = "Cannot save the project to " + target + ", nor to " + folder + ". Its edits are lost.";
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  seqforge::LogToManager(Q(text), 0x0000FF);
+  return recovered;
 }
 
 // ---------------------------------------------------------------- contig

@@ -950,6 +950,11 @@ void TFrmGrid::closeEvent(QCloseEvent* e) {
           e->ignore();
           return;
         case caSave:
+          // The program is ending: whatever the save did, waiting helps nobody.
+          if (vantor::SessionEnding()) {
+            SaveAtSessionEnd();
+            break;
+          }
           if (!SaveProject()) {
             e->ignore();
             return;

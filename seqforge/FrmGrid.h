@@ -79,6 +79,10 @@ public:
   bool ExportSelectedAs(const std::string& FileName);
   // The project under its name; the window counts as saved when it worked.
   bool SaveProject();
+  // The save when the session ends, when nobody can answer a box: the project under its name,
+  // else (a read-only folder, a full disk) in a recovery file of the per-user data folder, which
+  // is said on stderr and in the log. True when the edits were written somewhere.
+  bool SaveAtSessionEnd();
   // The job differs from what was last loaded, built or saved.
   bool Modified() const;
   // Closes the window (its MDI frame when it has one); false when the close was refused.

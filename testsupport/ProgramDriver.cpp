@@ -9,6 +9,7 @@
 //                   the active modal box or dialog first
 //   trigger <name>  runs the action with that object name (a menu entry or tool button)
 //   windows         lists the visible top-level windows
+//   hang <ms>       keeps the window thread busy for that long, as a stuck program's would be
 // Clicks and keys are answered before they run, since they may open a modal loop.
 #include <QAbstractButton>
 #include <QAction>
@@ -117,6 +118,18 @@ void Run(const QString& Line) {
     QTimer::singleShot(0, qApp, [guard] {
       if (guard) QTest::mouseClick(guard.data(), Qt::LeftButton);
     });
+    return;
+  }
+  if (verb == QLatin1String("hang")) {
+    bool ok = false;
+    const int ms = arg.toInt(&ok);
+    if (!ok || ms <= 0) return Answer(false, QStringLiteral("no time for hang: ") + arg);
+    // Answered, then stuck at once: nothing else (a signal's handling) runs in between.
+    Answer(true, arg);
+    QElapsedTimer t;
+    t.start();
+    // A signal cuts a sleep short: sleep again until the time is up.
+    while (t.elapsed() < ms) ::usleep(20000);
     return;
   }
   if (verb == QLatin1String("trigger")) {

@@ -1,6 +1,9 @@
 #include "TestData.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,7 +109,10 @@ TPeerRun RunPythonPeer(const std::string& Script, const std::vector<std::string>
   return TPeerRun::rpFailed;
 }
 
-bool WaitUntilCatching(long long Pid, int Signal, int TimeoutMs) {
+namespace {
+
+// Waits until process Pid catches Signal (Catching) or no longer does.
+bool WaitForCatch(long long Pid, int Signal, bool Catching, int TimeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
   const std::string status = "/proc/" + std::to_string(Pid) + "/status";
   for (;;) {
@@ -116,11 +122,70 @@ bool WaitUntilCatching(long long Pid, int Signal, int TimeoutMs) {
     while (std::getline(in, line))
       if (line.rfind("SigCgt:", 0) == 0) {
         const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-        if (mask & (1ULL << (Signal - 1))) return true;
+        if (static_cast<bool>(mask & (1ULL << (Signal - 1))) == Catching) return true;
       }
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+}  // namespace
+
+bool WaitUntilCatching(long long Pid, int Signal, int TimeoutMs) { return WaitForCatch(Pid, Signal, true, TimeoutMs); }
+
+bool WaitUntilNotCatching(long long Pid, int Signal, int TimeoutMs) {
+  return WaitForCatch(Pid, Signal, false, TimeoutMs);
+}
+
+namespace {
+
+// True when a file can still be made in Folder.
+bool CanMakeFileIn(const fs::path& Folder) {
+  const fs::path probe = Folder / ".write-probe";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+// Sets or clears the immutable attribute of Folder; false when the file system or the process
+// cannot.
+bool SetImmutable(const fs::path& Folder, bool On) {
+  const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = On ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+UnwritableFolder::UnwritableFolder(fs::path Folder) : FFolder(std::move(Folder)) {
+  std::error_code ec;
+  FPerms = fs::status(FFolder, ec).permissions();
+  fs::permissions(FFolder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+                  ec);
+  FHow = "without write bits";
+  FUnwritable = !CanMakeFileIn(FFolder);
+  if (!FUnwritable && SetImmutable(FFolder, true)) {
+    FImmutable = true;
+    FHow = "immutable";
+    FUnwritable = !CanMakeFileIn(FFolder);
+  }
+  if (!FUnwritable) FHow = "neither write bits nor the immutable attribute keep this process out";
+}
+
+UnwritableFolder::~UnwritableFolder() {
+  if (FImmutable) SetImmutable(FFolder, false);
+  std::error_code ec;
+  fs::permissions(FFolder, FPerms, ec);
 }
 
 }  // namespace testsupport

@@ -54,6 +54,31 @@ void WriteAll(const std::filesystem::path& file, const std::string& bytes);
 // Waits until process Pid has a handler for Signal (from /proc/<pid>/status), so a test that
 // sends it does not race the program's start under load. False on time-out or when Pid is gone.
 bool WaitUntilCatching(long long Pid, int Signal, int TimeoutMs);
+// Waits until process Pid no longer has a handler for Signal (a handler that gives it back to
+// its default action once it ran). False on time-out or when Pid is gone.
+bool WaitUntilNotCatching(long long Pid, int Signal, int TimeoutMs);
+
+// Makes a folder unwritable for this process and the programs it starts, and writable again on
+// destruction: its write bits go, and where they do not count (for root) it is also made
+// immutable (the file system's attribute, as chattr +i). Unwritable() says whether a file can
+// no longer be made in it; tests skip the case when the file system offers neither means.
+class UnwritableFolder {
+public:
+  explicit UnwritableFolder(std::filesystem::path Folder);
+  ~UnwritableFolder();
+  UnwritableFolder(const UnwritableFolder&) = delete;
+  UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+  bool Unwritable() const { return FUnwritable; }
+  // How it was made so, for a skip message or a trace.
+  const std::string& How() const { return FHow; }
+
+private:
+  std::filesystem::path FFolder;
+  std::filesystem::perms FPerms{};
+  bool FImmutable = false;
+  bool FUnwritable = false;
+  std::string FHow;
+};
 
 // Runs Script with Debian's /usr/bin/python3 through an argument vector (never a shell), for the
 // independent peers (Biopython) that tests compare with. A script exits with 3 when its imports

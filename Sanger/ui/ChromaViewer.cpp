@@ -190,7 +190,7 @@ uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ull; }
 
 // Brings Layer up to Key; Draw paints the columns X0 .. X1 - 1 (already cleared and clipped).
 // Margin: how far a sample's drawing reaches beside its own column.
-void UpdateLayer(TLayer& Layer, TLayerKey&& Key, QSize Size, int Margin, bool MaySlide,
+void UpdateLayer(TLayer& Layer, TLayerKey&& Key, QSize Size, int Margin,
                  const std::function<void(QPainter&, int X0, int X1)>& Draw) {
   if (Layer.Valid && Key == Layer.Key) return;
   QImage& img = Layer.Img;
@@ -209,7 +209,7 @@ void UpdateLayer(TLayer& Layer, TLayerKey&& Key, QSize Size, int Margin, bool Ma
   };
   const TLayerKey& old = Layer.Key;
   const int dx = Key.Shift - old.Shift;
-  if (Layer.Valid && MaySlide && Key.SlidFrom(old) && std::abs(dx) < w / 2) {
+  if (Layer.Valid && Key.SlidFrom(old) && std::abs(dx) < w / 2) {
     // Slide the columns that stay, then draw what is new: the strip that came into view, and
     // both ends of what is drawn where they were and where they are now.
     for (int y = 0; y < img.height(); ++y) {
@@ -462,7 +462,7 @@ void TChromaDisplay::ShowStart() {
 void TChromaDisplay::BrikChanged() {
   VASSERT_MSG(FBrk, "ChromaViewer: change event without a sample");
   ++FSampleGen;
-  FMaySlide = false;
+  DropLayers();
   // Called from inside the sample: nothing may be thrown back into it.
   try {
     if (FGeom.CursPos <= FBrk->NoOfBases())
@@ -663,6 +663,11 @@ void TChromaDisplay::Redraw() {
   if (FVisible) Display->update();
 }
 
+void TChromaDisplay::DropLayers() {
+  FLayers->Traces.Valid = false;
+  FLayers->Letters.Valid = false;
+}
+
 void TChromaDisplay::EnsureDrawn() {
   if (!FVisible) return;
   if (FBrk && FBitmap.size() != Display->size() && !Display->size().isEmpty()) {
@@ -672,7 +677,6 @@ void TChromaDisplay::EnsureDrawn() {
   if (!FDirty) return;
   FDirty = false;
   FitAndRender(FBitmap, FGeom, FLayers.get());
-  FMaySlide = true;
 }
 
 void TChromaDisplay::FitAndRender(QImage& Target, TChromaGeometry& G, TLayers* Layers) {
@@ -722,8 +726,9 @@ void TChromaDisplay::PaintSurface(QPainter& p) {
 
 void TChromaDisplay::DrawChroma() {
   FDirty = true;
-  // Asked to draw again: the sample may have changed, so nothing is slid from the last picture.
-  FMaySlide = false;
+  // Asked to draw again: the sample may have changed, even where a slide since then took the
+  // kept columns for the sample as it is now.
+  DropLayers();
   EnsureDrawn();
   Display->update();
 }
@@ -821,7 +826,7 @@ void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G, TLayers* Layers
       h = Mix(h, (uint64_t(r.HeightA) << 48) | (uint64_t(r.HeightC) << 32) | (uint64_t(r.HeightG) << 16) | r.HeightT);
     }
     k.Content = h;
-    UpdateLayer(layers.Traces, std::move(k), T.size(), 3, FMaySlide,
+    UpdateLayer(layers.Traces, std::move(k), T.size(), 3,
                 [&](QPainter& lp, int X0, int X1) { DrawTraces(lp, G, first, std::min(last, ns), X0, X1); });
     p.drawImage(0, 0, layers.Traces.Img);
   }
@@ -855,7 +860,7 @@ void TChromaDisplay::Render(QImage& T, const TChromaGeometry& G, TLayers* Layers
     }
     k.Content = h;
     // A number reaches this far right of its peak; a link, a box or a bar less.
-    UpdateLayer(layers.Letters, std::move(k), T.size(), 32, FMaySlide, [&](QPainter& lp, int X0, int X1) {
+    UpdateLayer(layers.Letters, std::move(k), T.size(), 32, [&](QPainter& lp, int X0, int X1) {
       DrawLetters(lp, G, std::max(first, 1), std::min(last, ns), X0, X1, bars);
     });
     p.drawImage(0, 0, layers.Letters.Img);

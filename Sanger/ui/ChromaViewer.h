@@ -185,6 +185,8 @@ private:
   void UpDownChanging(bool Up);
   // Marks the picture stale; it is drawn when next painted on screen.
   void Redraw();
+  // The next picture draws traces and letters anew: the sample changed.
+  void DropLayers();
   void EnsureDrawn();
   void PaintSurface(QPainter& p);
   // Draws the picture; traces and letters come from Layers, brought up to date for G (fresh
@@ -214,7 +216,6 @@ private:
   // start moves; dropped while the viewer is off screen.
   std::unique_ptr<TLayers> FLayers;
   uint64_t FSampleGen = 0;  // counts the sample's changes, so the layers know when to go
-  bool FMaySlide = true;    // the next picture may slide the layers of the last one
 
   bool FHilightSNP = false;
   bool FShowSNP = true;

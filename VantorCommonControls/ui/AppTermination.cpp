@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -30,8 +31,17 @@ constexpr int kStepMs = 100;
 constexpr qint64 kGiveUpMs = 15000;
 
 void OnTerminate(int) {
+  const int saved = errno;
+  // The first signal is handled by the window thread, which may be stuck: the next one takes
+  // the default action at once, so the program can always be stopped.
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTERM, &dfl, nullptr);
+  sigaction(SIGINT, &dfl, nullptr);
   const char c = 1;
   [[maybe_unused]] const ssize_t n = ::write(GSignalPipe[1], &c, 1);
+  errno = saved;
 }
 
 // As its close (Escape) would, else as its Cancel; a window that refuses both is hidden, which

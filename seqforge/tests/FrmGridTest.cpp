@@ -38,6 +38,7 @@
 #include "FrmDereplicator.h"
 #include "FrmManager.h"
 #include "VantorIniBase.h"
+#include "VantorRichLog.h"
 #include "ViewerMode.h"
 
 namespace fs = std::filesystem;
@@ -324,6 +325,70 @@ TEST_F(ContigWindow, EditsAreKeptAcrossCloseAndReopen) {
   EXPECT_TRUE(Closed());
   EXPECT_EQ(fs::last_write_time(project), stamp);
   EXPECT_EQ(S.Questions.size(), 3u);
+}
+
+// The save at the end of the session, when nobody can answer a box: the project where it
+// belongs when it can be written there; else a recovery file in the per-user data folder that
+// the log names and that holds the edits; else the log says the edits are lost.
+TEST_F(ContigWindow, SessionEndSaveFallsBackToARecoveryFile) {
+  OPEN_OR_SKIP(OpenPair());
+  const auto linesOf = [](TAsmJob& J) {
+    std::vector<std::string> lines;
+    for (int l = 0; l < J.InputLines(); ++l)
+      lines.push_back(std::to_string(J.getBrk(l)->AsmOffset()) + ":" + J.getBrk(l)->Bases());
+    return lines;
+  };
+  const auto savedLines = [&](const std::string& File) {
+    TAsmJob saved;
+    return saved.LoadFromFile(File) ? linesOf(saved) : std::vector<std::string>{};
+  };
+  // Paths under a regular file cannot be written, whoever the user is.
+  testsupport::WriteAll(S.Out / "blocker", "");
+  const std::string home = Job->ProjName;
+  const std::string elsewhere = (S.Out / "blocker/Job.CorvoProj").string();
+  const std::string recovery = S.Env.Box.Data() + "DNA Corvo/Recovered projects/Job.CorvoProj";
+  struct RCase {
+    const char* What;
+    bool ProjectWritable, DataWritable;
+    std::string Logged;  // "" : nothing
+    std::string SavedTo;
+  };
+  const RCase cases[] = {
+      {"project folder writable", true, true, "", home},
+      {"project folder not writable", false, true,
+       "Cannot save the project to " + elsewhere + ". Its edits were saved to " + recovery + " instead.", recovery},
+      {"a recovery file there already", false, true,
+       "Its edits were saved to " + S.Env.Box.Data() + "DNA Corvo/Recovered projects/Job (2).CorvoProj instead.",
+       S.Env.Box.Data() + "DNA Corvo/Recovered projects/Job (2).CorvoProj"},
+      {"neither writable", false, false,
+       "Cannot save the project to " + elsewhere + ", nor to " + (S.Out / "blocker/data").string() +
+           "/DNA Corvo/Recovered projects/. Its edits are lost.",
+       ""},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    Go(Middle(), 0);
+    W->actInsertBase->trigger();
+    ASSERT_TRUE(W->Modified());
+    const std::vector<std::string> edited = linesOf(*Job);
+    Job->ProjName = c.ProjectWritable ? home : elsewhere;
+    testsupport::ScopedEnv data;
+    if (!c.DataWritable) data.Set("XDG_DATA_HOME", (S.Out / "blocker/data").string());
+    FrmManager->Log->ClearLog();
+    S.Env.Messages.clear();
+    S.Boxes.clear();
+
+    EXPECT_EQ(W->SaveAtSessionEnd(), !c.SavedTo.empty());
+    const std::string log = FrmManager->Log->toPlainText().toStdString();
+    if (c.Logged.empty()) EXPECT_EQ(log.find("Cannot save"), std::string::npos) << log;
+    else EXPECT_NE(log.find(c.Logged), std::string::npos) << log;
+    if (!c.SavedTo.empty()) EXPECT_EQ(savedLines(c.SavedTo), edited);
+    // Nobody is there to answer a box.
+    EXPECT_TRUE(S.Env.Messages.empty()) << S.Env.Messages.front();
+    EXPECT_TRUE(S.Boxes.empty()) << S.Boxes.front().Text;
+    EXPECT_EQ(W->Modified(), !c.ProjectWritable);
+  }
+  Job->ProjName = home;
 }
 
 // Removing needs more than two samples; adding refuses files that are already there or cannot

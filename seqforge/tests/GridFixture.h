@@ -27,6 +27,7 @@
 #include "FrmGrid.h"
 #include "FrmManager.h"
 #include "FrmSettings.h"
+#include "ModalDeadline.h"
 #include "Routines.h"
 #include "SfWindowEnv.h"
 #include "TestData.h"
@@ -141,16 +142,18 @@ struct TScene {
 
 // Acts on the next modal file dialog until it closes: Act runs on every tick while the dialog is
 // up (First tells the first tick), since a file dialog offscreen may still be settling when it
-// is first shown. Gives up after ten seconds.
+// is first shown. At the deadline it gives up: a dialog still open then fails the test and is
+// closed.
 inline void WhenDialog(std::function<void(QFileDialog*, bool First)> Act) {
   auto* timer = new QTimer;
   timer->setInterval(10);
   auto acted = std::make_shared<bool>(false);
-  auto ticks = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, Act, acted, ticks] {
-    if (++*ticks > 1000) {
+  const QDeadlineTimer deadline = testsupport::ModalDeadline();
+  QObject::connect(timer, &QTimer::timeout, [timer, Act, acted, deadline] {
+    if (deadline.hasExpired()) {
       timer->stop();
       timer->deleteLater();
+      testsupport::GiveUpOnModal("WhenDialog");
       return;
     }
     auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());

@@ -4,7 +4,10 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -206,6 +209,30 @@ std::vector<std::string> InputLinesOf(const std::string& Project) {
   return lines;
 }
 
+// The two reads copied into Folder and assembled into Folder/Job.CorvoProj, saved; its path.
+std::string AssembleProject(const fs::path& Folder, const std::string& PairF, const std::string& PairR) {
+  fs::copy_file(PairF, Folder / "a_F.ab1");
+  fs::copy_file(PairR, Folder / "a_R.ab1");
+  TAsmJob job;
+  job.ProjName = (Folder / "Job.CorvoProj").string();
+  job.ContigPrefix = "Contig_";
+  job.ContigExt = ".fasta";
+  job.InvalidFileOp = opNothing;
+  TTSL files;
+  files.Add((Folder / "a_F.ab1").string());
+  files.Add((Folder / "a_R.ab1").string());
+  job.LoadSamples(files);
+  EXPECT_TRUE(job.StartAssembly() && job.ContigExists()) << job.Log.Text();
+  EXPECT_TRUE(job.Save()) << job.Log.Text();
+  return job.ProjName;
+}
+
+size_t Gaps(const std::vector<std::string>& Lines) {
+  size_t n = 0;
+  for (const std::string& l : Lines) n += std::count(l.begin(), l.end(), '-');
+  return n;
+}
+
 }  // namespace
 
 // The session ends while a contig window holds unsaved edits: nobody can answer its question, so
@@ -228,25 +255,14 @@ TEST(SeqforgeProgram, SessionEndSavesTheEditsOfAContigWindow) {
   for (const RCase& c : cases) {
     SCOPED_TRACE(c.What);
     testsupport::TempDir work;
-    fs::copy_file(pairF, work / "a_F.ab1");
-    fs::copy_file(pairR, work / "a_R.ab1");
     std::string opened, project;
     std::vector<std::string> before;
     if (c.Project) {
-      TAsmJob job;
-      job.ProjName = project = opened = (work / "Job.CorvoProj").string();
-      job.ContigPrefix = "Contig_";
-      job.ContigExt = ".fasta";
-      job.InvalidFileOp = opNothing;
-      TTSL files;
-      files.Add((work / "a_F.ab1").string());
-      files.Add((work / "a_R.ab1").string());
-      job.LoadSamples(files);
-      ASSERT_TRUE(job.StartAssembly() && job.ContigExists()) << job.Log.Text();
-      ASSERT_TRUE(job.Save()) << job.Log.Text();
+      project = opened = AssembleProject(work.path(), pairF, pairR);
       before = InputLinesOf(project);
       ASSERT_FALSE(before.empty());
     } else {
+      fs::copy_file(pairF, work / "a_F.ab1");
       opened = (work / "a_F.ab1").string();
       project = opened + ".CorvoProj";
     }
@@ -269,15 +285,114 @@ TEST(SeqforgeProgram, SessionEndSavesTheEditsOfAContigWindow) {
     if (c.Project) {
       ASSERT_EQ(after.size(), before.size());
       EXPECT_NE(after, before);
-      size_t gapsBefore = 0, gapsAfter = 0;
-      for (const std::string& l : before) gapsBefore += std::count(l.begin(), l.end(), '-');
-      for (const std::string& l : after) gapsAfter += std::count(l.begin(), l.end(), '-');
-      EXPECT_GT(gapsAfter, gapsBefore);
+      EXPECT_GT(Gaps(after), Gaps(before));
     } else {
       TAsmJob read;
       ASSERT_EQ(read.LoadSample(opened), 1) << read.Log.Text();
       ASSERT_EQ(after.size(), 1u);
       EXPECT_EQ(after[0].substr(after[0].find(':') + 1), ReverseComplement(read.getBrk(0)->Bases()));
     }
+  }
+}
+
+// The session ends while the edits of a contig window cannot be saved where they belong: the
+// project goes to a recovery file in the per-user data folder, which stderr names, and the
+// program ends at once as before. A read-only folder is made so for root too (immutable); a
+// folder whose place a file took stands for the other failures to write there.
+TEST(SeqforgeProgram, SessionEndKeepsUnsavableEditsInARecoveryFile) {
+  REQUIRE_TESTDATA(pairF, "abif/contigs/Achl_ACHLO006-09_1_F.ab1");
+  REQUIRE_TESTDATA(pairR, "abif/contigs/Achl_ACHLO006-09_2_R.ab1");
+  struct RCase {
+    const char* What;
+    bool Project;   // an assembled project, else a single read
+    bool ReadOnly;  // the folder is read-only, else a file took its place
+  };
+  const RCase cases[] = {
+      {"project in a read-only folder", true, true},
+      {"single read in a read-only folder", false, true},
+      {"project whose folder a file replaced", true, false},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    testsupport::TempDir work;
+    const fs::path reads = work / "reads";
+    fs::create_directories(reads);
+    std::string opened, project;
+    std::vector<std::string> before;
+    if (c.Project) {
+      project = opened = AssembleProject(reads, pairF, pairR);
+      before = InputLinesOf(project);
+      ASSERT_FALSE(before.empty());
+    } else {
+      fs::copy_file(pairF, reads / "a_F.ab1");
+      opened = (reads / "a_F.ab1").string();
+      project = opened + ".CorvoProj";
+    }
+    RSession s(false);
+    QProcess p;
+    ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, SEQFORGE_EXE, {QString::fromStdString(opened)}, s.env, 500));
+    DRIVE(p, "wait TFrmGrid");
+    if (c.Project) {
+      DRIVE(p, "trigger actInsertColumn");
+      DRIVE(p, "trigger actInsertColumn");
+    } else {
+      DRIVE(p, "trigger actReverseSmpl");
+    }
+    DRIVE(p, "windows");  // the edits have run
+
+    std::optional<testsupport::UnwritableFolder> readOnly;
+    if (c.ReadOnly) {
+      readOnly.emplace(reads);
+      if (!readOnly->Unwritable()) GTEST_SKIP() << "cannot make a read-only folder here: " << readOnly->How();
+    } else {
+      fs::rename(reads, work / "moved");
+      testsupport::WriteAll(reads, "");
+    }
+    std::string err;
+    ASSERT_NO_FATAL_FAILURE(testsupport::EndSession(p, err));
+    EXPECT_EQ(err.find("ending anyway"), std::string::npos) << err;
+    s.ExpectClosedCleanly();
+    const fs::path recovery = s.home / "data/DNA Corvo/Recovered projects" / fs::path(project).filename();
+    EXPECT_NE(err.find("Cannot save the project to " + project + ". Its edits were saved to " + recovery.string() +
+                       " instead."),
+              std::string::npos)
+        << err;
+    const std::vector<std::string> after = InputLinesOf(recovery.string());
+    ASSERT_FALSE(after.empty()) << "no recovery file: " << recovery;
+    if (c.Project) {
+      EXPECT_GT(Gaps(after), Gaps(before));
+      readOnly.reset();
+      const fs::path left = c.ReadOnly ? fs::path(project) : work / "moved/Job.CorvoProj";
+      EXPECT_EQ(InputLinesOf(left.string()), before) << "the project in its folder changed";
+    } else {
+      TAsmJob read;
+      ASSERT_EQ(read.LoadSample(opened), 1) << read.Log.Text();
+      ASSERT_EQ(after.size(), 1u);
+      EXPECT_EQ(after[0].substr(after[0].find(':') + 1), ReverseComplement(read.getBrk(0)->Bases()));
+      EXPECT_FALSE(fs::exists(project));
+    }
+  }
+}
+
+// A second SIGTERM or SIGINT while the first waits for a window thread that is stuck ends the
+// program at once, by that signal's default action.
+TEST(SeqforgeProgram, ASecondSignalEndsAStuckProgramAtOnce) {
+  const std::pair<int, int> cases[] = {{SIGTERM, SIGTERM}, {SIGTERM, SIGINT}, {SIGINT, SIGTERM}, {SIGINT, SIGINT}};
+  for (const auto& [first, second] : cases) {
+    SCOPED_TRACE(std::string(strsignal(first)) + ", then " + strsignal(second));
+    RSession s(false);
+    QProcess p;
+    ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, SEQFORGE_EXE, {}, s.env, 500));
+    DRIVE(p, "wait FrmCorvo");
+    DRIVE(p, "hang 300000");
+    const pid_t pid = static_cast<pid_t>(p.processId());
+    ASSERT_EQ(::kill(pid, first), 0);
+    // Taken, but not acted on: the window thread that would act is stuck.
+    ASSERT_TRUE(testsupport::WaitUntilNotCatching(pid, second, 30000)) << "the first signal left the second caught";
+    EXPECT_EQ(p.state(), QProcess::Running);
+    ASSERT_EQ(::kill(pid, second), 0);
+    ASSERT_TRUE(p.waitForFinished(30000)) << "still running after the second signal";
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(p.exitCode(), second);
   }
 }

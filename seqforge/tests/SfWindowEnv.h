@@ -3,6 +3,7 @@
 // name set, message boxes and questions recorded instead of shown, sounds recorded, no
 // administrator rights. Everything is put back when it goes.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "../../platform/tests/XdgSandbox.h"
+#include "ModalDeadline.h"
 #include "Routines.h"
 #include "TestData.h"
 #include "VantorAdmin.h"
@@ -83,16 +85,22 @@ struct TNoBrowser {
 };
 
 // Runs Trigger, and answers the first modal window that opens with Answer (which accepts or
-// rejects it). True when a modal window came up.
+// rejects it). True when a modal window came up. A modal window still open at the deadline
+// fails the test and is closed.
 inline bool WithModal(const std::function<void()>& Trigger, const std::function<void(QWidget*)>& Answer) {
   bool seen = false;
   QTimer poll;
   poll.setInterval(10);
+  const QDeadlineTimer deadline = testsupport::ModalDeadline();
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      poll.stop();
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    if (!seen) {
       seen = true;
       Answer(w);
+    } else if (deadline.hasExpired()) {
+      // Answered, yet a modal window is still open.
+      testsupport::GiveUpOnModal("WithModal");
     }
   });
   poll.start();

@@ -256,6 +256,20 @@ TEST(ChromaViewer, KeptLayersGiveTheSamePictureAsAFullRedraw) {
     read->setBase(401, 'N');
     v.DrawChroma();
     same("base changed");
+    // Changed without a word, then the view slid (which keeps what it drew), then the host says
+    // the sample changed: through a redraw on request or through the sample's change event.
+    for (const bool byEvent : {false, true}) {
+      v.SetCursPos(100);
+      same("cursor on 100");
+      for (int b = 95; b <= 105; ++b) read->setQV(b, read->getQV(b) > 30 ? 3 : 60);
+      read->setBase(100, read->getBase(100) == 'N' ? 'A' : 'N');
+      v.SetCursPos(102);
+      v.Bitmap();  // painted on screen
+      if (byEvent) read->OnChange(read.get());
+      else v.DrawChroma();
+      same(byEvent ? "quality values changed, a step, the change event" : "quality values changed, a step, a redraw");
+    }
+    v.SetCursPos(400);
     // What the traces look like changes: drawn anew.
     v.SetTraceColorA(0x7F007F);
     same("colour of A");

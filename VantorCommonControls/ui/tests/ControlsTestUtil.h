@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "ModalDeadline.h"
 
 namespace controls_test {
 
@@ -21,11 +24,13 @@ struct BoxAnswer {
   bool Seen = false;
 };
 
-inline void AnswerNextBox(BoxAnswer* Answer, QMessageBox::StandardButton Button = QMessageBox::Ok) {
-  QTimer::singleShot(0, [Answer, Button] {
+inline void AnswerNextBox(BoxAnswer* Answer, QMessageBox::StandardButton Button = QMessageBox::Ok,
+                          QDeadlineTimer Deadline = testsupport::ModalDeadline()) {
+  QTimer::singleShot(0, [Answer, Button, Deadline] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) {
-      AnswerNextBox(Answer, Button);  // not shown yet
+      if (Deadline.hasExpired()) return testsupport::GiveUpOnModal("AnswerNextBox");
+      AnswerNextBox(Answer, Button, Deadline);  // not shown yet
       return;
     }
     Answer->Seen = true;
@@ -37,19 +42,22 @@ inline void AnswerNextBox(BoxAnswer* Answer, QMessageBox::StandardButton Button 
 }
 
 // Answers the next boxes in turn (each a new box) with Buttons, recording them into Answers.
+// The box answered last is held by a guarded pointer: once it is gone, a new box made at the
+// same address (the next box on the stack) is still a new box.
 inline void AnswerBoxes(std::vector<BoxAnswer>* Answers, std::vector<QMessageBox::StandardButton> Buttons,
-                        QMessageBox* Last = nullptr) {
+                        QPointer<QMessageBox> Last = nullptr, QDeadlineTimer Deadline = testsupport::ModalDeadline()) {
   if (Buttons.empty()) return;
-  QTimer::singleShot(10, [Answers, Buttons, Last] {
+  QTimer::singleShot(10, [Answers, Buttons, Last, Deadline] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || box == Last) {
-      AnswerBoxes(Answers, Buttons, Last);
+      if (Deadline.hasExpired()) return testsupport::GiveUpOnModal("AnswerBoxes");
+      AnswerBoxes(Answers, Buttons, Last, Deadline);
       return;
     }
     Answers->push_back({box->text(), box->windowTitle(), true});
     if (QAbstractButton* b = box->button(Buttons.front())) b->click();
     else box->reject();
-    AnswerBoxes(Answers, {Buttons.begin() + 1, Buttons.end()}, box);
+    AnswerBoxes(Answers, {Buttons.begin() + 1, Buttons.end()}, box, Deadline);
   });
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ModalDeadline.h"
 #include "TestData.h"
 #include "cIO.h"
 #include "VantorTPU.h"
@@ -45,7 +46,11 @@ SeenBox Observe(const std::function<void()>& Show, QMessageBox::StandardButton B
     box->button(Button)->click();
   });
   poll.start();
-  QTimer::singleShot(5000, &poll, [&] { poll.stop(); });
+  // A box that never came, or came late and still waits, fails the test instead of hanging it.
+  QTimer::singleShot(testsupport::kModalDeadlineMs, &poll, [&] {
+    poll.stop();
+    testsupport::GiveUpOnModal("Observe");
+  });
   Show();
   return seen;
 }

@@ -11,19 +11,23 @@
 
 #include <gtest/gtest.h>
 
+#include "ModalDeadline.h"
 #include "TestData.h"
 
 namespace {
 
-// Runs Act on the picker once it is shown modally.
+// Runs Act on the picker once it is shown modally; gives up at the deadline.
 void WhenShown(std::function<void(QFileDialog*)> Act) {
   auto* timer = new QTimer;
   timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, Act] {
-    if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+  const QDeadlineTimer deadline = testsupport::ModalDeadline();
+  QObject::connect(timer, &QTimer::timeout, [timer, Act, deadline] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dlg || deadline.hasExpired()) {
       timer->stop();
       timer->deleteLater();
-      Act(dlg);
+      if (dlg) Act(dlg);
+      else testsupport::GiveUpOnModal("WhenShown");
     }
   });
   timer->start();
