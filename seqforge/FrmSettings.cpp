@@ -129,10 +129,9 @@ std::string DefaultCursorFile() { return seqforge::CursorsFolder() + "Grid curso
 TFrmSettings::TFrmSettings(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FrmSettings"));
   setWindowTitle(QStringLiteral("Settings"));
-  // A dialog-type window: X11 honours an owner (transient parent) only for those. Closing only
-  // minimises it, so it keeps its minimise button.
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  // A dialog-type window: X11 honours an owner (transient parent) only for those. No minimise
+  // button: window managers minimise an owned window together with its owner.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   GridFont.Font = DefaultGridFont();
   GridFont.Color = vantor::clWindowText;
 
@@ -671,7 +670,10 @@ void TFrmSettings::closeEvent(QCloseEvent* Event) {
     return;
   }
   Event->ignore();
-  showMinimized();
+  // Minimised, it would take its owner, the main window, along: it leaves the screen hidden, in
+  // the minimised state that is stored and that the show command restores.
+  hide();
+  setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
 }
 
 void TFrmSettings::showEvent(QShowEvent* Event) {

@@ -192,7 +192,8 @@ TEST(FrmSettings, ClosingOnlyMinimisesAndKeepsTheValues) {
 }
 
 // Shown over a maximised main window, the window is that window's own (so the window manager
-// keeps it in front), and Escape, wherever the focus is, does what closing does: it minimises.
+// keeps it in front), and Escape, wherever the focus is, does what closing does: the window
+// leaves the screen, minimised and alive, and its owner stays; the settings command brings it back.
 TEST(FrmSettings, OwnedByTheMainWindowAndEscapeMinimises) {
   TWindowEnv env;
   FrmCorvo = new TFrmCorvo;
@@ -216,6 +217,9 @@ TEST(FrmSettings, OwnedByTheMainWindowAndEscapeMinimises) {
     QTest::keyClick(FrmSettings->windowHandle(), Qt::Key_Escape);
     ASSERT_NE(FrmSettings, nullptr);
     EXPECT_TRUE(FrmSettings->isMinimized());
+    EXPECT_FALSE(FrmSettings->isVisible());
+    EXPECT_TRUE(FrmCorvo->isVisible());  // the owner stays
+    EXPECT_FALSE(FrmCorvo->isMinimized());
     EXPECT_EQ(FrmSettings->GetScores().Match, 4);
   }
   delete FrmSettings;
