@@ -100,7 +100,10 @@ x_settle() {
     kill -0 "$1" 2>/dev/null || return 1
     m=$(x_main "$1"); a=$(xdotool getactivewindow 2>/dev/null)
     if [ -n "$a" ] && [ "$a" != "$m" ] && x_windows "$1" | grep -qx "$a"; then
-      xdotool key --window "$a" "${2:-Return}"; quiet=0; sleep 0.7
+      # Press and release both through XTEST to the focused box: with --window xdotool chooses per
+      # event by the focus, so a box that closed on the press got the release sent to its gone
+      # window, xdotool died, and the key stayed held down in the server (its next press was lost).
+      xdotool key "${2:-Return}"; quiet=0; sleep 0.7
     else quiet=$((quiet+1)); [ $quiet -ge 6 ] && return 0; sleep 0.5; fi
   done; return 0
 }

@@ -91,6 +91,9 @@ void ShowAsMdiChild(QWidget* Window) {
   if (FrmCorvo && FrmCorvo->MdiArea) {
     QMdiSubWindow* sub = FrmCorvo->MdiArea->addSubWindow(Window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame is no window, so its layout never hands a form's set minimum on to it: sized
+    // from stored or default bounds it would cut the form. Fitting lowers it on a small screen.
+    if (!Window->minimumSize().isNull()) sub->setMinimumSize(sub->minimumSizeHint());
     vantor::FitToScreen(sub);
     sub->show();
     Window->show();

@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtDebug>
 
 #include <exception>
@@ -127,6 +129,9 @@ std::string DefaultCursorFile() { return seqforge::CursorsFolder() + "Grid curso
 TFrmSettings::TFrmSettings(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FrmSettings"));
   setWindowTitle(QStringLiteral("Settings"));
+  // A dialog-type window: X11 honours an owner (transient parent) only for those. No minimise
+  // button: window managers minimise an owned window together with its owner.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   GridFont.Font = DefaultGridFont();
   GridFont.Color = vantor::clWindowText;
 
@@ -665,7 +670,28 @@ void TFrmSettings::closeEvent(QCloseEvent* Event) {
     return;
   }
   Event->ignore();
-  showMinimized();
+  // Minimised, it would take its owner, the main window, along: it leaves the screen hidden, in
+  // the minimised state that is stored and that the show command restores.
+  hide();
+  setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+}
+
+void TFrmSettings::showEvent(QShowEvent* Event) {
+  // Set before the window is mapped: a window without an owner sinks behind a maximised main
+  // window as soon as that one is clicked.
+  if (isWindow() && FrmCorvo && windowHandle()) {
+    FrmCorvo->winId();
+    windowHandle()->setTransientParent(FrmCorvo->windowHandle());
+  }
+  QWidget::showEvent(Event);
+}
+
+void TFrmSettings::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(Event);
 }
 
 void TFrmSettings::chkAlphaClick() {

@@ -157,6 +157,10 @@ public:
 protected:
   // Closing only minimises the window; it lives until the program ends.
   void closeEvent(QCloseEvent* Event) override;
+  // Owned by the main window, so the window manager keeps it above that window.
+  void showEvent(QShowEvent* Event) override;
+  // Escape does what closing does.
+  void keyPressEvent(QKeyEvent* Event) override;
 
 private:
   void BuildGeneralPage();

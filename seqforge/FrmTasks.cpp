@@ -12,12 +12,14 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
 #include "FrmRevComp.h"
 #include "Mru.h"
 #include "CorvoAccess.h"
+#include "FlowLayout.h"
 #include "ManagerAccess.h"
 #include "Routines.h"
 #include "ToolWindows.h"
@@ -84,6 +86,11 @@ TfrmTasks::TfrmTasks(QWidget* Parent) : QWidget(Parent) {
   BuildInfoColumn();
 
   auto* bottom = new QHBoxLayout;
+  // The boxes go on to a second row when the panel is narrower than they are together.
+  auto* boxes = new QWidget(this);
+  Name(boxes, "pnlBoxes");
+  auto* flow = new vantor::TFlowLayout(boxes);
+  flow->setContentsMargins(0, 0, 0, 0);
   btnClose = new QPushButton(QStringLiteral("Close"), this);
   Name(btnClose, "btnClose");
   chkAutoOpen = new QCheckBox(QStringLiteral("Open Tasks panel upon task end"), this);
@@ -95,16 +102,20 @@ TfrmTasks::TfrmTasks(QWidget* Parent) : QWidget(Parent) {
   chkShowTasks = new QCheckBox(QStringLiteral("Show this panel at start up"), this);
   Name(chkShowTasks, "chkShowTasks");
   chkShowTasks->setChecked(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{chkAutoOpen, chkProjClose, chkLastTask, chkShowTasks})
-    bottom->addWidget(w);
-  bottom->addStretch(1);
-  bottom->addWidget(btnClose);
+  for (QWidget* w : std::initializer_list<QWidget*>{chkAutoOpen, chkProjClose, chkLastTask, chkShowTasks}) {
+    w->setParent(boxes);
+    flow->addWidget(w);
+  }
+  bottom->addWidget(boxes, 1);
+  bottom->addWidget(btnClose, 0, Qt::AlignBottom);
   outer->addLayout(bottom);
   connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
 
   CopyHints();
-  // Never smaller than its links and boxes need: fonts differ between desktops.
-  setMinimumSize(minimumSize().expandedTo(outer->minimumSize()));
+  // Never smaller than its links and boxes need (fonts differ between desktops), with the
+  // boxes on as many rows as that width takes.
+  const int width = std::max(minimumWidth(), outer->minimumSize().width());
+  setMinimumSize(width, std::max({minimumHeight(), outer->minimumSize().height(), outer->minimumHeightForWidth(width)}));
   resize(minimumSize());
 }
 

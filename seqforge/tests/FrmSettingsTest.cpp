@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -187,6 +189,41 @@ TEST(FrmSettings, ClosingOnlyMinimisesAndKeepsTheValues) {
   delete FrmSettings;
   EXPECT_EQ(FrmSettings, nullptr);
   EXPECT_NE(IniText().find("spnMatch=5"), std::string::npos);
+}
+
+// Shown over a maximised main window, the window is that window's own (so the window manager
+// keeps it in front), and Escape, wherever the focus is, does what closing does: the window
+// leaves the screen, minimised and alive, and its owner stays; the settings command brings it back.
+TEST(FrmSettings, OwnedByTheMainWindowAndEscapeMinimises) {
+  TWindowEnv env;
+  FrmCorvo = new TFrmCorvo;
+  FrmSettings = new TFrmSettings;
+  FrmSettings->LoadINIFile();
+  FrmCorvo->showMaximized();
+  QWidget* focusAt[] = {FrmSettings->spnMatch, FrmSettings->FileTypes, FrmSettings->btnApply, FrmSettings->chkSounds,
+                        FrmSettings->Master->tabBar()};
+  for (QWidget* focus : focusAt) {
+    SCOPED_TRACE(focus->metaObject()->className());
+    FrmCorvo->actSettings->trigger();
+    ASSERT_TRUE(FrmSettings->isVisible());
+    EXPECT_FALSE(FrmSettings->isMinimized());
+    ASSERT_NE(FrmSettings->windowHandle(), nullptr);
+    EXPECT_EQ(FrmSettings->windowHandle()->transientParent(), FrmCorvo->windowHandle());
+    EXPECT_EQ(FrmSettings->windowHandle()->type(), Qt::Dialog);  // X11 ignores the owner of other types
+    for (int i = 0; i < FrmSettings->Master->count(); ++i)
+      if (FrmSettings->Master->widget(i)->isAncestorOf(focus)) FrmSettings->Master->setCurrentIndex(i);
+    FrmSettings->spnMatch->setValue(4);
+    focus->setFocus();
+    QTest::keyClick(FrmSettings->windowHandle(), Qt::Key_Escape);
+    ASSERT_NE(FrmSettings, nullptr);
+    EXPECT_TRUE(FrmSettings->isMinimized());
+    EXPECT_FALSE(FrmSettings->isVisible());
+    EXPECT_TRUE(FrmCorvo->isVisible());  // the owner stays
+    EXPECT_FALSE(FrmCorvo->isMinimized());
+    EXPECT_EQ(FrmSettings->GetScores().Match, 4);
+  }
+  delete FrmSettings;
+  delete FrmCorvo;
 }
 
 TEST(FrmSettings, ScoreAndFontButtons) {

@@ -15,6 +15,7 @@
 #include <QKeySequence>
 #include <QToolButton>
 
+#include "CaptionFit.h"
 #include "FrmCorvo.h"
 #include "FrmManager.h"
 #include "FrmRevComp.h"
@@ -306,6 +307,47 @@ TEST(FrmTasks, AtItsSmallestSizeNoLinkOrBoxIsCut) {
   for (QCheckBox* box : {frmTasks->chkAutoOpen, frmTasks->chkProjClose, frmTasks->chkLastTask, frmTasks->chkShowTasks}) {
     SCOPED_TRACE(box->text().toStdString());
     EXPECT_GE(box->width(), box->sizeHint().width());
+  }
+}
+
+// A stored width down to the panel's smallest is kept; the boxes of the bottom row go on to a
+// further row instead of being cut, and stay clear of each other and of "Close".
+TEST(FrmTasks, AStoredNarrowWidthIsKeptAndTheBoxesWrapWhole) {
+  for (int width : {700, 760, 900}) {
+    SCOPED_TRACE(width);
+    TTaskWindows w(false);
+    {
+      TVantorIniFile ini = TVantorIniFile::CreateW("frmTasks");
+      ini.WriteInteger("frmTasks", "Left", 10);
+      ini.WriteInteger("frmTasks", "Top", 10);
+      ini.WriteInteger("frmTasks", "Width", width);
+      ini.WriteInteger("frmTasks", "Height", 455);
+    }
+    WriteTasks(0, false, true);
+    frmTasks = new TfrmTasks(FrmCorvo);
+    frmTasks->LoadIniFile();
+    ASSERT_TRUE(frmTasks->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frmTasks->width(), width);
+    const QRect panel = frmTasks->rect();
+    const QRect close(frmTasks->btnClose->mapTo(frmTasks, QPoint(0, 0)), frmTasks->btnClose->size());
+    EXPECT_TRUE(panel.contains(close));
+    std::vector<QRect> placed;
+    for (QCheckBox* box : {frmTasks->chkAutoOpen, frmTasks->chkProjClose, frmTasks->chkLastTask, frmTasks->chkShowTasks}) {
+      SCOPED_TRACE(box->text().toStdString());
+      EXPECT_TRUE(testsupport::CaptionFits(box));
+      const QRect r(box->mapTo(frmTasks, QPoint(0, 0)), box->size());
+      EXPECT_TRUE(panel.contains(r));
+      EXPECT_FALSE(r.intersects(close));
+      for (const QRect& other : placed) EXPECT_FALSE(r.intersects(other));
+      placed.push_back(r);
+    }
+    // The links above keep their room.
+    for (int id = 0; id < 16; ++id)
+      if (QToolButton* link = frmTasks->TaskLink(id)) {
+        SCOPED_TRACE(link->text().toStdString());
+        EXPECT_GE(link->height(), link->sizeHint().height());
+      }
   }
 }
 

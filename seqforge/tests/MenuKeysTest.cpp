@@ -22,6 +22,7 @@
 
 #include "ContigGridEdit.h"
 #include "FrmGrid.h"
+#include "FrmTasks.h"
 #include "MainWindowEnv.h"
 #include "ViewerMode.h"
 
@@ -36,8 +37,9 @@ struct Started : MainWindowEnv {
   QStringList Dialogs;
   QTimer Watch;
 
-  Started() {
-    WriteIni("[MainWindow]\nactToolbar=1\n[Updater]\nLastNewsCheck=" + sftest::TodayIso() + "\n");
+  // FirstStart: no settings file, so the program makes its first-start choices.
+  explicit Started(bool FirstStart = false) {
+    if (!FirstStart) WriteIni("[MainWindow]\nactToolbar=1\n[Updater]\nLastNewsCheck=" + sftest::TodayIso() + "\n");
     CreateWindows();
     EXPECT_TRUE(RunStartup());
     Boxes.clear();
@@ -131,6 +133,31 @@ TEST(MenuKeys, MainMenusTakeEnterTheUnderlinedLetterAndEscape) {
     EXPECT_EQ(ran.count(), 0);
     EXPECT_TRUE(env.Dialogs.isEmpty());
     Press(Qt::Key_Escape);  // the menu bar lets go too
+  }
+}
+
+// A first start leaves "First contig" the default button, the tasks panel over the main window
+// and the focus in it: Enter in an open menu still runs the menu's item, and only that.
+TEST(MenuKeys, OnAFirstStartEnterInAMenuRunsItsItem) {
+  Started env(true);
+  ASSERT_TRUE(FrmCorvo->btnFirstContig->isDefault());
+  QSignalSpy first(FrmCorvo->btnFirstContig, &QPushButton::clicked);
+  QWidget* focusAt[] = {QApplication::focusWidget(), frmTasks ? frmTasks->btnTutorial : nullptr, FrmCorvo->btnSupport};
+  for (QWidget* focus : focusAt) {
+    SCOPED_TRACE(focus ? focus->objectName().toStdString() : "no focus");
+    Started::Activate();
+    if (focus) focus->setFocus();
+    env.Dialogs.clear();
+    Press(Qt::Key_F, Qt::AltModifier);
+    QMenu* file = OpenMenu();
+    ASSERT_EQ(file, FrmCorvo->mnaFile);
+    Press(Qt::Key_Down);
+    ASSERT_EQ(file->activeAction(), FrmCorvo->actOpenABI);
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return !env.Dialogs.isEmpty(); }, 5000));
+    EXPECT_EQ(env.Dialogs, QStringList{"Open sample files"});
+    EXPECT_EQ(OpenMenu(), nullptr);
+    EXPECT_EQ(first.count(), 0);
   }
 }
 

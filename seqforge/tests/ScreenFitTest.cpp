@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QLabel>
 #include <QLayout>
@@ -22,12 +23,15 @@
 #include <memory>
 
 #include "AsmJobEx.h"
+#include "CaptionFit.h"
 #include "CorvoAccess.h"
 #include "FormAgreement.h"
 #include "FormUtil.h"
+#include "FrmGbk2Fasta.h"
 #include "FrmGrid.h"
 #include "MainWindowEnv.h"
 #include "ScreenFit.h"
+#include "VantorRichLog.h"
 #include "VantorStringList.h"
 #include "ViewerMode.h"
 
@@ -222,4 +226,44 @@ TEST(ScreenFit, EveryAssemblerWindowOpensInsideTheScreen) {
   }
   TFrmGrid::SetCloseAsker(nullptr);
   TFrmGrid::SetBoxShower(nullptr);
+}
+
+// The GenBank converter's frame holds its whole form, opened with its default bounds or with
+// stored ones smaller than the form: every caption whole, the commands in view.
+TEST(ScreenFit, GbkConverterFrameHoldsItsWholeForm) {
+  SKIP_UNLESS_LAPTOP_SCREEN();
+  const std::string news = "[Updater]\nLastNewsCheck=" + sftest::TodayIso() + "\n";
+  const std::pair<const char*, std::string> starts[] = {
+      {"default bounds", "[MainWindow]\nactToolbar=1\n" + news},
+      {"stored bounds below the minimum", "[MainWindow]\nactToolbar=1\n[frmGTE]\nleft=20\ntop=10\nwidth=600\nHeight=300\n" + news},
+  };
+  for (const auto& [name, ini] : starts) {
+    SCOPED_TRACE(name);
+    MainWindowEnv env;
+    env.WriteIni(ini);
+    env.CreateWindows();
+    ASSERT_TRUE(env.RunStartup());
+    testsupport::SettleWindows();
+    if (frmTasks) frmTasks->hide();
+    FrmCorvo->actGbk2Fasta->trigger();
+    testsupport::SettleWindows(300);
+    auto* form = qobject_cast<TfrmGbkConv*>(ActiveChild());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(Reachable(form));
+    // The minimum as the screen allows it (fitting lowers it only on a screen too small for it).
+    EXPECT_GE(form->width(), form->minimumWidth());
+    EXPECT_GE(form->height(), form->minimumHeight());
+    const QSize room = FrmCorvo->MdiArea->viewport()->size();
+    if (room.width() > 1000) EXPECT_GE(form->width(), 900);
+    for (QWidget* c : testsupport::CaptionedControls(form)) {
+      EXPECT_TRUE(testsupport::CaptionFits(c));
+      EXPECT_TRUE(testsupport::ControlReachable(c)) << c->objectName().toStdString();
+    }
+    auto* fields = form->findChild<QGroupBox*>(QStringLiteral("grpFields"));
+    ASSERT_NE(fields, nullptr);
+    EXPECT_GE(fields->width(), fields->fontMetrics().horizontalAdvance(fields->title()));
+    for (QWidget* c : std::initializer_list<QWidget*>{form->btnConvert, form->btnClose, form->chkCheckDupe, form->LogFile})
+      EXPECT_TRUE(testsupport::ControlReachable(c)) << c->objectName().toStdString();
+    seqforge::access::FrameOf(form)->close();
+  }
 }
