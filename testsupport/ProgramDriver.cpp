@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTest>
@@ -36,8 +37,11 @@ void Answer(bool Ok, const QString& Text) {
 }
 
 QString Describe(const QWidget* W) {
-  return QString::fromLatin1(W->metaObject()->className()) + QLatin1Char(' ') + W->objectName() + QLatin1Char(' ') +
-         W->windowTitle();
+  QString d = QString::fromLatin1(W->metaObject()->className()) + QLatin1Char(' ') + W->objectName() + QLatin1Char(' ') +
+              W->windowTitle();
+  // A box's text says why a program stopped where a test did not expect it.
+  if (const auto* box = qobject_cast<const QMessageBox*>(W)) d += QStringLiteral(" [") + box->text().simplified() + QLatin1Char(']');
+  return d;
 }
 
 bool Named(const QObject* O, const QString& Name) {

@@ -181,7 +181,9 @@ TEST(SeqforgeProgram, SessionEndDuringABatchStopsItAndCloses) {
     fs::copy_file(pairF, sub / "a_F.ab1");
     fs::copy_file(pairR, sub / "a_R.ab1");
   }
-  RSession s(false, "[ProjManager]\nLast Folder=" + work.str() + "\n");
+  // The F9 hint, shown at random before one job in twenty until seen three times, would hold the
+  // batch before it starts: marked as seen.
+  RSession s(false, "[ProjManager]\nLast Folder=" + work.str() + "\n[Msg]\nMsg_TasksShortcut=3\n");
   QProcess p;
   ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, SEQFORGE_EXE, {}, s.env, 500));
   DRIVE(p, "wait FrmCorvo");
