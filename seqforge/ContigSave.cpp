@@ -111,15 +111,18 @@ bool SameFile(const std::string& A, const std::string& B) {
 
 // ---------------------------------------------------------------- guards and state
 
-bool TFrmGrid::RefuseSampleFile(const std::string& FileName) const {
+bool TFrmGrid::IsSampleFile(const std::string& FileName) const {
   const TAsmJob* job = AsmJob();
   if (!job) return false;
   for (int l = 0; l < job->InputLines(); ++l)
-    if (SameFile(FileName, job->getBrk(l)->FileNameParent())) {
-      ShowGridBox(1, "Not written: " + FileName + " is a sample of this project and would be replaced.");
-      return true;
-    }
+    if (SameFile(FileName, job->getBrk(l)->FileNameParent())) return true;
   return false;
+}
+
+bool TFrmGrid::RefuseSampleFile(const std::string& FileName) const {
+  if (!IsSampleFile(FileName)) return false;
+  ShowGridBox(1, "Not written: " + FileName + " is a sample of this project and would be replaced.");
+  return true;
 }
 
 uint64_t TFrmGrid::Fingerprint() const {
@@ -171,15 +174,12 @@ bool TFrmGrid::SaveProject() {
 
 namespace {
 
-// A name in Folder not taken yet: Name, else "Job (2).CorvoProj", "Job (3).CorvoProj", ...
-std::string FreeName(const std::string& Folder, const std::string& Name) {
-  const size_t dot = Name.find_last_of('.');
-  const std::string stem = dot == std::string::npos || dot == 0 ? Name : Name.substr(0, dot);
-  const std::string ext = stem.size() == Name.size() ? std::string() : Name.substr(stem.size());
-  std::string candidate = Folder + Name;
+// A path not taken yet: Path, else "Job (2).CorvoProj", "Job (3).CorvoProj", ...
+std::string FreeName(const std::string& Path) {
+  std::string candidate = Path;
   std::error_code ec;
   for (int n = 2; std::filesystem::exists(candidate, ec) && n < 10000; ++n)
-    candidate = Folder + stem + " (" + std::to_string(n) + ")" + ext;
+    candidate = SuffixFileName(Path, " (" + std::to_string(n) + ")");
   return candidate;
 }
 
@@ -189,10 +189,8 @@ bool TFrmGrid::SaveAtSessionEnd() {
   TAsmJob* job = AsmJob();
   if (!job) return false;
   const std::string target = job->ProjName;
-  bool isSample = false;
-  for (int l = 0; l < job->InputLines(); ++l) isSample = isSample || SameFile(target, job->getBrk(l)->FileNameParent());
   // Checked first: the save's own check would put up a box that nobody answers.
-  if (!target.empty() && !isSample && CanWriteTo(target) && job->Save()) {
+  if (!target.empty() && !IsSampleFile(target) && CanWriteTo(target) && job->Save()) {
     MarkSaved();
     return true;
   }
@@ -200,7 +198,7 @@ bool TFrmGrid::SaveAtSessionEnd() {
   const std::string folder = AppDataFolder() + "Recovered projects/";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const std::string recovery = FreeName(folder, target.empty() ? std::string("Project.CorvoProj") : NameOnly(target));
+  const std::string recovery = FreeName(folder + (target.empty() ? std::string("Project.CorvoProj") : NameOnly(target)));
   const bool recovered = CanWriteTo(recovery) && job->SaveToFile(recovery);
   if (recovered)
     text = "Cannot save the project to " + target + ". Its edits were saved to " + recovery + " instead.";

@@ -234,6 +234,8 @@ private:
   // name, or "" when cancelled or when the name is one of the job's samples.
   std::string AskJobTarget(const char* Title, const char* Filter, const char* DefaultExt,
                            const std::string& Proposed);
+  // FileName is one of the project's sample files (a save there would replace it).
+  bool IsSampleFile(const std::string& FileName) const;
   // A target that would replace an input sample's own file is refused (warning box).
   bool RefuseSampleFile(const std::string& FileName) const;
   void MarkSaved();

@@ -93,19 +93,17 @@ TfrmTasks::TfrmTasks(QWidget* Parent) : QWidget(Parent) {
   flow->setContentsMargins(0, 0, 0, 0);
   btnClose = new QPushButton(QStringLiteral("Close"), this);
   Name(btnClose, "btnClose");
-  chkAutoOpen = new QCheckBox(QStringLiteral("Open Tasks panel upon task end"), this);
+  chkAutoOpen = new QCheckBox(QStringLiteral("Open Tasks panel upon task end"), boxes);
   Name(chkAutoOpen, "chkAutoOpen");
-  chkProjClose = new QCheckBox(QStringLiteral("Automatically close this panel"), this);
+  chkProjClose = new QCheckBox(QStringLiteral("Automatically close this panel"), boxes);
   Name(chkProjClose, "chkProjClose");
-  chkLastTask = new QCheckBox(QStringLiteral("Remember last task"), this);
+  chkLastTask = new QCheckBox(QStringLiteral("Remember last task"), boxes);
   Name(chkLastTask, "chkLastTask");
-  chkShowTasks = new QCheckBox(QStringLiteral("Show this panel at start up"), this);
+  chkShowTasks = new QCheckBox(QStringLiteral("Show this panel at start up"), boxes);
   Name(chkShowTasks, "chkShowTasks");
   chkShowTasks->setChecked(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{chkAutoOpen, chkProjClose, chkLastTask, chkShowTasks}) {
-    w->setParent(boxes);
+  for (QWidget* w : std::initializer_list<QWidget*>{chkAutoOpen, chkProjClose, chkLastTask, chkShowTasks})
     flow->addWidget(w);
-  }
   bottom->addWidget(boxes, 1);
   bottom->addWidget(btnClose, 0, Qt::AlignBottom);
   outer->addLayout(bottom);

@@ -833,7 +833,9 @@ void TMainForm::LoadNewFiles() {
   QStringList fresh;
   for (int i = 0; i < FilesList->count(); ++i) {
     const QString full = folder + FilesList->item(i)->text();
-    if ((IsABI(S(full)) || IsSCF(S(full))) && !HasViewerOf(full) && !FPending.contains(full)) fresh.append(full);
+    // File identity is exact here: "a.scf" and "a.SCF" are two files, each with its viewer.
+    if ((IsABI(S(full)) || IsSCF(S(full))) && !FPending.contains(full) && !ViewerOfFile(full, Qt::CaseSensitive))
+      fresh.append(full);
   }
   if (fresh.isEmpty()) return;
   FPending.append(fresh);
@@ -890,21 +892,12 @@ bool TMainForm::LoadChroma(const QString& FileName) {
 
 // ---------------------------------------------------------------- activation
 
-TChromaDisplay* TMainForm::ViewerOfFile(const QString& FullName) const {
+TChromaDisplay* TMainForm::ViewerOfFile(const QString& FullName, Qt::CaseSensitivity Cs) const {
   for (int i = 0; i < CromSuport->NrOfDisplays(); ++i) {
     TChromaDisplay* v = CromSuport->GetChroma(i);
-    if (v->Brk() && Q(v->Brk()->FileNameParent()).compare(FullName, Qt::CaseInsensitive) == 0) return v;
+    if (v->Brk() && Q(v->Brk()->FileNameParent()).compare(FullName, Cs) == 0) return v;
   }
   return nullptr;
-}
-
-bool TMainForm::HasViewerOf(const QString& FullName) const {
-  // File identity is exact here: "a.scf" and "a.SCF" are two files, each with its viewer.
-  for (int i = 0; i < CromSuport->NrOfDisplays(); ++i) {
-    TChromaDisplay* v = CromSuport->GetChroma(i);
-    if (v->Brk() && Q(v->Brk()->FileNameParent()) == FullName) return true;
-  }
-  return false;
 }
 
 void TMainForm::ActivateChroma(TChromaDisplay* Chroma) {

@@ -235,8 +235,7 @@ private:
   void ApplyFileTypes();
   void LoadSome();
   void FinishLoading();
-  TChromaDisplay* ViewerOfFile(const QString& FullName) const;
-  bool HasViewerOf(const QString& FullName) const;
+  TChromaDisplay* ViewerOfFile(const QString& FullName, Qt::CaseSensitivity Cs = Qt::CaseInsensitive) const;
 
   QString FCurrentFolder;
   QString FSamplesFolder;

@@ -47,9 +47,8 @@ bool FinalTarget(const std::string& Path, std::string& Target, std::string* Erro
     struct stat st {};
     if (::lstat(Target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
     if (!MayFollowLink(Target, st)) {
-      if (Error)
-        *Error = "Refused to follow the link " + Target +
-                 ": it lies in a folder shared by all users and belongs to another user";
+      SetError(Error, "Refused to follow the link " + Target +
+                          ": it lies in a folder shared by all users and belongs to another user");
       return false;
     }
     std::string link(4096, '\0');

@@ -229,6 +229,33 @@ std::string AssembleProject(const fs::path& Folder, const std::string& PairF, co
   return job.ProjName;
 }
 
+// What a session-end test opens from Folder: a project assembled from the pair (with its input
+// lines as saved), or a copy of the forward read, whose project would go beside it.
+struct ROpened {
+  std::string Opened, Project;
+  std::vector<std::string> Before;
+};
+ROpened OpenedIn(const fs::path& Folder, bool Project, const std::string& PairF, const std::string& PairR) {
+  ROpened o;
+  if (Project) {
+    o.Project = o.Opened = AssembleProject(Folder, PairF, PairR);
+    o.Before = InputLinesOf(o.Project);
+  } else {
+    fs::copy_file(PairF, Folder / "a_F.ab1");
+    o.Opened = (Folder / "a_F.ab1").string();
+    o.Project = o.Opened + ".CorvoProj";
+  }
+  return o;
+}
+
+// The one input line of a single read's project holds the read reverse complemented.
+void ExpectReadReversed(const std::vector<std::string>& After, const std::string& Read) {
+  TAsmJob read;
+  ASSERT_EQ(read.LoadSample(Read), 1) << read.Log.Text();
+  ASSERT_EQ(After.size(), 1u);
+  EXPECT_EQ(After[0].substr(After[0].find(':') + 1), ReverseComplement(read.getBrk(0)->Bases()));
+}
+
 size_t Gaps(const std::vector<std::string>& Lines) {
   size_t n = 0;
   for (const std::string& l : Lines) n += std::count(l.begin(), l.end(), '-');
@@ -257,17 +284,10 @@ TEST(SeqforgeProgram, SessionEndSavesTheEditsOfAContigWindow) {
   for (const RCase& c : cases) {
     SCOPED_TRACE(c.What);
     testsupport::TempDir work;
-    std::string opened, project;
-    std::vector<std::string> before;
-    if (c.Project) {
-      project = opened = AssembleProject(work.path(), pairF, pairR);
-      before = InputLinesOf(project);
-      ASSERT_FALSE(before.empty());
-    } else {
-      fs::copy_file(pairF, work / "a_F.ab1");
-      opened = (work / "a_F.ab1").string();
-      project = opened + ".CorvoProj";
-    }
+    const ROpened o = OpenedIn(work.path(), c.Project, pairF, pairR);
+    const std::string &opened = o.Opened, &project = o.Project;
+    const std::vector<std::string>& before = o.Before;
+    if (c.Project) ASSERT_FALSE(before.empty());
     RSession s(false);
     QProcess p;
     ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, SEQFORGE_EXE, {QString::fromStdString(opened)}, s.env, 500));
@@ -289,10 +309,7 @@ TEST(SeqforgeProgram, SessionEndSavesTheEditsOfAContigWindow) {
       EXPECT_NE(after, before);
       EXPECT_GT(Gaps(after), Gaps(before));
     } else {
-      TAsmJob read;
-      ASSERT_EQ(read.LoadSample(opened), 1) << read.Log.Text();
-      ASSERT_EQ(after.size(), 1u);
-      EXPECT_EQ(after[0].substr(after[0].find(':') + 1), ReverseComplement(read.getBrk(0)->Bases()));
+      ASSERT_NO_FATAL_FAILURE(ExpectReadReversed(after, opened));
     }
   }
 }
@@ -319,17 +336,10 @@ TEST(SeqforgeProgram, SessionEndKeepsUnsavableEditsInARecoveryFile) {
     testsupport::TempDir work;
     const fs::path reads = work / "reads";
     fs::create_directories(reads);
-    std::string opened, project;
-    std::vector<std::string> before;
-    if (c.Project) {
-      project = opened = AssembleProject(reads, pairF, pairR);
-      before = InputLinesOf(project);
-      ASSERT_FALSE(before.empty());
-    } else {
-      fs::copy_file(pairF, reads / "a_F.ab1");
-      opened = (reads / "a_F.ab1").string();
-      project = opened + ".CorvoProj";
-    }
+    const ROpened o = OpenedIn(reads, c.Project, pairF, pairR);
+    const std::string &opened = o.Opened, &project = o.Project;
+    const std::vector<std::string>& before = o.Before;
+    if (c.Project) ASSERT_FALSE(before.empty());
     RSession s(false);
     QProcess p;
     ASSERT_NO_FATAL_FAILURE(testsupport::StartProgram(p, SEQFORGE_EXE, {QString::fromStdString(opened)}, s.env, 500));
@@ -367,10 +377,7 @@ TEST(SeqforgeProgram, SessionEndKeepsUnsavableEditsInARecoveryFile) {
       const fs::path left = c.ReadOnly ? fs::path(project) : work / "moved/Job.CorvoProj";
       EXPECT_EQ(InputLinesOf(left.string()), before) << "the project in its folder changed";
     } else {
-      TAsmJob read;
-      ASSERT_EQ(read.LoadSample(opened), 1) << read.Log.Text();
-      ASSERT_EQ(after.size(), 1u);
-      EXPECT_EQ(after[0].substr(after[0].find(':') + 1), ReverseComplement(read.getBrk(0)->Bases()));
+      ASSERT_NO_FATAL_FAILURE(ExpectReadReversed(after, opened));
       EXPECT_FALSE(fs::exists(project));
     }
   }

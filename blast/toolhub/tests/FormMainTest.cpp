@@ -158,13 +158,7 @@ TEST_F(FormMain, AutoDetectFillsBothFoldersFromTheNewestInstallation) {
 TEST_F(FormMain, APackageInstalledBlastIsShownAndKeptByAutoDetect) {
   // Debian's ncbi-blast+: /usr/bin/blastn, so the main folder is /usr/ (here a stand-in prefix
   // counted as package-managed); the databases go to the per-user folder.
-  const std::string usr = box.Dir.str() + "usr/";
-  ToolhubSandbox::MakeExecutable(usr + "bin/blastn", "#!/bin/sh\necho 'blastn: 2.12.0+'\n");
-  box.Set("PATH", usr + "bin");
-  vantor::blast::OverrideSystemPrefixesForTesting(std::vector<std::string>{usr});
-  struct RRestore {
-    ~RRestore() { vantor::blast::OverrideSystemPrefixesForTesting(std::nullopt); }
-  } restore;
+  const std::string usr = box.FakePackagedBlast();
   TfrmMain& f = Open();
   EXPECT_EQ(Text(f.edtBlast), usr);
   EXPECT_EQ(Shade(f.edtBlast), TfrmMain::kFolderFound);

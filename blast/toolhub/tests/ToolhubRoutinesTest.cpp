@@ -69,13 +69,7 @@ TEST(ToolhubSettings, DefaultsFollowTheBlastInstallation) {
 TEST(ToolhubSettings, BlastFromAPackageManagedPrefixIsTheMainFolderWithPerUserDatabases) {
   ToolhubSandbox box;
   // A /usr-like prefix as Debian's ncbi-blast+ makes it: bin/blastn on PATH.
-  const std::string usr = box.Dir.str() + "usr/";
-  ToolhubSandbox::MakeExecutable(usr + "bin/blastn", "#!/bin/sh\necho 'blastn: 2.12.0+'\n");
-  box.Set("PATH", usr + "bin");
-  vantor::blast::OverrideSystemPrefixesForTesting(std::vector<std::string>{usr});
-  struct RRestore {
-    ~RRestore() { vantor::blast::OverrideSystemPrefixesForTesting(std::nullopt); }
-  } restore;
+  const std::string usr = box.FakePackagedBlast();
   {
     TIniFile ini(box.IniPath());
     const RToolhubSettings s = ReadToolhubSettings(ini);

@@ -32,6 +32,7 @@ public:
   ~ToolhubSandbox() {
     vantor::SetUserNotifier({});
     vantor::blast::OverrideBlastSearchRootsForTesting(std::nullopt);
+    vantor::blast::OverrideSystemPrefixesForTesting(std::nullopt);
   }
   void Set(const std::string& Name, const std::string& Value) { FEnv.Set(Name, Value); }
   static void MakeExecutable(const std::string& File, const std::string& Text) {
@@ -45,6 +46,15 @@ public:
     const std::string folder = Dir.str() + "opt/ncbi-blast-" + Version + "/";
     MakeExecutable(folder + "bin/blastn", "#!/bin/sh\necho 'blastn: " + Version + "'\n");
     return folder;
+  }
+  // Debian's ncbi-blast+ as its package lays it out: "usr/bin/blastn" under the scratch folder,
+  // on PATH, with that "usr/" counted as a package-managed prefix; the prefix with '/'.
+  std::string FakePackagedBlast() {
+    const std::string usr = Dir.str() + "usr/";
+    MakeExecutable(usr + "bin/blastn", "#!/bin/sh\necho 'blastn: 2.12.0+'\n");
+    Set("PATH", usr + "bin");
+    vantor::blast::OverrideSystemPrefixesForTesting(std::vector<std::string>{usr});
+    return usr;
   }
   std::string IniPath() const { return Dir.str() + "data/Slydra Nuvora/Slydra Nuvora.ini"; }
   std::string Home() const { return Dir.str() + "home/"; }
