@@ -51,6 +51,34 @@ x_run() {
   QT_QPA_PLATFORM=xcb "$BUILD/bin/$1" "${@:2}" >>"$HOME/.out" 2>&1 & X_PID=$!; X_PIDS+=($X_PID)
 }
 
+# x_run_driven PROGRAM [ARGS...]: as x_run, with the program driver of testsupport/ preloaded, so
+# x_drive can ask the program what only it knows (MDI children are frames, no X windows).
+x_run_driven() {
+  local fifo; fifo=$(mktemp -u -t xdrive.XXXXXX); mkfifo "$fifo"; X_DIRS+=("$fifo")
+  X_DRIVE_OUT="$HOME/.drive"; : >"$X_DRIVE_OUT"
+  LD_PRELOAD="$BUILD/testsupport/libsuite_program_driver.so" QT_QPA_PLATFORM=xcb \
+    "$BUILD/bin/$1" "${@:2}" <"$fifo" >"$X_DRIVE_OUT" 2>>"$HOME/.out" & X_PID=$!; X_PIDS+=($X_PID)
+  exec {X_DRIVE_FD}>"$fifo"
+}
+
+# x_drive COMMAND [SECONDS]: sends one command to the driver of the program started by
+# x_run_driven and prints its answer without "drive: ok"/"drive: fail"; non-zero for a failure or
+# no answer (default 40 s).
+x_drive() {
+  local before k line
+  before=$(grep -c '^drive: ' "$X_DRIVE_OUT")
+  echo "$1" >&"$X_DRIVE_FD"
+  for k in $(seq $(( ${2:-40} * 10 ))); do
+    if [ "$(grep -c '^drive: ' "$X_DRIVE_OUT")" -gt "$before" ]; then
+      line=$(grep '^drive: ' "$X_DRIVE_OUT" | sed -n "$((before+1))p")
+      echo "${line#drive: * }"
+      [[ $line == "drive: ok"* ]]; return
+    fi
+    sleep 0.1
+  done
+  echo "no answer to $1"; return 1
+}
+
 # x_windows PID: ids of the visible top-level windows of that process.
 x_windows() { xdotool search --all --onlyvisible --pid "$1" "" 2>/dev/null; }
 

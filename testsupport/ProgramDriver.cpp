@@ -10,12 +10,20 @@
 //   trigger <name>  runs the action with that object name (a menu entry or tool button)
 //   windows         lists the visible top-level windows
 //   hang <ms>       keeps the window thread busy for that long, as a stuck program's would be
+//   mdi             the MDI area's viewport size, then its children from the bottom of the stack to
+//                   the top: "<class> <title> x,y wxh <normal|maximized|minimized|hidden>
+//                   [active]", position and size of the frame in the viewport
+//   geom <name>     each visible widget with that object or class name: "x,y wxh seen wxh", its
+//                   place in the nearest MDI viewport (else the window) and how much of it shows
+//   focus <name>    gives the keyboard focus to the visible widget with that object name
 // Clicks and keys are answered before they run, since they may open a modal loop.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -42,6 +50,48 @@ QString Describe(const QWidget* W) {
   // A box's text says why a program stopped where a test did not expect it.
   if (const auto* box = qobject_cast<const QMessageBox*>(W)) d += QStringLiteral(" [") + box->text().simplified() + QLatin1Char(']');
   return d;
+}
+
+QString Rect(const QPoint& P, const QSize& S) {
+  return QStringLiteral("%1,%2 %3x%4").arg(P.x()).arg(P.y()).arg(S.width()).arg(S.height());
+}
+
+// Children are frames of the MDI area, no windows: only the program can tell where they lie.
+QString DescribeMdi() {
+  QStringList parts;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    for (QMdiArea* area : top->findChildren<QMdiArea*>()) {
+      const QSize vp = area->viewport()->size();
+      parts << QStringLiteral("area %1x%2").arg(vp.width()).arg(vp.height());
+      for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder)) {
+        const QString state = !sub->isVisible()   ? QStringLiteral("hidden")
+                              : sub->isMinimized() ? QStringLiteral("minimized")
+                              : sub->isMaximized() ? QStringLiteral("maximized")
+                                                   : QStringLiteral("normal");
+        const QWidget* form = sub->widget();
+        parts << QStringLiteral("%1 [%2] %3 %4%5")
+                     .arg(QLatin1String(form ? form->metaObject()->className() : sub->metaObject()->className()),
+                          sub->windowTitle(), Rect(sub->pos(), sub->size()), state,
+                          area->activeSubWindow() == sub ? QStringLiteral(" active") : QString());
+      }
+    }
+  }
+  return parts.join(QStringLiteral("; "));
+}
+
+// Where a widget lies in the MDI viewport it is shown in (else its window), and the part of it not
+// covered by its parents' edges.
+QString DescribeGeometry(QWidget* W) {
+  QWidget* base = W->window();
+  for (QWidget* p = W->parentWidget(); p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QMdiArea*>(p)) {
+      base = area->viewport();
+      break;
+    }
+  const QPoint at = W->mapTo(base, QPoint(0, 0));
+  return W->objectName() + QLatin1Char(' ') + Rect(at, W->size()) + QStringLiteral(" seen ") +
+         QStringLiteral("%1x%2").arg(W->visibleRegion().boundingRect().width()).arg(W->visibleRegion().boundingRect().height());
 }
 
 bool Named(const QObject* O, const QString& Name) {
@@ -99,6 +149,25 @@ void Run(const QString& Line) {
       if (top->isVisible())
         shown << Describe(top) + (top->testAttribute(Qt::WA_QuitOnClose) ? QStringLiteral(" (quit on close)") : QString());
     return Answer(true, shown.join(QStringLiteral("; ")));
+  }
+  if (verb == QLatin1String("mdi")) return Answer(true, DescribeMdi());
+  if (verb == QLatin1String("geom")) {
+    QStringList found;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      if (Named(top, arg)) found << DescribeGeometry(top);
+      for (QWidget* w : top->findChildren<QWidget*>())
+        if (w->isVisible() && Named(w, arg)) found << DescribeGeometry(w);
+    }
+    if (found.isEmpty()) return Answer(false, QStringLiteral("no visible ") + arg);
+    return Answer(true, found.join(QStringLiteral("; ")));
+  }
+  if (verb == QLatin1String("focus")) {
+    QWidget* w = FindVisible(arg);
+    if (!w) return Answer(false, QStringLiteral("no visible ") + arg);
+    w->activateWindow();
+    w->setFocus(Qt::OtherFocusReason);
+    return Answer(true, Describe(w));
   }
   if (verb == QLatin1String("key")) {
     const QKeySequence seq(arg);
