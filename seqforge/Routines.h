@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "cIO.h"
+
 class QImage;
 
 class TFrmCorvo;
@@ -16,7 +18,7 @@ class TfrmTasks;
 
 namespace seqforge {
 
-inline constexpr const char* kAppName = "DNA Corvo";
+inline constexpr const char* kAppName = kAssemblerAppName;
 
 // True when the settings file did not exist when start-up began; never reset during the run.
 extern bool FirstRun;

@@ -565,8 +565,8 @@ void TMainForm::LateInitialize(const QString& FirstArg) {
 
 QString TMainForm::FallbackFolder() {
   if (FolderExists(S(FSamplesFolder))) return FSamplesFolder;
-  const std::string demo = vantor::DemoSamplesFolder(kCorvoName);
-  if (!FolderExists(demo)) vantor::CopyDemoSamples(kCorvoName, /*Overwrite=*/false, S(FSystemFolder) + "Samples/");
+  const std::string demo = vantor::DemoSamplesFolder(kAssemblerAppName);
+  if (!FolderExists(demo)) vantor::CopyDemoSamples(kAssemblerAppName, /*Overwrite=*/false, S(FSystemFolder) + "Samples/");
   if (FolderExists(demo)) return Q(demo);
   return Trail(Q(vantor::HomeFolder()));
 }

@@ -54,8 +54,6 @@ inline constexpr const char* kAppName = "Traceview";
 inline constexpr const char* kHomePage = "https://vantordesign.example/";
 inline constexpr const char* kCorvoPage = "https://vantordesign.example/dnacorvo/";
 inline constexpr const char* kSupportPage = "https://vantordesign.example/contact/";
-// The assembler's name: its per-user copy of the demo samples is the one Traceview opens too.
-inline constexpr const char* kCorvoName = "DNA Corvo";
 
 // What new viewers look like (colours $00BBGGRR).
 struct RViewerLook {

@@ -15,6 +15,9 @@ class TRamLog;
 // Program-wide application name; each program sets it before calling anything below. It names
 // the per-user data folder, so it must be a bare name.
 extern std::string AppName;
+// The assembler's (Seqforge's) application name: its per-user data folder and settings, and the
+// copy of the demo samples that every program of the suite opens.
+inline constexpr const char* kAssemblerAppName = "DNA Corvo";
 
 // Failures that these routines raise with a fixed text.
 class EIOError : public std::runtime_error {

@@ -168,8 +168,6 @@ std::string NewestBlastKey() {
 
 std::string GetBlastInstallPath() { return InstallPathOf(BlastInstallations()); }
 
-std::string GetBlastDBFolder() { return GetBlastInstallPath() + "DB/"; }
-
 bool BlastKeyExists() { return RegKeyExists(rkCurrentUser, kNcbiKey) || !BlastInstallations().empty(); }
 
 std::string DefaultBlastFolder() {

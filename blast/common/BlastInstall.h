@@ -35,8 +35,6 @@ std::string HighestString(const std::vector<std::string>& List);
 std::string NewestBlastKey();
 // The folder of NewestBlastKey with a trailing '/', "" when there is none.
 std::string GetBlastInstallPath();
-// GetBlastInstallPath + "DB/".
-std::string GetBlastDBFolder();
 
 // Whether BLAST+ is known on this computer at all (on Windows: the "Software\NCBI" key exists).
 bool BlastKeyExists();

@@ -54,9 +54,10 @@ TEST_F(BlastInstallTest, NothingInstalled) {
   EXPECT_TRUE(BlastInstallations().empty());
   EXPECT_EQ(NewestBlastKey(), "");
   EXPECT_EQ(GetBlastInstallPath(), "");
-  EXPECT_EQ(GetBlastDBFolder(), "DB/");
   EXPECT_FALSE(BlastKeyExists());
   EXPECT_EQ(DefaultBlastFolder(), dir.str() + "home/Blast/");
+  // Never "DB/" under the working folder.
+  EXPECT_EQ(DefaultBlastDBFolder(), dir.str() + "home/Blast/DB/");
 }
 
 TEST_F(BlastInstallTest, RegistryKeysAsTheWindowsInstallerWritesThem) {
@@ -67,7 +68,6 @@ TEST_F(BlastInstallTest, RegistryKeysAsTheWindowsInstallerWritesThem) {
   // Ordinal comparison, not by version numbers; a key of another case does not count.
   EXPECT_EQ(NewestBlastKey(), "blast-2.2.9+");
   EXPECT_EQ(GetBlastInstallPath(), "/apps/b229/");
-  EXPECT_EQ(GetBlastDBFolder(), "/apps/b229/DB/");
   EXPECT_EQ(DefaultBlastFolder(), "/apps/b229/");
 
   // The key without any "blast-" subkey: known, but no folder. The default folder must not
@@ -75,7 +75,7 @@ TEST_F(BlastInstallTest, RegistryKeysAsTheWindowsInstallerWritesThem) {
   ASSERT_TRUE(vantor::RegKeyDelete(rkCurrentUser, "Software\\NCBI\\blast-2.2.29+"));
   ASSERT_TRUE(vantor::RegKeyDelete(rkCurrentUser, "Software\\NCBI\\blast-2.2.9+"));
   EXPECT_EQ(NewestBlastKey(), "");
-  EXPECT_EQ(GetBlastDBFolder(), "DB/");
+  EXPECT_EQ(DefaultBlastDBFolder(), dir.str() + "home/Blast/DB/");
   EXPECT_TRUE(BlastKeyExists());
   EXPECT_EQ(DefaultBlastFolder(), dir.str() + "home/Blast/");
 
@@ -85,6 +85,7 @@ TEST_F(BlastInstallTest, RegistryKeysAsTheWindowsInstallerWritesThem) {
     ASSERT_TRUE(vantor::RegWriteString(rkCurrentUser, "Software\\NCBI\\blast-2.2.9+", "", folder));
     EXPECT_EQ(NewestBlastKey(), "blast-2.2.9+");
     EXPECT_EQ(DefaultBlastFolder(), dir.str() + "home/Blast/");
+    EXPECT_EQ(DefaultBlastDBFolder(), dir.str() + "home/Blast/DB/");
   }
 }
 
@@ -108,7 +109,7 @@ TEST_F(BlastInstallTest, ArchivesAndPathInstallationsNewestByKey) {
   EXPECT_EQ(all[1].Folder, dir.str() + "usr/");
   EXPECT_EQ(NewestBlastKey(), "blast-2.12.0+");
   EXPECT_EQ(GetBlastInstallPath(), dir.str() + "usr/");
-  EXPECT_EQ(GetBlastDBFolder(), dir.str() + "usr/DB/");
+  EXPECT_EQ(DefaultBlastDBFolder(), dir.str() + "usr/DB/");
 
   // A newer archive in /opt wins; the same key from two places keeps the first one found.
   FakeInstall(dir.str() + "opt/ncbi-blast-2.14.0+", "2.14.0+");

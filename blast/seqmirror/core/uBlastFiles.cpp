@@ -40,14 +40,6 @@ bool ContainsNoCase(const std::string& Text, const std::string& Sub) {
   return false;
 }
 
-// A volume not fetched yet whose size is 0: its size was refused when the state was loaded, or
-// the listing gave none. No download of it can pass the size check.
-bool HasUnsizedVolume(const TBlastFile& Db) {
-  for (int i = 0; i < Db.Count(); ++i)
-    if (Db.Pieces(i)->Size == 0 && !Db.Pieces(i)->Complete) return true;
-  return false;
-}
-
 }  // namespace
 
 std::string TBlastFiles::DatabaseName(int ID) {
@@ -82,6 +74,12 @@ void TBlastFiles::CreateKnownDatabases() {
 
 bool TBlastFiles::ListHasChecksum(const std::string& VolumeName) const {
   return FChecksums.count(VolumeName + ".md5") > 0;
+}
+
+int64_t TBlastFiles::ListedSize(const std::string& VolumeName) const {
+  for (const RFtpEntry& e : FListing)
+    if (e.Name == VolumeName) return std::max<int64_t>(e.Size, 0);
+  return 0;
 }
 
 bool TBlastFiles::ReadFtpListing() {
@@ -136,11 +134,16 @@ bool TBlastFiles::CheckForUpdates() {
         db->DateOnline = e.ModifiedDate;
         break;
       }
-    // A volume of size 0 gets its real size only from the listing, through the rebuild.
-    if (db->IsOld() || db->Count() == 0 || HasUnsizedVolume(*db)) {
+    // Only dates rebuild a database: a rebuild fetches its complete volumes again.
+    if (db->IsOld() || db->Count() == 0) {
       db->BuildPieces();
     } else {
-      for (int i = 0; i < db->Count(); ++i) db->Pieces(i)->HasChecksum = ListHasChecksum(db->Pieces(i)->Name);
+      for (int i = 0; i < db->Count(); ++i) {
+        TPiece* piece = db->Pieces(i);
+        piece->HasChecksum = ListHasChecksum(piece->Name);
+        // A size lost on loading (or never listed) is healed on its volume alone.
+        if (piece->Size == 0 && !piece->Complete) piece->Size = ListedSize(piece->Name);
+      }
     }
   }
   StateChanged(nullptr);

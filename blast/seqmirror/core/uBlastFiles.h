@@ -55,6 +55,8 @@ public:
   // The volumes (names with "tar.gz", no "md5") of the last listing read.
   const std::vector<RFtpEntry>& Listing() const { return FListing; }
   bool ListHasChecksum(const std::string& VolumeName) const;
+  // The size the listing gives the volume of that name; 0 when unknown (no entry, no size).
+  int64_t ListedSize(const std::string& VolumeName) const;
   bool ReadFtpListing();
   bool BuildFiles();
   bool CheckForUpdates();

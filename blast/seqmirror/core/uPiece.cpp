@@ -78,8 +78,10 @@ bool TPiece::DownloadPiece() {
     return false;
   }
   const std::string local = TempFolder + Name;
+  // Size 0: the server gave none, so only the end of the transfer tells where the volume ends.
+  const bool sizeKnown = Size > 0;
   // A leftover longer than the volume cannot be its beginning.
-  if (FileExists(local) && GetFileSize(local) > Size) {
+  if (sizeKnown && FileExists(local) && GetFileSize(local) > Size) {
     Log->AddHint("The partial file of " + Name + " is larger than the volume; it is downloaded anew.");
     DeleteQuietly(local);
   }
@@ -97,8 +99,15 @@ bool TPiece::DownloadPiece() {
     else Log->AddError(FTP->LastError());
     return false;
   }
-  if (!FileExists(local) || GetFileSize(local) != Size) return false;  // stays for the next resume
+  if (!FileExists(local)) return false;
+  const int64_t have = GetFileSize(local);
+  if (sizeKnown && have != Size) return false;  // stays for the next resume
   if (!VerifyChecksum(local)) return false;
+  if (!sizeKnown) {
+    // Kept only once the file passed: a damaged length must not become the volume's size.
+    Log->AddWarn("The server gives no size for " + Name + "; the end of its transfer is taken as its end.");
+    Size = have;
+  }
   DateOffline = NowAsDays();
   StateChanged();
   const bool ok = Unpack();

@@ -38,7 +38,7 @@ public:
   void Clear();
 
   std::string Name;
-  int64_t Size = 0;
+  int64_t Size = 0;          // 0 = unknown (the listing gave none, or the resume data was damaged)
   bool Complete = false;     // downloaded, checked and unpacked
   bool Unpacked = false;     // its '.tar' reached the database folder
   double DateOffline = 0;    // last successful download (local days); 0 = never
@@ -52,7 +52,8 @@ public:
   std::function<void(TPiece* Sender)> OnStateChange;
 
   // Fetches the volume into the temp folder (continuing a partial file), checks size and
-  // checksum, then unpacks it. True when it is complete.
+  // checksum, then unpacks it. True when it is complete. A Size of 0 is unknown: the file
+  // takes the size it arrived with.
   bool DownloadPiece();
   // The two 7-Zip steps: the '.tar.gz' into the temp folder, then the '.tar' into the database
   // folder.

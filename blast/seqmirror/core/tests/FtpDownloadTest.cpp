@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "MiniHttpServer.h"
@@ -185,16 +186,25 @@ TEST_F(FtpDownload, ADroppedConnectionIsResumedWhereItStoppedOrFetchedAgainWitho
 }
 
 TEST_F(FtpDownload, AVolumeWhoseChecksumDiffersIsDeletedNotUnpacked) {
-  rig->Ncbi.AddVolume("pdbaa.tar.gz", {{"pdbaa.phr", "x"}});
-  rig->Ncbi.AddFile("pdbaa.tar.gz.md5", "0123456789abcdef0123456789abcdef  pdbaa.tar.gz\n");
-  ASSERT_TRUE(rig->Connect());
-  ASSERT_TRUE(rig->Files.BuildFiles());
-  Db(rig->Files, "pdbaa")->GetIt = true;
-  EXPECT_FALSE(rig->Files.DownloadAllDataBases());
-  EXPECT_TRUE(Has(rig->LogText(), "Checksum mismatch for pdbaa.tar.gz")) << rig->LogText();
-  EXPECT_FALSE(fs::exists(rig->Temp / "pdbaa.tar.gz"));
-  EXPECT_FALSE(fs::exists(rig->DbFolder() / "pdbaa.phr"));
-  EXPECT_FALSE(Db(rig->Files, "pdbaa")->Pieces(0)->Complete);
+  // Also where the server lists no sizes: the damaged file's length is not kept as the size.
+  for (const bool sizes : {true, false}) {
+    SCOPED_TRACE(sizes ? "with sizes" : "without sizes");
+    rig.reset();
+    rig = std::make_unique<TDownloaderRig>();
+    if (!sizes) rig->Server.OmitSizes();
+    rig->Ncbi.AddVolume("pdbaa.tar.gz", {{"pdbaa.phr", "x"}});
+    rig->Ncbi.AddFile("pdbaa.tar.gz.md5", "0123456789abcdef0123456789abcdef  pdbaa.tar.gz\n");
+    ASSERT_TRUE(rig->Connect());
+    ASSERT_TRUE(rig->Files.BuildFiles());
+    Db(rig->Files, "pdbaa")->GetIt = true;
+    EXPECT_FALSE(rig->Files.DownloadAllDataBases());
+    EXPECT_TRUE(Has(rig->LogText(), "Checksum mismatch for pdbaa.tar.gz")) << rig->LogText();
+    EXPECT_FALSE(fs::exists(rig->Temp / "pdbaa.tar.gz"));
+    EXPECT_FALSE(fs::exists(rig->DbFolder() / "pdbaa.phr"));
+    TPiece* piece = Db(rig->Files, "pdbaa")->Pieces(0);
+    EXPECT_FALSE(piece->Complete);
+    EXPECT_EQ(piece->Size, sizes ? rig->Ncbi.SizeOf("pdbaa.tar.gz") : 0);
+  }
 }
 
 TEST_F(FtpDownload, WithoutAChecksumFileOnlyTheSizeIsCheckedAndTheLogSaysSo) {
@@ -378,50 +388,136 @@ TEST_F(FtpDownload, AVolumeTheServerDoesNotHaveLeavesNoFileBehind) {
   EXPECT_TRUE(fs::is_empty(rig->Temp.path()));
 }
 
-// A resume file whose volume size is damaged loads that volume with size 0. The update check
-// must take its real size from the listing: one download completes it and the next run fetches
-// nothing. A complete database beside it is left alone.
-TEST_F(FtpDownload, AVolumeSizeRefusedOnLoadingIsHealedByTheNextUpdateCheck) {
+// A volume of size 0 in the resume data (a size damaged on loading, a server that refused SIZE,
+// a listing without sizes) is healed alone from the listing: its complete sibling is not
+// fetched again, nor is a complete database beside it, and the next run fetches nothing.
+TEST_F(FtpDownload, AVolumeOfSizeZeroIsHealedAloneWithoutFetchingItsCompleteSiblings) {
   REQUIRE_7ZA();
-  rig->Ncbi.AddVolume("vector.tar.gz", {{"vector.nsq", "vectors"}});
-  rig->Ncbi.AddVolume("taxdb.tar.gz", {{"taxdb.bti", "tax"}});
-  testsupport::TempDir data;
-  const fs::path state = data / "ResumeData.bin";
-  {
-    TBlastFiles saved;
-    saved.CreateKnownDatabases();
-    TBlastFile* vector = Db(saved, "vector");
-    vector->GetIt = true;
-    TPiece* damaged = vector->NewPiece();
-    damaged->Name = "vector.tar.gz";
-    damaged->Size = -4096;  // refused on loading
-    TBlastFile* taxdb = Db(saved, "taxdb");
-    taxdb->GetIt = true;
-    TPiece* done = taxdb->NewPiece();
-    done->Name = "taxdb.tar.gz";
-    done->Size = rig->Ncbi.SizeOf("taxdb.tar.gz");
-    done->Complete = done->Unpacked = true;
-    done->DateOffline = NowAsDays();
-    ASSERT_TRUE(saved.SaveToFile(state.string()));
+  struct RCase {
+    const char* What;
+    std::optional<int64_t> SavedSize;  // of nt.01; none: its real size
+    bool SavedComplete;
+    const char* Retrs;  // of the first run; the second run fetches nothing
+  };
+  const RCase cases[] = {
+      {"a size refused on loading", -4096, true, "RETR nt.01.tar.gz 0\nRETR nt.01.tar.gz.md5 0\n"},
+      {"size 0 not yet fetched", 0, false, "RETR nt.01.tar.gz 0\nRETR nt.01.tar.gz.md5 0\n"},
+      {"size 0 complete", 0, true, ""},
+      {"nothing lost", std::nullopt, false, "RETR nt.01.tar.gz 0\nRETR nt.01.tar.gz.md5 0\n"},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    rig.reset();  // the old rig resets the server address when it goes
+    rig = std::make_unique<TDownloaderRig>();
+    rig->Ncbi.AddVolume("nt.00.tar.gz", {{"nt.00.nsq", "zero"}});
+    rig->Ncbi.AddVolume("nt.01.tar.gz", {{"nt.01.nsq", "one"}});
+    rig->Ncbi.AddVolume("taxdb.tar.gz", {{"taxdb.bti", "tax"}});
+    testsupport::TempDir data;
+    const fs::path state = data / "ResumeData.bin";
+    {
+      TBlastFiles saved;
+      saved.CreateKnownDatabases();
+      auto add = [&](const std::string& DbName, const std::string& Name, std::optional<int64_t> Size, bool Complete) {
+        TBlastFile* db = Db(saved, DbName);
+        db->GetIt = true;
+        TPiece* p = db->NewPiece();
+        p->Name = Name;
+        p->Size = Size.value_or(rig->Ncbi.SizeOf(Name));
+        p->Complete = p->Unpacked = Complete;
+        p->DateOffline = Complete ? NowAsDays() : 0;
+      };
+      add("nt", "nt.00.tar.gz", std::nullopt, true);
+      add("nt", "nt.01.tar.gz", c.SavedSize, c.SavedComplete);
+      add("taxdb", "taxdb.tar.gz", std::nullopt, true);
+      ASSERT_TRUE(saved.SaveToFile(state.string()));
+    }
+    TBlastFiles back;
+    back.FTP = &rig->FTP;
+    back.Log = &rig->Log;
+    back.LoadFromFile(state.string());
+    back.SetFolders(rig->Temp.str(), rig->DbFolder().string() + "/");
+    ASSERT_TRUE(rig->Connect());
+
+    ASSERT_TRUE(back.DownloadAllDataBases()) << rig->LogText();
+    EXPECT_EQ(rig->Server.CommandLog(), c.Retrs);
+    TBlastFile* nt = Db(back, "nt");
+    ASSERT_EQ(nt->Count(), 2);
+    EXPECT_TRUE(nt->Complete());
+    EXPECT_EQ(nt->Pieces(0)->Size, rig->Ncbi.SizeOf("nt.00.tar.gz")) << "the sibling is left as it is";
+    if (!c.SavedComplete || c.SavedSize.value_or(0) < 0) {
+      EXPECT_EQ(nt->Pieces(1)->Size, rig->Ncbi.SizeOf("nt.01.tar.gz"));
+      EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "nt.01.nsq"), "one");
+    }
+    EXPECT_TRUE(Db(back, "taxdb")->Complete());
+    EXPECT_FALSE(fs::exists(rig->DbFolder() / "nt.00.nsq"));
+
+    ASSERT_TRUE(back.DownloadAllDataBases()) << rig->LogText();
+    EXPECT_EQ(rig->Server.CommandLog(), c.Retrs) << "the second run fetches nothing";
   }
-  TBlastFiles back;
-  back.FTP = &rig->FTP;
-  back.Log = &rig->Log;
-  back.LoadFromFile(state.string());
-  back.SetFolders(rig->Temp.str(), rig->DbFolder().string() + "/");
-  ASSERT_EQ(Db(back, "vector")->Pieces(0)->Size, 0);
+}
+
+// A listing without sizes tells nothing about the volumes: a complete database is neither
+// rebuilt nor fetched again, at this run or the next, and keeps the sizes it had.
+TEST_F(FtpDownload, AListingWithoutSizesBesideACompleteDatabaseFetchesNothing) {
+  REQUIRE_7ZA();
+  rig->Ncbi.AddVolume("nt.00.tar.gz", {{"nt.00.nsq", "zero"}});
+  rig->Ncbi.AddVolume("nt.01.tar.gz", {{"nt.01.nsq", "one"}});
   ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  TBlastFile* nt = Db(rig->Files, "nt");
+  nt->GetIt = true;
+  ASSERT_TRUE(rig->Files.DownloadAllDataBases()) << rig->LogText();
+  ASSERT_TRUE(nt->Complete());
+  const std::string retrs = rig->Server.CommandLog();
 
-  ASSERT_TRUE(back.DownloadAllDataBases()) << rig->LogText();
-  const std::string once = "RETR vector.tar.gz 0\nRETR vector.tar.gz.md5 0\n";  // the volume and its checksum
-  EXPECT_EQ(rig->Server.CommandLog(), once);
-  TBlastFile* vector = Db(back, "vector");
+  rig->Server.OmitSizes();
+  rig->FTP.Disconnect();
+  ASSERT_TRUE(rig->Connect());
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_TRUE(rig->Files.DownloadAllDataBases()) << rig->LogText();
+    ASSERT_EQ(rig->Files.Listing().size(), 2u);
+    EXPECT_EQ(rig->Files.Listing()[0].Size, 0) << "the server really lists no sizes";
+    EXPECT_EQ(rig->Server.CommandLog(), retrs);
+    EXPECT_EQ(nt->DownloadedPieces(), 2);
+    EXPECT_EQ(nt->Pieces(1)->Size, rig->Ncbi.SizeOf("nt.01.tar.gz"));
+  }
+}
+
+// A volume listed without a size can still be fetched: a dropped transfer is no end of the
+// volume (it is resumed), the checksum checks the file, and the volume takes its size.
+TEST_F(FtpDownload, AVolumeListedWithoutASizeIsFetchedOnceAndTakesItsSize) {
+  REQUIRE_7ZA();
+  std::string big;
+  for (int i = 0; big.size() < 300000; ++i) big += "vec " + std::to_string(i * 7919 % 100003) + "\n";
+  rig->Ncbi.AddVolume("vector.tar.gz", {{"vector.nsq", big}});
+  const int64_t size = rig->Ncbi.SizeOf("vector.tar.gz");
+  ASSERT_GT(size, 20000);
+  rig->Server.OmitSizes();
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.BuildFiles());
+  TBlastFile* vector = Db(rig->Files, "vector");
+  vector->GetIt = true;
   ASSERT_EQ(vector->Count(), 1);
-  EXPECT_EQ(vector->Pieces(0)->Size, rig->Ncbi.SizeOf("vector.tar.gz"));
-  EXPECT_TRUE(vector->Complete());
-  EXPECT_TRUE(Db(back, "taxdb")->Complete());
-  EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "vector.nsq"), "vectors");
+  ASSERT_EQ(vector->Pieces(0)->Size, 0);
 
-  ASSERT_TRUE(back.DownloadAllDataBases()) << rig->LogText();
-  EXPECT_EQ(rig->Server.CommandLog(), once) << "the second run fetches nothing";
+  rig->Server.CutNextRetr("vector.tar.gz", 10000);
+  EXPECT_FALSE(rig->Files.DownloadAllDataBases());
+  EXPECT_FALSE(vector->Pieces(0)->Complete);
+  EXPECT_EQ(vector->Pieces(0)->Size, 0) << "a dropped transfer gives no size";
+  ASSERT_TRUE(fs::exists(rig->Temp / "vector.tar.gz")) << rig->LogText();
+  ASSERT_EQ(fs::file_size(rig->Temp / "vector.tar.gz"), 10000u);
+
+  rig->FTP.Disconnect();
+  ASSERT_TRUE(rig->Connect());
+  ASSERT_TRUE(rig->Files.DownloadAllDataBases()) << rig->LogText();
+  const std::string retrs = "RETR vector.tar.gz 0\nRETR vector.tar.gz 10000\nRETR vector.tar.gz.md5 0\n";
+  EXPECT_EQ(rig->Server.CommandLog(), retrs);
+  EXPECT_TRUE(vector->Complete());
+  EXPECT_EQ(vector->Pieces(0)->Size, size);
+  EXPECT_EQ(testsupport::ReadAll(rig->DbFolder() / "vector.nsq"), big);
+  EXPECT_TRUE(Has(rig->Log.GetWarnings(), "The server gives no size for vector.tar.gz")) << rig->LogText();
+
+  ASSERT_TRUE(rig->Files.DownloadAllDataBases()) << rig->LogText();
+  EXPECT_EQ(rig->Server.CommandLog(), retrs) << "the second run fetches nothing";
 }

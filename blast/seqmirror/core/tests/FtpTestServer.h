@@ -4,7 +4,8 @@
 // a named file sends only the first bytes, then hangs up without a reply) and logs every RETR
 // with its restart offset. It can also play a server without REST (no "REST STREAM" in FEAT,
 // REST refused) for the connections made after RefuseRest, or one that announces REST but
-// refuses it (BreakRest). Started with an argument vector; stopped on destruction.
+// refuses it (BreakRest), or one that tells no sizes (OmitSizes: MLSD without "size=", SIZE
+// refused). Started with an argument vector; stopped on destruction.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -36,7 +37,7 @@ except ImportError:
 import logging
 logging.basicConfig(level=logging.WARNING)
 
-root, portfile, cutfile, cmdlog, scratch, norest, badrest = sys.argv[1:8]
+root, portfile, cutfile, cmdlog, scratch, norest, badrest, nosize = sys.argv[1:9]
 
 def take_cut(name):
     if not os.path.exists(cutfile):
@@ -68,6 +69,13 @@ class Handler(FTPHandler):
     def on_connect(self):
         if os.path.exists(norest):
             self.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k != "REST"}
+        if os.path.exists(nosize):
+            self._current_facts = [f for f in self._current_facts if f != "size"]
+    def ftp_SIZE(self, path):
+        if os.path.exists(nosize):
+            self.respond("502 SIZE not implemented.")
+            return
+        return FTPHandler.ftp_SIZE(self, path)
     def ftp_REST(self, line):
         if os.path.exists(badrest):
             self.respond("504 Restarting is not possible now.")
@@ -119,7 +127,8 @@ public:
                                       (FWork / "commands.log").string(),
                                       (FWork / "scratch").string(),
                                       (FWork / "norest").string(),
-                                      (FWork / "badrest").string()};
+                                      (FWork / "badrest").string(),
+                                      (FWork / "nosize").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -170,6 +179,8 @@ public:
   void RefuseRest() { std::ofstream(FWork / "norest") << "1\n"; }
   // From now on REST stays announced but every REST is answered 504.
   void BreakRest() { std::ofstream(FWork / "badrest") << "1\n"; }
+  // From now on SIZE is refused, and connections made from now on get listings without sizes.
+  void OmitSizes() { std::ofstream(FWork / "nosize") << "1\n"; }
   // "RETR <name> <restart offset>" lines, one per download asked for.
   std::string CommandLog() const { return testsupport::ReadAll(FWork / "commands.log"); }
 
