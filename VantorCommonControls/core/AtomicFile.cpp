@@ -7,67 +7,196 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vantor {
 
 namespace {
-void SetError(std::string* Error, const std::string& what) {
-  if (Error) *Error = what + ": " + std::strerror(errno);
+// Err 0: the text stands alone (a refusal is no failed call, and errno then says nothing).
+void SetError(std::string* Error, const std::string& what, int Err) {
+  if (Error) *Error = Err ? what + ": " + std::strerror(Err) : what;
 }
+void SetError(std::string* Error, const std::string& what) { SetError(Error, what, errno); }
 
-std::string FolderOf(const std::string& Path) {
-  const size_t slash = Path.rfind('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : Path.substr(0, slash));
-}
-
-void SyncFolder(const std::string& Path) {
-  int dfd = ::open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+class Fd {
+public:
+  explicit Fd(int F = -1) : F_(F) {}
+  ~Fd() { Reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  void Reset(int F = -1) {
+    if (F_ >= 0) ::close(F_);
+    F_ = F;
   }
-}
+  int Get() const { return F_; }
+  int Release() {
+    const int F = F_;
+    F_ = -1;
+    return F;
+  }
+
+private:
+  int F_;
+};
 
 // The kernel follows a link in a sticky folder that everyone may write to only when the link
 // belongs to the follower or to the folder's owner (fs.protected_symlinks): anyone may plant a
-// link there. Resolving links ourselves bypasses that guard, so the same rule is kept here.
-bool MayFollowLink(const std::string& Link, const struct stat& LinkSt) {
+// link there. Resolving links ourselves bypasses that guard, so the same rule is kept here, for
+// every link on the way and not only the last one.
+bool MayFollowLink(int FolderFd, const struct stat& LinkSt) {
   struct stat folder {};
-  if (::stat(FolderOf(Link).c_str(), &folder) != 0) return false;
+  if (::fstat(FolderFd, &folder) != 0) return false;
   const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
   return !shared || LinkSt.st_uid == ::geteuid() || LinkSt.st_uid == folder.st_uid;
 }
 
-// The file a save of Path lands on: Path itself, or the final target of a chain of symbolic
-// links (relative targets taken from the link's folder), so the links stay links. False with
-// the reason on a cycle or a link that must not be followed.
-bool FinalTarget(const std::string& Path, std::string& Target, std::string* Error) {
-  Target = Path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(Target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    if (!MayFollowLink(Target, st)) {
-      SetError(Error, "Refused to follow the link " + Target +
-                          ": it lies in a folder shared by all users and belongs to another user");
-      return false;
-    }
-    std::string link(4096, '\0');
-    const ssize_t n = ::readlink(Target.c_str(), link.data(), link.size());
-    if (n < 0) {
-      SetError(Error, "Cannot follow the link " + Path);
-      return false;
-    }
-    link.resize(static_cast<size_t>(n));
-    if (link.empty()) return true;
-    if (link[0] != '/') {
-      const size_t slash = Target.rfind('/');
-      link = (slash == std::string::npos ? std::string() : Target.substr(0, slash + 1)) + link;
-    }
-    Target = link;
+// Names of a path, the first at the back, so a link's target can be put in front of the rest.
+void PushParts(const std::string& Path, std::vector<std::string>& Rest) {
+  size_t end = Path.size();
+  while (end > 0) {
+    const size_t slash = Path.rfind('/', end - 1);
+    const size_t begin = slash == std::string::npos ? 0 : slash + 1;
+    const std::string part = Path.substr(begin, end - begin);
+    if (!part.empty() && part != ".") Rest.push_back(part);
+    if (slash == std::string::npos) break;
+    end = slash;
   }
-  errno = ELOOP;
-  SetError(Error, "Cannot follow the link " + Path);
+}
+
+// A path that ends in a folder ("a/", "a/.", "a/..") names no file to write.
+bool NamesAFolder(const std::string& Path) {
+  const size_t slash = Path.rfind('/');
+  const std::string last = slash == std::string::npos ? Path : Path.substr(slash + 1);
+  return last.empty() || last == "." || last == "..";
+}
+
+// Where a save of a path lands: a handle of the folder holding the final target and the target's
+// name there. Links, on the way and at the end, are resolved here one by one, so that each one
+// passes MayFollowLink and the folder written is the very folder checked; a final link stays a
+// link and its target is written. FolderText is the folder as text, for messages.
+struct SaveTarget {
+  Fd Folder;  // O_PATH
+  std::string Name;
+  std::string FolderText;  // "" (working folder) or ending with '/'
+};
+
+bool FindSaveTarget(const std::string& Path, SaveTarget& T, std::string* Error) {
+  if (Path.empty()) {
+    SetError(Error, "Cannot create a file without a name", 0);
+    return false;
+  }
+  if (NamesAFolder(Path)) {
+    SetError(Error, "Cannot replace " + Path, EISDIR);
+    return false;
+  }
+  std::vector<std::string> rest;
+  PushParts(Path, rest);
+  T.Folder.Reset(::open(Path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  T.FolderText = Path[0] == '/' ? "/" : "";
+  if (T.Folder.Get() < 0) {
+    SetError(Error, "Cannot create " + Path);
+    return false;
+  }
+  int links = 0;
+  while (!rest.empty()) {
+    const std::string part = rest.back();
+    rest.pop_back();
+    const bool last = rest.empty();
+    if (part == "..") {
+      const int up = ::openat(T.Folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (up < 0) {
+        SetError(Error, "Cannot create " + Path);
+        return false;
+      }
+      T.Folder.Reset(up);
+      // Each name in the text was one step down from the folder before it, so ".." takes it
+      // back off; only a leading ".." (or the root) stays.
+      std::string& text = T.FolderText;
+      if (text == "/") {
+      } else if (text.empty() || text == "../" || text.ends_with("/../")) {
+        text += "../";
+      } else {
+        const size_t slash = text.rfind('/', text.size() - 2);
+        text.resize(slash == std::string::npos ? 0 : slash + 1);
+      }
+      continue;
+    }
+    // The entry itself, never what it points to: its kind, owner and link text all come from
+    // this one handle.
+    Fd entry(::openat(T.Folder.Get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (entry.Get() < 0) {
+      if (last && errno == ENOENT) {  // a new file
+        T.Name = part;
+        return true;
+      }
+      SetError(Error, "Cannot create " + Path);
+      return false;
+    }
+    if (::fstat(entry.Get(), &st) != 0) {
+      SetError(Error, "Cannot create " + Path);
+      return false;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      const std::string linkText = T.FolderText + part;
+      if (!MayFollowLink(T.Folder.Get(), st)) {
+        SetError(Error,
+                 "Refused to follow the link " + linkText +
+                     ": it lies in a folder shared by all users and belongs to another user",
+                 0);
+        return false;
+      }
+      if (++links > 40) {
+        SetError(Error, "Cannot follow the link " + Path, ELOOP);
+        return false;
+      }
+      std::string target(4096, '\0');
+      const ssize_t n = ::readlinkat(entry.Get(), "", target.data(), target.size());
+      if (n <= 0 || static_cast<size_t>(n) >= target.size()) {
+        const int err = n < 0 ? errno : (n == 0 ? ENOENT : ENAMETOOLONG);
+        SetError(Error, "Cannot follow the link " + linkText, err);
+        return false;
+      }
+      target.resize(static_cast<size_t>(n));
+      // A relative target goes on from the link's own folder, an absolute one from the root.
+      if (target[0] == '/') {
+        T.Folder.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        T.FolderText = "/";
+        if (T.Folder.Get() < 0) {
+          SetError(Error, "Cannot follow the link " + linkText);
+          return false;
+        }
+      }
+      if (last && NamesAFolder(target)) {
+        SetError(Error, "Cannot replace " + Path, EISDIR);
+        return false;
+      }
+      PushParts(target, rest);
+      continue;
+    }
+    if (last) {
+      T.Name = part;
+      return true;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      SetError(Error, "Cannot create " + Path, ENOTDIR);
+      return false;
+    }
+    T.Folder.Reset(entry.Release());
+    T.FolderText += part + "/";
+  }
+  // Only names that vanish on the way ("a/b/.."): a folder.
+  SetError(Error, "Cannot replace " + Path, EISDIR);
   return false;
+}
+
+// An O_PATH handle cannot be flushed: the folder is opened for reading for that.
+void SyncFolder(int FolderFd) {
+  const int dfd = ::openat(FolderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
 }
 
 // Without the owner's write bit a file is read-only for everyone, root included, as a read-only
@@ -81,30 +210,29 @@ bool IsReadOnlyFile(const std::string& Path) {
 }
 
 bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::string* Error, bool Sync) {
-  std::string target;
-  if (!FinalTarget(Path, target, Error)) return false;
+  SaveTarget target;
+  if (!FindSaveTarget(Path, target, Error)) return false;
+  const int dir = target.Folder.Get();
+  const char* name = target.Name.c_str();
   // A file the user may not write is not replaced behind their back, although its folder
   // would allow the rename.
   struct stat st {};
-  const bool existed = ::stat(target.c_str(), &st) == 0;
+  const bool existed = ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
   if (existed) {
-    const bool denied = ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0;
+    const bool denied = ::faccessat(dir, name, W_OK, AT_EACCESS) != 0;
+    const int err = denied ? errno : EACCES;
     if (denied || ReadOnlyMode(st)) {
-      if (!denied) errno = EACCES;
-      SetError(Error, "Cannot replace " + Path);
+      SetError(Error, "Cannot replace " + Path, err);
       return false;
     }
   }
   std::random_device rd;
   // The temporary name must fit the 255-byte name limit even when the target's own name is that
   // long, so a long name gets a short temporary one in the same folder.
-  const size_t slash = target.rfind('/');
-  const size_t nameLen = slash == std::string::npos ? target.size() : target.size() - slash - 1;
   const std::string suffix = ".tmp" + std::to_string(rd() % 1000000);
-  const std::string tmp = nameLen + suffix.size() <= 255
-                              ? target + suffix
-                              : target.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".~" + suffix;
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const std::string tmpName = target.Name.size() + suffix.size() <= 255 ? target.Name + suffix : ".~" + suffix;
+  const std::string tmp = target.FolderText + tmpName;
+  int fd = ::openat(dir, tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     SetError(Error, "Cannot create " + tmp);
     return false;
@@ -112,7 +240,7 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::str
   auto fail = [&](const std::string& what) {
     SetError(Error, what);
     ::close(fd);
-    ::unlink(tmp.c_str());
+    ::unlinkat(dir, tmpName.c_str(), 0);
     return false;
   };
   if (existed) {
@@ -133,31 +261,31 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::str
   if (Sync && ::fsync(fd) != 0 && errno != EINVAL) return fail("Cannot flush " + tmp);
   if (::close(fd) != 0) {
     SetError(Error, "Cannot write " + tmp);
-    ::unlink(tmp.c_str());
+    ::unlinkat(dir, tmpName.c_str(), 0);
     return false;
   }
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+  if (::renameat(dir, tmpName.c_str(), dir, name) != 0) {
     SetError(Error, "Cannot replace " + Path);
-    ::unlink(tmp.c_str());
+    ::unlinkat(dir, tmpName.c_str(), 0);
     return false;
   }
   // The rename itself reaches the disk only with the folder.
-  if (Sync) SyncFolder(target);
+  if (Sync) SyncFolder(dir);
   return true;
 }
 
 bool SyncFile(const std::string& Path) {
+  SaveTarget target;
+  if (!FindSaveTarget(Path, target, nullptr)) return false;
   bool ok = false;
-  int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::openat(target.Folder.Get(), target.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
     ok = ::fsync(fd) == 0 || errno == EINVAL;
     ::close(fd);
   }
-  std::string target;
-  SyncFolder(FinalTarget(Path, target, nullptr) ? target : Path);
+  SyncFolder(target.Folder.Get());
   return ok;
 }
-
 bool ReadFileBytes(const std::string& Path, std::string& Bytes, std::string* Error) {
   Bytes.clear();
   FILE* f = std::fopen(Path.c_str(), "rb");

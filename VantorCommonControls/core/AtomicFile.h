@@ -7,8 +7,10 @@ namespace vantor {
 
 // Writes Bytes to Path through "<Path>.tmp<random>" + rename. False (and Error filled) on failure;
 // the original file is untouched then. A symbolic link stays a link: its final target is written.
-// A link in a sticky folder writable by all is followed only when it belongs to this process's
-// effective user or to the folder's owner, as the kernel does; any other is refused.
+// Every link on the way, to a folder as well as to the file, is followed only where the kernel
+// would: one in a sticky folder writable by all only when it belongs to this process's effective
+// user or to the folder's owner; any other is refused. The temporary file is made and renamed in
+// the very folder so checked.
 // An existing file the process may not write, or without its owner's write bit (read-only, also
 // for root), is refused. The replaced file keeps its mode, and its owner and group where the
 // process may set them. Sync false skips the flush of the file and its folder to the storage

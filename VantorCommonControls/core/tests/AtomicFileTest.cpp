@@ -71,6 +71,15 @@ TEST(AtomicFile, SavingThroughLinksWritesTheFinalTargetAndKeepsTheLinks) {
     EXPECT_EQ(EntriesIn(dir / "repo" / "seqs"), 1u);  // the temporary file was beside the target
   }
   ASSERT_TRUE(vantor::SyncFile((dir / "work" / "a.fasta").string()));
+
+  // Through a link to a folder, ".." is the parent of the folder linked to, as for any open.
+  fs::create_symlink("../repo/seqs", dir / "work" / "seqs");
+  const auto viaParent = dir / "work" / "seqs" / ".." / "b.fasta";
+  std::string error;
+  ASSERT_TRUE(vantor::WriteFileAtomic(viaParent.string(), ">b\nA\n", &error)) << error;
+  EXPECT_EQ(testsupport::ReadAll(dir / "repo" / "b.fasta"), ">b\nA\n");
+  EXPECT_FALSE(fs::exists(dir / "work" / "b.fasta"));
+  EXPECT_TRUE(vantor::SyncFile(viaParent.string()));
 }
 
 TEST(AtomicFile, DanglingLinkCreatesItsTargetAndALoopIsRefused) {
@@ -171,60 +180,83 @@ TEST(AtomicFile, ReplacedFileKeepsItsModeOwnerAndGroup) {
 
 // Anyone may plant a link in a sticky folder open to all (/tmp): such a link is followed only
 // when it belongs to the writer or to the folder's owner, as the kernel would; otherwise nothing
-// is touched.
+// is touched. That holds for every link on the way: one planted for a folder
+// (shared/Seqmirror -> elsewhere, then shared/Seqmirror/ResumeData.bin written) as well as one
+// for the file itself, also when reached through the writer's own links.
 TEST(AtomicFile, LinksInSharedFoldersAreFollowedOnlyWhenTheKernelWouldFollowThem) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to make links of another user";
   const uid_t nobody = 65534;
-  struct Case {
+  struct Rule {
     const char* what;
     mode_t folderMode;
     uid_t folderOwner;
     uid_t linkOwner;
-    bool viaPrivateLink;  // reached through a link of the writer in a private folder
     bool followed;
   };
-  const Case cases[] = {
-      {"another user's link in a shared folder", 01777, 0, nobody, false, false},
-      {"the same, reached through a link of the writer", 01777, 0, nobody, true, false},
-      {"the writer's own link", 01777, 0, 0, false, true},
-      {"a link of the folder's owner", 01777, nobody, nobody, false, true},
-      {"a folder without the sticky bit", 0777, 0, nobody, false, true},
-      {"a sticky folder not writable by all", 01775, 0, nobody, false, true},
+  const Rule rules[] = {
+      {"another user's link in a shared folder", 01777, 0, nobody, false},
+      {"the writer's own link", 01777, 0, 0, true},
+      {"a link of the folder's owner", 01777, nobody, nobody, true},
+      {"a folder without the sticky bit", 0777, 0, nobody, true},
+      {"a sticky folder not writable by all", 01775, 0, nobody, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    testsupport::TempDir dir;
-    fs::create_directories(dir / "private");
-    fs::create_directories(dir / "shared");
-    const auto secret = dir / "private" / "secret.txt";
-    testsupport::WriteAll(secret, "root's");
-    ASSERT_EQ(::chmod(secret.c_str(), 0644), 0);
-    const auto shared = dir / "shared";
-    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
-    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
-    const auto link = shared / "ResumeData.bin";
-    fs::create_symlink(secret, link);
-    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
-    auto path = link;
-    if (c.viaPrivateLink) {
-      path = dir / "private" / "state.bin";
-      fs::create_symlink(link, path);
-    }
-    const struct stat before = StatOf(secret);
+  enum class Way { FileLink, FileLinkViaPrivateLink, FolderLink, FolderLinkViaChain };
+  const std::pair<Way, const char*> ways[] = {
+      {Way::FileLink, "shared/ResumeData.bin -> private file"},
+      {Way::FileLinkViaPrivateLink, "reached through a link of the writer in a private folder"},
+      {Way::FolderLink, "shared/Seqmirror -> private folder, shared/Seqmirror/ResumeData.bin written"},
+      {Way::FolderLinkViaChain, "private/state.bin -> mirror/Seqmirror/ResumeData.bin, private/mirror -> ../shared"},
+  };
+  for (const Rule& c : rules) {
+    for (const auto& [way, how] : ways) {
+      SCOPED_TRACE(std::string(c.what) + ", " + how);
+      const bool folderLink = way == Way::FolderLink || way == Way::FolderLinkViaChain;
+      testsupport::TempDir dir;
+      const auto shared = dir / "shared";
+      const auto secretFolder = folderLink ? dir / "private" / "Seqmirror" : dir / "private";
+      fs::create_directories(secretFolder);
+      fs::create_directories(shared);
+      const auto secret = secretFolder / (folderLink ? "ResumeData.bin" : "secret.txt");
+      testsupport::WriteAll(secret, "root's");
+      ASSERT_EQ(::chmod(secret.c_str(), 0644), 0);
+      ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+      ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+      const auto link = shared / (folderLink ? "Seqmirror" : "ResumeData.bin");
+      fs::create_symlink(folderLink ? secretFolder : secret, link);
+      ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+      auto path = folderLink ? link / "ResumeData.bin" : link;
+      size_t privateEntries = 1;
+      if (way == Way::FileLinkViaPrivateLink) {
+        path = dir / "private" / "state.bin";
+        fs::create_symlink(link, path);
+        privateEntries = 2;
+      } else if (way == Way::FolderLinkViaChain) {
+        fs::create_symlink("../shared", dir / "private" / "mirror");
+        path = dir / "private" / "state.bin";
+        fs::create_symlink("mirror/Seqmirror/ResumeData.bin", path);
+        privateEntries = 3;
+      }
+      const struct stat before = StatOf(secret);
 
-    std::string error;
-    const bool wrote = vantor::WriteFileAtomic(path.string(), "written", &error);
-    EXPECT_EQ(wrote, c.followed) << error;
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(fs::read_symlink(link), secret);
-    if (c.followed) {
-      EXPECT_EQ(testsupport::ReadAll(secret), "written");
-    } else {
-      EXPECT_NE(error.find("Refused to follow the link " + link.string()), std::string::npos) << error;
-      EXPECT_EQ(testsupport::ReadAll(secret), "root's");
-      EXPECT_EQ(StatOf(secret).st_ino, before.st_ino);
+      std::string error;
+      const bool wrote = vantor::WriteFileAtomic(path.string(), "written", &error);
+      EXPECT_EQ(wrote, c.followed) << error;
+      EXPECT_TRUE(fs::is_symlink(link));
+      EXPECT_EQ(fs::read_symlink(link), folderLink ? secretFolder : secret);
+      if (c.followed) {
+        EXPECT_EQ(testsupport::ReadAll(secret), "written");
+      } else {
+        // The refusal's own words end the message, with no system error after them.
+        EXPECT_EQ(error, "Refused to follow the link " + link.string() +
+                             ": it lies in a folder shared by all users and belongs to another user");
+        EXPECT_EQ(testsupport::ReadAll(secret), "root's");
+        EXPECT_EQ(StatOf(secret).st_ino, before.st_ino);
+      }
+      EXPECT_EQ(EntriesIn(shared), 1u);
+      EXPECT_EQ(EntriesIn(dir / "private"), privateEntries);
+      if (folderLink) {
+        EXPECT_EQ(EntriesIn(secretFolder), 1u);  // no temporary file left behind
+      }
     }
-    EXPECT_EQ(EntriesIn(shared), 1u);
-    EXPECT_EQ(EntriesIn(dir / "private"), c.viaPrivateLink ? 2u : 1u);
   }
 }
