@@ -103,9 +103,9 @@ std::string NameOnly(const std::string& Path) {
   return p == std::string::npos ? Path : Path.substr(p + 1);
 }
 
-// A new child's place as MDI areas place them by default on the platform the windows were made
-// for: cascaded from the top-left corner, one caption further for each child shown, starting
-// over at the corner after as many steps as a third of the area's height holds.
+// A new child's place as Windows MDI areas place new children by default: cascaded from the
+// top-left corner, one caption further for each child shown, starting over at the corner after
+// as many steps as a third of the area's height holds.
 QPoint CascadePlace(const QMdiArea& Area, const QMdiSubWindow* Child) {
   const int step = std::max(vantor::GetCaptionHeight() + vantor::GetFrameHeight() - 1, 1);
   int shown = 0;
@@ -704,13 +704,20 @@ int TFrmGrid::AvailableHeight() const {
     const int h = s ? s->availableGeometry().height() - vantor::GetCaptionHeight() : 600;
     return std::max(h - std::max(host->y(), 0) - vantor::GetFrameHeight() - vantor::GetCaptionHeight() + 7, 120);
   }
-  // The body's share of the area below the window's top: the frame's caption and edges, and the
-  // window's own menu bar until it merges into the main window's, take the rest.
+  // The body's share of the area below the window's top.
+  return std::max(FrmCorvo->MdiArea->viewport()->height() - std::max(host->y(), 0) - ChromeHeight(), 120);
+}
+
+int TFrmGrid::ChromeHeight() const {
+  QWidget* host = Host();
+  if (host == this) return std::max(height() - FBody->height(), 0);
+  // The frame's caption and edges, and the window's own menu bar until it merges into the main
+  // window's: measured, since the frame may still have its start size of 200x10.
   const QMargins edges = host->contentsMargins();
   int chrome = edges.top() + edges.bottom();
   if (chrome <= 0) chrome = vantor::GetCaptionHeight() + 2 * vantor::GetFrameHeight();
   if (!MainMenu->isHidden()) chrome += MainMenu->heightForWidth(std::max(host->width() - edges.left() - edges.right(), 1));
-  return std::max(FrmCorvo->MdiArea->viewport()->height() - std::max(host->y(), 0) - chrome, 120);
+  return chrome;
 }
 
 void TFrmGrid::BuildRows() {
@@ -776,8 +783,7 @@ void TFrmGrid::BuildRows() {
   FUserHeights = false;
   const int B = FitHeights(H);
   if (!host->isMaximized()) {
-    const int chrome = host->height() - FBody->height();
-    host->resize(host->width(), std::min(H, B) + std::max(chrome, 0));
+    host->resize(host->width(), std::min(H, B) + ChromeHeight());
     vantor::FitToScreen(host);
   }
   LayoutBody();

@@ -188,6 +188,8 @@ private:
   // The map's view rectangle follows the grid once the grid has its new size.
   void QueueMapViewerUpdate();
   int AvailableHeight() const;
+  // Height of the frame and the window's menu bar around the body.
+  int ChromeHeight() const;
   QWidget* Host() const;
   void ReadSettings();
   void WriteSettings();
