@@ -103,6 +103,18 @@ std::string NameOnly(const std::string& Path) {
   return p == std::string::npos ? Path : Path.substr(p + 1);
 }
 
+// A new child's place as Windows MDI areas place new children by default: cascaded from the
+// top-left corner, one caption further for each child shown, starting over at the corner after
+// as many steps as a third of the area's height holds.
+QPoint CascadePlace(const QMdiArea& Area, const QMdiSubWindow* Child) {
+  const int step = std::max(vantor::GetCaptionHeight() + vantor::GetFrameHeight() - 1, 1);
+  int shown = 0;
+  for (const QMdiSubWindow* s : Area.subWindowList())
+    if (s != Child && !s->isHidden() && !s->isMinimized()) ++shown;
+  const int k = shown % (Area.viewport()->height() / (3 * step) + 1);
+  return {k * step, k * step};
+}
+
 // Percent of a height, rounded half to even.
 int Percent(int Value, int Percent) { return static_cast<int>(std::nearbyint(Value * Percent / 100.0)); }
 
@@ -178,6 +190,7 @@ TFrmGrid::~TFrmGrid() {
   ClearViewersAndArrows();
   // Out of reach of the event filter first: the grid's children send events while it dies.
   TContigGridEdit* grid = std::exchange(Grid, nullptr);
+  grid->removeEventFilter(this);
   grid->viewport()->removeEventFilter(this);
   delete grid;
 }
@@ -188,6 +201,9 @@ TFrmGrid* TFrmGrid::Create() {
     QMdiSubWindow* sub = FrmCorvo->MdiArea->addSubWindow(frm);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
+    // Placed by us: the area puts a child it was not told where to put into the free spot of
+    // least overlap for its start size (200x10), which may lie at the bottom of the area.
+    sub->move(CascadePlace(*FrmCorvo->MdiArea, sub));
   } else {
     frm->setAttribute(Qt::WA_DeleteOnClose);
   }
@@ -415,10 +431,12 @@ void TFrmGrid::BuildControls() {
 
   SplitterMap->OnMoved = [this](TVantorSplitter*) {
     FMapHeight = CtgMap->height();
+    FUserHeights = true;
     LayoutBody();
   };
   SplitterGrid->OnMoved = [this](TVantorSplitter*) {
     FGridHeight = Grid->height();
+    FUserHeights = true;
     LayoutBody();
   };
 }
@@ -491,7 +509,10 @@ void TFrmGrid::BuildToolStrip() {
     static const TInfoLnType kTypes[] = {ltQVs, ltBase, ltBasePos};
     if (Index >= 0 && Index < 3) ChromaSuport->SetInfoLineType(kTypes[Index]);
   });
-  connect(btnShowMap, &QToolButton::toggled, this, [this] { LayoutBody(); });
+  connect(btnShowMap, &QToolButton::toggled, this, [this] {
+    if (FHeightsFitted && !FUserHeights && AsmJob()) FitHeights(FBody->height());
+    LayoutBody();
+  });
   connect(btnViewLog, &QPushButton::clicked, this, [] { seqforge::MainViewLog(); });
 
   pnlMutations = Panel(SmallPanel, "pnlMutations");
@@ -608,6 +629,7 @@ void TFrmGrid::WireGrid() {
   Grid->OnCopyEvent = [this](TContigGrid*) { Guard("copy", [this] { Grid->CopySelectedToClipboard(false); }); };
   Grid->OnMouseLeaveCell = [](TContigGrid*, int, int) {};
   Grid->viewport()->installEventFilter(this);
+  Grid->installEventFilter(this);
 
   CtgMap->OnUserDrag = [this](TContigMap*, int ColStart) { Grid->SetLeftCol(ColStart); };
   CtgMap->OnArrowClick = [this](TContigMap*, TBrikObj* Brk) {
@@ -676,22 +698,35 @@ void TFrmGrid::ClearViewersAndArrows() {
 void TFrmGrid::ResetAndClear() { Grid->ResetGrid(); }
 
 int TFrmGrid::AvailableHeight() const {
-  int h = 600;
-  if (FrmCorvo && FrmCorvo->MdiArea) {
-    h = FrmCorvo->MdiArea->viewport()->height();
-  } else if (const QScreen* s = screen()) {
-    h = s->availableGeometry().height() - vantor::GetCaptionHeight();
+  QWidget* host = Host();
+  if (!FrmCorvo || !FrmCorvo->MdiArea || host == this) {
+    const QScreen* s = screen();
+    const int h = s ? s->availableGeometry().height() - vantor::GetCaptionHeight() : 600;
+    return std::max(h - std::max(host->y(), 0) - vantor::GetFrameHeight() - vantor::GetCaptionHeight() + 7, 120);
   }
-  return std::max(h - std::max(Host()->y(), 0) - vantor::GetFrameHeight() - vantor::GetCaptionHeight() + 7, 120);
+  // The body's share of the area below the window's top.
+  return std::max(FrmCorvo->MdiArea->viewport()->height() - std::max(host->y(), 0) - ChromeHeight(), 120);
+}
+
+int TFrmGrid::ChromeHeight() const {
+  QWidget* host = Host();
+  if (host == this) return std::max(height() - FBody->height(), 0);
+  // The frame's caption and edges, and the window's own menu bar until it merges into the main
+  // window's: measured, since the frame may still have its start size of 200x10.
+  const QMargins edges = host->contentsMargins();
+  int chrome = edges.top() + edges.bottom();
+  if (chrome <= 0) chrome = vantor::GetCaptionHeight() + 2 * vantor::GetFrameHeight();
+  if (!MainMenu->isHidden()) chrome += MainMenu->heightForWidth(std::max(host->width() - edges.left() - edges.right(), 1));
+  return chrome;
 }
 
 void TFrmGrid::BuildRows() {
   TAsmJob* job = AsmJob();
   if (!job || FClosing) return;
   Grid->ResetGrid();
-  const int H = AvailableHeight();
   QWidget* host = Host();
   if (!host->isMaximized()) AdjustFormWidth();
+  int H = AvailableHeight();
 
   const int lines = job->InputLines();
   if (!FSingleViewer) {
@@ -727,7 +762,6 @@ void TFrmGrid::BuildRows() {
   }
   Grid->SimulateClick();
   Grid->AdjustHeight();
-  FGridHeight = Grid->height();
   ChromaSuport->DecideVisibility();
 
   // Heights: what the content needs against what the main window offers. The button row wraps
@@ -737,28 +771,53 @@ void TFrmGrid::BuildRows() {
       l->invalidate();
       l->activate();
     }
+  // Placed too low for its rows and its first chromatogram, the window moves up as far as they
+  // need (the moves down of its creation may push it there in a small main window).
+  if (!host->isMaximized() && !host->isMinimized() && host->y() > 0) {
+    const int need = EssentialHeight();
+    if (H < need) {
+      host->move(host->x(), std::max(host->y() - (need - H), 0));
+      H = AvailableHeight();
+    }
+  }
+  FUserHeights = false;
+  const int B = FitHeights(H);
+  if (!host->isMaximized()) {
+    host->resize(host->width(), std::min(H, B) + ChromeHeight());
+    vantor::FitToScreen(host);
+  }
+  LayoutBody();
+  GenerateWndCaption();
+}
+
+int TFrmGrid::EssentialHeight() const {
+  const bool mapOn = !FSingleViewer && btnShowMap->isChecked();
+  const std::vector<QWidget*>& stack = ChromaSuport->Controls();
+  // The first viewer and its splitter.
+  const int first = stack.size() >= 2 ? stack[1]->y() + stack[1]->height() + 4 : 0;
+  return (mapOn ? CtgMap->NeededHeight() + kSplitterSize : 0) + Grid->NeededHeight() + kSplitterSize +
+         SmallPanel->heightForWidth(FBody->width()) + first;
+}
+
+int TFrmGrid::FitHeights(int H) {
   const int strip = SmallPanel->heightForWidth(FBody->width());
   const int stackH = ChromaSuport->NrOfDisplays() > 0 ? ChromaSuport->LastSplitterBotom() + 4 : 0;
   const bool mapOn = !FSingleViewer && btnShowMap->isChecked();
-  const int mapH = mapOn ? CtgMap->height() + kSplitterSize : 0;
-  const int B = mapH + FGridHeight + kSplitterSize + strip + stackH;
-  if (FSingleViewer) {
-    if (H < FGridHeight + strip + stackH) FGridHeight = Percent(H, 40);
-  } else {
-    FMapHeight = CtgMap->height();
-    if (H < mapH + FGridHeight + strip + stackH) {
-      FMapHeight = Percent(H, 30);
-      FGridHeight = Percent(H, 40);
-    }
+  const int mapNeed = FSingleViewer ? 0 : CtgMap->NeededHeight();
+  const int gridNeed = Grid->NeededHeight();
+  const int mapH = mapOn ? mapNeed + kSplitterSize : 0;
+  FMapHeight = mapNeed;
+  FGridHeight = gridNeed;
+  // Too little room: map and grid give way to the viewers, each down to 30 % and 40 % of the
+  // height at most; neither gets more than its arrows or rows need, the viewers get the rest.
+  if (H < mapH + gridNeed + strip + stackH) {
+    if (!FSingleViewer) FMapHeight = std::min(mapNeed, Percent(H, 30));
+    FGridHeight = std::min(gridNeed, Percent(H, 40));
   }
-  if (!host->isMaximized()) {
-    const int chrome = host->height() - FBody->height();
-    host->resize(host->width(), std::min(H, B) + std::max(chrome, 0));
-    vantor::FitToScreen(host);
-  }
+  const int B = mapH + gridNeed + kSplitterSize + strip + stackH;
   FGridFills = H < B && ChromaSuport->NrOfDisplays() == 0;
-  LayoutBody();
-  GenerateWndCaption();
+  FHeightsFitted = true;
+  return B;
 }
 
 TChromaDisplay* TFrmGrid::AddChromaViewer(TBrikObjEx* Brk) {
@@ -827,7 +886,22 @@ void TFrmGrid::UpdateCtgMapViewer() {
   if (FSingleViewer || !AsmJob() || CtgMap->Initializing) return;
   CtgMap->RescaleArrows();
   CtgMap->AdjustHeight();
+  // The body lays the map out: held below what its arrows need, it keeps that height.
+  if (FHeightsFitted && CtgMap->height() > FMapHeight) CtgMap->resize(CtgMap->width(), std::max(FMapHeight, 10));
   CtgMap->SetViewer(Grid->LeftCol(), Grid->VisibleColCount() - 1);
+}
+
+void TFrmGrid::QueueMapViewerUpdate() {
+  if (FMapUpdateQueued || FSingleViewer) return;
+  FMapUpdateQueued = true;
+  // Queued: the grid's own resize handling (its scroll range, the first column) runs first.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FMapUpdateQueued = false;
+        if (!FClosing) Guard("map", [this] { UpdateCtgMapViewer(); });
+      },
+      Qt::QueuedConnection);
 }
 
 void TFrmGrid::AfterConsensus(TAsmJobAbst*) {
@@ -983,7 +1057,13 @@ void TFrmGrid::resizeEvent(QResizeEvent* e) {
 bool TFrmGrid::eventFilter(QObject* Watched, QEvent* e) {
   try {
     if (Watched == FBody && e->type() == QEvent::Resize) {
+      // A window built small and then enlarged (or maximised) gives the rows their room back.
+      if (FHeightsFitted && !FUserHeights && !FClosing && AsmJob()) FitHeights(FBody->height());
       LayoutBody();
+      return false;
+    }
+    if (Watched == Grid && e->type() == QEvent::Resize) {
+      QueueMapViewerUpdate();
       return false;
     }
     if (Grid && Watched == Grid->viewport()) {

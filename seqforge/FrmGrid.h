@@ -181,7 +181,15 @@ private:
   void BuildRows();
   void ClearViewersAndArrows();
   void LayoutBody();
+  // The heights of map and grid for a body of height H; B, the height all content needs.
+  int FitHeights(int H);
+  // The height the map, all grid rows, the tool strip and the first viewer need together.
+  int EssentialHeight() const;
+  // The map's view rectangle follows the grid once the grid has its new size.
+  void QueueMapViewerUpdate();
   int AvailableHeight() const;
+  // Height of the frame and the window's menu bar around the body.
+  int ChromeHeight() const;
   QWidget* Host() const;
   void ReadSettings();
   void WriteSettings();
@@ -249,6 +257,9 @@ private:
   int FMapHeight = 80;
   int FGridHeight = 120;
   bool FGridFills = false;  // no viewers and too little room: the grid takes the rest
+  bool FHeightsFitted = false;  // map and grid heights come from FitHeights, not from the controls
+  bool FUserHeights = false;    // a splitter was dragged: its heights stay over resizes
+  bool FMapUpdateQueued = false;
   QWidget* FBody = nullptr;
   // Dragging the floating panels by their captions.
   bool FDragging = false;

@@ -13,11 +13,15 @@
 //   mdi             the MDI area's viewport size, then its children from the bottom of the stack to
 //                   the top: "<class> <title> x,y wxh <normal|maximized|minimized|hidden>
 //                   [active]", position and size of the frame in the viewport
-//   geom <name>     each visible widget with that object or class name: "x,y wxh seen wxh", its
-//                   place in the nearest MDI viewport (else the window) and how much of it shows
+//   geom <name>     each visible widget with that object or class name: "x,y wxh seen wxh within
+//                   wxh", its place in the nearest MDI viewport (else the window), how much of it
+//                   shows (neither covered nor cut) and how much of it lies inside every widget
+//                   around it (children and overlapping windows aside); a scroll area adds
+//                   "vscroll <n>", its vertical scroll range (0: all its content in view)
 //   focus <name>    gives the keyboard focus to the visible widget with that object name
 // Clicks and keys are answered before they run, since they may open a modal loop.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
@@ -90,8 +95,18 @@ QString DescribeGeometry(QWidget* W) {
       break;
     }
   const QPoint at = W->mapTo(base, QPoint(0, 0));
-  return W->objectName() + QLatin1Char(' ') + Rect(at, W->size()) + QStringLiteral(" seen ") +
-         QStringLiteral("%1x%2").arg(W->visibleRegion().boundingRect().width()).arg(W->visibleRegion().boundingRect().height());
+  // Cut by the widgets around it only: a scroll area's viewport, a frame, the MDI viewport.
+  QRect within = W->rect();
+  for (QWidget* p = W->parentWidget(); p && !within.isEmpty(); p = p->parentWidget()) {
+    within &= QRect(W->mapFrom(p, QPoint(0, 0)), p->size());
+    if (p == base) break;
+  }
+  const QRect seen = W->visibleRegion().boundingRect();
+  QString text = W->objectName() + QLatin1Char(' ') + Rect(at, W->size()) + QStringLiteral(" seen %1x%2").arg(seen.width()).arg(seen.height()) +
+                 QStringLiteral(" within %1x%2").arg(within.width()).arg(within.height());
+  if (const auto* scroll = qobject_cast<const QAbstractScrollArea*>(W))
+    text += QStringLiteral(" vscroll %1").arg(scroll->verticalScrollBar()->maximum() - scroll->verticalScrollBar()->minimum());
+  return text;
 }
 
 bool Named(const QObject* O, const QString& Name) {

@@ -136,13 +136,15 @@ void TContigGrid::PutRulerLine() {
   InvalidateRow(FModel.RulerLine);
 }
 
-void TContigGrid::AdjustHeight() {
+int TContigGrid::NeededHeight() const {
   int h = PitchY() * RowCount() + 5;
   const QScrollBar* hb = horizontalScrollBar();
   if (hb->maximum() > hb->minimum()) h += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   if (IsSingleViewer()) h += 36;
-  resize(width(), h);
+  return h;
 }
+
+void TContigGrid::AdjustHeight() { resize(width(), NeededHeight()); }
 
 int TContigGrid::ClampCol(int Col) const { return std::clamp(Col, 1, std::max(ColCount() - 1, 1)); }
 

@@ -78,6 +78,8 @@ public:
   void AssignBrk(TBrikObjEx* Obj, int OnRow);
   void PutRulerLine();
   void AdjustHeight();
+  // The height AdjustHeight gives: every row, and the horizontal scroll bar when it scrolls.
+  int NeededHeight() const;
   void SimulateClick();
   void SimulateClickMiddle();
 

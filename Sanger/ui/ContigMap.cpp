@@ -176,13 +176,14 @@ void TContigMap::RegenerateArrows() {
   for (const auto& a : FArrows) a->Generate();
 }
 
-void TContigMap::AdjustHeight() {
+int TContigMap::NeededHeight() const {
   int bottom = CurViewWnd->y() + CurViewWnd->height();
   if (!FArrows.empty()) bottom = FArrows.back()->Bottom();
-  const int client = bottom >= kMaxClientHeight ? kMaxClientHeight : bottom + 2;
   // No frame and no horizontal bar: the client height is the map's height.
-  resize(width(), client);
+  return bottom >= kMaxClientHeight ? kMaxClientHeight : bottom + 2;
 }
+
+void TContigMap::AdjustHeight() { resize(width(), NeededHeight()); }
 
 void TContigMap::RepaintAll() {
   for (const auto& a : FArrows) a->repaint();

@@ -45,6 +45,8 @@ public:
   void RescaleArrows();
   void RegenerateArrows();
   void AdjustHeight();
+  // The height AdjustHeight gives: every arrow, at most the map's largest client height.
+  int NeededHeight() const;
   void RepaintAll();
   // Bottom of the last arrow in the map's content (0 without arrows).
   int LastArrowBottom() const;

@@ -1,0 +1,94 @@
+# Mutation-detection contig windows on a laptop's and a desktop's screen: a first start in a fresh
+# home with a project of the demo pair and its reference (diploid mode: reference, two reads, ruler
+# and contig rows) on the command line, then a second such project opened by Ctrl+O with its path
+# typed into the open dialog. Each window must lie inside the MDI area with all grid rows in view
+# and its first chromatogram whole; at 1920x1080 both chromatograms whole. MDI children are no X
+# windows: the program driver tells where they lie. With X_SHOTS set to a folder, a screenshot of
+# each situation goes there.
+tmp=${TMPDIR:-/tmp}
+
+# contig_frames MDI-ANSWER: "x y w h state" of each contig window in the MDI area.
+contig_frames() {
+  local part
+  while IFS= read -r part; do
+    [[ $part == TFrmGrid* ]] || continue
+    sed -E 's/.* (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+) (normal|maximized|minimized|hidden)( active)?$/\1 \2 \3 \4 \5/' <<<"$part"
+  done < <(sed 's/; /\n/g' <<<"$1")
+}
+
+# check_windows COUNT WHEN: COUNT contig windows inside the area, every grid with all rows in view
+# and inside its window, the first chromatogram of each (every one at 1920x1080) whole.
+check_windows() {
+  local count=$1 when=$2 frames n=0 area aw ah x y w h state answer i viewers
+  answer=$(x_drive mdi) || x_fail "$size, $when: mdi: $answer"
+  area=$(sed -n 's/^area \([0-9]*x[0-9]*\).*/\1/p' <<<"$answer")
+  frames=$(contig_frames "$answer")
+  echo "$size, $when: area $area; contig windows: $(tr '\n' ';' <<<"$frames")"
+  aw=${area%x*}; ah=${area#*x}
+  while read -r x y w h state; do
+    [ -n "$x" ] || continue
+    n=$((n+1))
+    [ "$state" = normal ] || [ "$state" = maximized ] || x_fail "$size, $when: a contig window is $state"
+    (( x >= 0 && y >= 0 && x + w <= aw && y + h <= ah )) \
+      || x_fail "$size, $when: contig window at $x,$y ${w}x$h outside the $area area"
+  done <<<"$frames"
+  [ "$n" = "$count" ] || x_fail "$size, $when: $n contig windows, expected $count"
+
+  answer=$(x_drive "geom Grid") || x_fail "$size, $when: geom Grid: $answer"
+  echo "  grids: $answer"
+  while IFS= read -r part; do
+    [[ $part =~ ([0-9]+x[0-9]+)\ seen\ [0-9]+x[0-9]+\ within\ ([0-9]+x[0-9]+)\ vscroll\ ([0-9]+) ]] \
+      || x_fail "$size, $when: cannot read '$part'"
+    [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] || x_fail "$size, $when: a grid is cut: $part"
+    [ "${BASH_REMATCH[3]}" = 0 ] || x_fail "$size, $when: a grid does not show all its rows: $part"
+  done < <(sed 's/; /\n/g' <<<"$answer")
+
+  # Two viewers a window, in the order the windows were made.
+  answer=$(x_drive "geom TChromaDisplay") || x_fail "$size, $when: geom TChromaDisplay: $answer"
+  echo "  chromatograms: $answer"
+  mapfile -t viewers < <(sed 's/; /\n/g' <<<"$answer")
+  [ "${#viewers[@]}" = $((2 * count)) ] || x_fail "$size, $when: ${#viewers[@]} chromatograms shown"
+  for ((i = 0; i < ${#viewers[@]}; i++)); do
+    (( i % 2 == 0 )) || [ "$size" = 1920x1080 ] || continue
+    [[ ${viewers[i]} =~ ([0-9]+x[0-9]+)\ seen\ [0-9]+x[0-9]+\ within\ ([0-9]+x[0-9]+) ]] \
+      || x_fail "$size, $when: cannot read '${viewers[i]}'"
+    [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] \
+      || x_fail "$size, $when: chromatogram $((i % 2 + 1)) of window $((i / 2 + 1)) is cut: ${viewers[i]}"
+  done
+}
+
+for size in 1366x768 1920x1080; do
+  export TMPDIR=$tmp  # the last home (and its TMPDIR) went with its X server
+  x_start "$size"
+  x_home
+  made=$BUILD/tests/seqforge_demo_project
+  first=$("$made" "$BUILD/bin/system/Samples" "$HOME/work/first" mutsame2) || x_fail "$size: no project: $first"
+  second=$("$made" "$BUILD/bin/system/Samples" "$HOME/work/second" mutsame2) || x_fail "$size: no project: $second"
+
+  x_run_driven seqforge "$first"
+  x_wait_window "$X_PID" 60 >/dev/null || x_fail "$size: seqforge showed no window"
+  sleep 2
+  x_settle "$X_PID"
+  x_drive "wait TFrmGrid" >/dev/null || x_fail "$size: the project on the command line opened no contig window"
+  # The tasks panel of a first start closed, as the user does before working in the windows.
+  x_drive "click btnClose" >/dev/null || x_fail "$size: no tasks panel to close"
+  sleep 1
+  check_windows 1 "opened at start"
+  [ -n "${X_SHOTS:-}" ] && x_shot "$X_SHOTS/contig-windows-$size-start.png"
+
+  main=$(x_main "$X_PID")
+  xdotool windowactivate --sync "$main" || x_fail "$size: the main window cannot be activated"
+  xdotool key ctrl+o
+  dialog=$(x_wait_title "$X_PID" '^Open' 10) || x_fail "$size: Ctrl+O showed no open dialog"
+  sleep 1
+  xdotool type --delay 10 "$second"
+  sleep 0.5
+  xdotool key Return
+  for k in $(seq 40); do [ "$(contig_frames "$(x_drive mdi)" | grep -c .)" = 2 ] && break; sleep 0.25; done
+  # A hint box may follow the opening.
+  x_settle "$X_PID"
+  check_windows 2 "second opened by Ctrl+O"
+  [ -n "${X_SHOTS:-}" ] && x_shot "$X_SHOTS/contig-windows-$size-ctrl-o.png"
+  echo "$size: both contig windows inside the area, their rows and chromatograms in view"
+  x_cleanup
+done

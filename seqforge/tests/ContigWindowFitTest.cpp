@@ -1,0 +1,250 @@
+// Contig windows of the demo reads on a laptop's and a desktop's screen, opened from project files
+// after a first start as the command line and Ctrl+O open them: each lies inside the MDI area, in
+// the cascade of new children, and shows all its grid rows and its first chromatogram whole (on a
+// full HD screen both); after a resize or maximising the rows come back and the map's view box
+// covers the grid's columns. ctest runs these on 1920x1080, 1366x768 and 1024x768 screens.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "ChromaSupport.h"
+#include "ContigGridEdit.h"
+#include "ContigMap.h"
+#include "CorvoAccess.h"
+#include "DemoProject.h"
+#include "FrmCorvo.h"
+#include "FrmGrid.h"
+#include "FrmManager.h"
+#include "FrmTasks.h"
+#include "MainWindowEnv.h"
+#include "ScreenFit.h"
+#include "VantorWinUtils.h"
+#include "ViewerMode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DemoSamples() { return (fs::path(SEQFORGE_EXE).parent_path() / "system" / "Samples").string() + "/"; }
+
+QMdiSubWindow* FrameOf(TFrmGrid* W) { return qobject_cast<QMdiSubWindow*>(seqforge::access::FrameOf(W)); }
+
+std::string Rect(const QRect& R) { return testsupport::Describe(R); }
+
+// Control wholly inside every widget around it up to the MDI area's viewport: nothing of it cut.
+::testing::AssertionResult Whole(const QWidget* Control) {
+  if (!Control || !Control->isVisible()) return ::testing::AssertionFailure() << "not shown";
+  const QWidget* area = FrmCorvo->MdiArea->viewport();
+  for (const QWidget* p = Control->parentWidget(); p; p = p->parentWidget()) {
+    const QRect in(Control->mapTo(p, QPoint(0, 0)), Control->size());
+    if (!p->rect().contains(in))
+      return ::testing::AssertionFailure() << Control->metaObject()->className() << " at " << Rect(in) << " cut by "
+                                           << p->metaObject()->className() << " " << p->objectName().toStdString()
+                                           << " " << Rect(p->rect());
+    if (p == area) return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "not in the MDI area";
+}
+
+// The frame inside the area, every grid row in the grid's view, the first viewer (both with
+// BothViewers) whole.
+void ExpectShown(TFrmGrid* W, bool BothViewers) {
+  QMdiSubWindow* frame = FrameOf(W);
+  ASSERT_NE(frame, nullptr);
+  const QRect area(QPoint(0, 0), FrmCorvo->MdiArea->viewport()->size());
+  EXPECT_TRUE(area.contains(frame->geometry())) << Rect(frame->geometry()) << " outside " << Rect(area);
+  TContigGridEdit& grid = *W->Grid;
+  EXPECT_TRUE(Whole(&grid));
+  EXPECT_EQ(grid.TopRow(), 0);
+  EXPECT_EQ(grid.VisibleRowCount(), grid.RowCount()) << "rows in a view of " << grid.viewport()->height();
+  ASSERT_GE(W->ChromaSuport->NrOfDisplays(), 2);
+  EXPECT_TRUE(Whole(W->ChromaSuport->GetChroma(0))) << "first chromatogram";
+  if (BothViewers) EXPECT_TRUE(Whole(W->ChromaSuport->GetChroma(1))) << "second chromatogram";
+  if (W->CtgMap->isVisible()) EXPECT_TRUE(Whole(W->CtgMap));
+}
+
+// The map's view box over the columns the grid shows.
+void ExpectMapFollowsGrid(TFrmGrid* W) {
+  TContigMap& map = *W->CtgMap;
+  const TContigGridEdit& grid = *W->Grid;
+  EXPECT_EQ(map.ViewLengthBases(), grid.VisibleColCount() - 1);
+  EXPECT_NEAR(map.ViewRect()->x(), grid.LeftCol() * map.Scale(), 1.5);
+}
+
+bool FullHd() { return testsupport::AvailableArea().height() >= 1000; }
+
+class ContigWindowFit : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!testsupport::ScreenIsLaptopSized())
+      GTEST_SKIP() << "needs a screen of 1024x768 or more; ctest runs it on such screens (*_screen_*)";
+    if (!fs::exists(DemoSamples() + "Sample1_F.scf")) GTEST_SKIP() << "demo samples not built: " << DemoSamples();
+    TFrmGrid::SetCloseAsker([](const std::string&) { return caDiscard; });
+    TFrmGrid::SetBoxShower([](const RGridBox&) {});
+    // A first start, as a new user has it: the main window maximised, the tasks panel closed.
+    Env.CreateWindows();
+    ASSERT_TRUE(Env.RunStartup());
+    testsupport::SettleWindows();
+    if (frmTasks) frmTasks->hide();
+  }
+  void TearDown() override {
+    TFrmGrid::SetCloseAsker(nullptr);
+    TFrmGrid::SetBoxShower(nullptr);
+  }
+
+  // A project of the demo pair in Mode, opened as the command line and Ctrl+O open a project.
+  TFrmGrid* Open(TAlignmentMode Mode) {
+    std::string why;
+    auto job = demoproject::Assemble(DemoSamples(), Env.Folder("p" + std::to_string(++FCount)), Mode, why);
+    if (!job) {
+      ADD_FAILURE() << why;
+      return nullptr;
+    }
+    const std::string file = job->ProjName;
+    if (!job->Save()) {
+      ADD_FAILURE() << "cannot write " << file;
+      return nullptr;
+    }
+    job.reset();
+    if (!seqforge::LoadProject(file)) {
+      ADD_FAILURE() << "not opened: " << file;
+      return nullptr;
+    }
+    TFrmGrid* w = seqforge::LastOpenedContigWindow();
+    testsupport::SettleWindows(300);
+    return w;
+  }
+  // Children shown in the area (not minimised), as a new child's cascade counts them.
+  static int ShownChildren() {
+    int n = 0;
+    for (QMdiSubWindow* s : FrmCorvo->MdiArea->subWindowList())
+      if (s->isVisible() && !s->isMinimized()) ++n;
+    return n;
+  }
+  // At Cascade (cascaded, then moved down by the window's creation); higher only where the rows
+  // and the first chromatogram would not fit below it, and then just high enough: the window ends
+  // at the area's bottom. On a laptop's screen or larger the first two windows keep their place.
+  static void ExpectPlaced(TFrmGrid* W, int Cascade) {
+    const QRect frame = FrameOf(W)->geometry();
+    EXPECT_LE(frame.top(), Cascade);
+    if (frame.top() < Cascade) {
+      EXPECT_EQ(frame.bottom() + 1, FrmCorvo->MdiArea->viewport()->height());
+      if (testsupport::AvailableArea().width() >= 1366) EXPECT_GT(Cascade, 140 + CascadeStep()) << "moved up";
+    }
+  }
+  static int CascadeStep() { return vantor::GetCaptionHeight() + vantor::GetFrameHeight() - 1; }
+  static void CloseAll() {
+    for (QMdiSubWindow* s : FrmCorvo->MdiArea->subWindowList())
+      if (qobject_cast<TFrmGrid*>(s->widget())) s->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+
+  sftest::MainWindowEnv Env;
+  int FCount = 0;
+};
+
+}  // namespace
+
+// Each mode's window, opened first and then a second one beside it: inside the area, all rows,
+// the first chromatogram whole (both on a full HD screen), cascaded from the area's corner below
+// the window's own moves down (90 and 50 pixels).
+TEST_F(ContigWindowFit, ScreenFitEveryModeShowsItsRowsAndReads) {
+  struct RCase {
+    TAlignmentMode Mode;
+    int Rows;  // reference, reads, ruler, contig
+  };
+  const RCase cases[] = {{alAssembly, 4},  {alMutSame1, 5}, {alMutSame2, 5},
+                         {alMutHaplo3, 5}, {alMutDiff4, 5}, {alMutDiff5, 5}};
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(demoproject::ModeName(c.Mode));
+    for (int n = 0; n < 2; ++n) {
+      SCOPED_TRACE(n == 0 ? "first window" : "second window");
+      const int before = ShownChildren();
+      QPointer<TFrmGrid> w = Open(c.Mode);
+      ASSERT_FALSE(w.isNull());
+      EXPECT_EQ(w->Grid->RowCount(), c.Rows);
+      ExpectShown(w, FullHd());
+      EXPECT_TRUE(w->pnlMutations->isVisible() == (c.Mode != alAssembly));
+      // Glued to the main window's edges; cascaded, then 90 and 50 pixels down.
+      EXPECT_EQ(FrameOf(w)->x(), 0);
+      ExpectPlaced(w, before * CascadeStep() + 140);
+    }
+    CloseAll();
+  }
+}
+
+// With other children shown (the Project Manager, contig windows) a new window goes on down the
+// cascade, never into a free spot at the bottom of the area; where the cascade would leave too
+// little room under it, it moves up as far as its rows and first chromatogram need.
+TEST_F(ContigWindowFit, ScreenFitNewWindowsCascadeBesideOthers) {
+  FrmCorvo->actProjMan->trigger();
+  testsupport::SettleWindows(300);
+  QMdiSubWindow* manager = qobject_cast<QMdiSubWindow*>(seqforge::access::FrameOf(FrmManager));
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->isVisible() && !manager->isMinimized());
+  const int steps = FrmCorvo->MdiArea->viewport()->height() / (3 * CascadeStep()) + 1;
+  std::vector<QPointer<TFrmGrid>> windows;
+  for (int n = 0; n < steps + 1; ++n) {
+    SCOPED_TRACE("window " + std::to_string(n + 1));
+    const int before = ShownChildren();
+    QPointer<TFrmGrid> w = Open(alMutSame2);
+    ASSERT_FALSE(w.isNull());
+    windows.push_back(w);
+    ExpectShown(w, false);
+    ExpectPlaced(w, before % steps * CascadeStep() + 140);
+  }
+  CloseAll();
+}
+
+// A window built in a small main window and then maximised gives its rows and viewers their
+// room back; after resizes and maximising, the map's view box covers the columns the grid shows.
+TEST_F(ContigWindowFit, ScreenFitResizedAndMaximisedWindowsKeepRowsAndMapInStep) {
+  FrmCorvo->showNormal();
+  FrmCorvo->resize(1300, 640);
+  testsupport::SettleWindows(300);
+  QPointer<TFrmGrid> w = Open(alMutSame2);
+  ASSERT_FALSE(w.isNull());
+  QMdiSubWindow* frame = FrameOf(w);
+  // Built small: map and grid at most 30 % and 40 % of the height, never more than they need;
+  // the viewers get the rest.
+  const int H = w->findChild<QWidget*>(QStringLiteral("Body"))->height();
+  const int mapNeed = w->CtgMap->NeededHeight(), gridNeed = w->Grid->NeededHeight();
+  const auto percent = [H](int P) { return static_cast<int>(std::nearbyint(H * P / 100.0)); };
+  SCOPED_TRACE("body " + std::to_string(H) + ", map " + std::to_string(mapNeed) + ", grid " + std::to_string(gridNeed));
+  ASSERT_LT(H, mapNeed + gridNeed + w->SmallPanel->height() + 2 * 144) << "the window is not small";
+  EXPECT_EQ(w->CtgMap->height(), std::max(std::min(mapNeed, percent(30)), 10));
+  EXPECT_EQ(w->Grid->height(), std::max(std::min(gridNeed, percent(40)), 20));
+  EXPECT_EQ(w->ChromaSuport->y(), w->SmallPanel->y() + w->SmallPanel->height());
+  EXPECT_EQ(w->ChromaSuport->y() + w->ChromaSuport->height(), H);
+  ExpectMapFollowsGrid(w);
+
+  FrmCorvo->showMaximized();
+  testsupport::SettleWindows(300);
+  frame->showMaximized();
+  testsupport::SettleWindows(300);
+  SCOPED_TRACE("maximised");
+  EXPECT_EQ(w->CtgMap->height(), w->CtgMap->NeededHeight());
+  EXPECT_EQ(w->Grid->height(), w->Grid->NeededHeight());
+  ExpectShown(w, true);
+  ExpectMapFollowsGrid(w);
+
+  for (const QSize size : {QSize(700, 500), QSize(1000, 600)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    frame->showNormal();
+    frame->resize(size);
+    testsupport::SettleWindows(200);
+    ExpectMapFollowsGrid(w);
+  }
+  frame->showMaximized();
+  testsupport::SettleWindows(200);
+  ExpectMapFollowsGrid(w);
+  CloseAll();
+}
