@@ -422,7 +422,7 @@ TEST_F(ContigWindow, RemovingAndAddingSamples) {
   // A third read through the dialog.
   const std::string third = S.Copy(Read("ACHLO007-09", "_1_F"));
   gridfix::TDialogSeen seen;
-  gridfix::AnswerDialog(seen, third);
+  auto answer = gridfix::AnswerDialog(seen, third);
   W->actAddSample->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Add a sample to this project..."));
   ASSERT_EQ(seen.Filters.size(), 8);
@@ -546,7 +546,7 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
   EXPECT_TRUE(S.Status().startsWith(QStringLiteral("Project saved as: ")));
 
   gridfix::TDialogSeen seen;
-  gridfix::AnswerDialog(seen, out + "Copy.CorvoProj");
+  auto answer = gridfix::AnswerDialog(seen, out + "Copy.CorvoProj");
   W->actSavePrjAs->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Save project as..."));
   EXPECT_EQ(seen.Filters, QStringList{QStringLiteral("DNA Corvo projects (*.CorvoProj)")});
@@ -560,14 +560,14 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
 
   // The exports are named after the Project Manager's project name.
   FrmManager->edtPrjName->setText(QStringLiteral("Job"));
-  gridfix::AnswerDialog(seen, out + "Aligned.TXT");
+  answer = gridfix::AnswerDialog(seen, out + "Aligned.TXT");
   W->actExpAlignment->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Export alignment"));
   EXPECT_EQ(seen.Proposed, QStringLiteral("Alignment of Job"));
   EXPECT_EQ(seen.Suffix, QStringLiteral("TXT"));
   EXPECT_NE(testsupport::ReadAll(out + "Aligned.TXT").find("Project name: " + Job->ProjName), std::string::npos);
 
-  gridfix::AnswerDialog(seen, out + "All.fasta");
+  answer = gridfix::AnswerDialog(seen, out + "All.fasta");
   W->actExpMultiFasta->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Export all samples"));
   EXPECT_EQ(seen.Proposed, QStringLiteral("Samples of Job"));
@@ -579,7 +579,7 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
 
   // To a folder: the samples land in its "Exported" subfolder, never in the folder itself.
   fs::create_directories(S.Out / "dest");
-  gridfix::WhenDialog([&](QFileDialog* dlg, bool) {
+  answer = gridfix::WhenDialog([&](QFileDialog* dlg, bool) {
     seen.Title = dlg->windowTitle();
     dlg->setDirectory(QString::fromStdString(out + "dest"));
     static_cast<QDialog*>(dlg)->accept();
@@ -602,7 +602,7 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
   W->actSaveContig->trigger();
   EXPECT_TRUE(fs::exists(contigFile));
   EXPECT_EQ(S.Status(), QStringLiteral("Contig saved"));
-  gridfix::AnswerDialog(seen, out + "Mine.fasta");
+  answer = gridfix::AnswerDialog(seen, out + "Mine.fasta");
   W->actSaveContigAs->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Save contig as..."));
   EXPECT_EQ(seen.Proposed, QString::fromStdString(Job->ContigName()));
@@ -610,7 +610,7 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
 
   // The current sample as SEQ, typed with a ".fasta" name.
   Go(Middle(), 0);
-  gridfix::AnswerDialog(seen, out + "one.fasta", 2);
+  answer = gridfix::AnswerDialog(seen, out + "one.fasta", 2);
   W->actSmplSaveAs->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Save selected sample as..."));
   EXPECT_EQ(seen.Filters.size(), 3);
