@@ -51,6 +51,35 @@ x_run() {
   QT_QPA_PLATFORM=xcb "$BUILD/bin/$1" "${@:2}" >>"$HOME/.out" 2>&1 & X_PID=$!; X_PIDS+=($X_PID)
 }
 
+# x_run_driven PROGRAM [ARGS...]: x_run with the program tests' driver (testsupport/ProgramDriver.cpp)
+# preloaded, which acts inside the program on the commands of x_drive; its pid in X_PID.
+x_run_driven() {
+  local lib fifo="$HOME/.drive-in"
+  lib=$(find "$BUILD" -name libsuite_program_driver.so -print -quit)
+  [ -n "$lib" ] || x_fail "no program driver (libsuite_program_driver.so) in $BUILD"
+  rm -f "$fifo"; mkfifo "$fifo"; : > "$HOME/.drive"
+  QT_QPA_PLATFORM=xcb LD_PRELOAD="$lib" "$BUILD/bin/$1" "${@:2}" <"$fifo" >>"$HOME/.drive" 2>>"$HOME/.out" &
+  X_PID=$!; X_PIDS+=($X_PID)
+  exec {X_DRIVE_FD}>"$fifo"
+}
+
+# x_drive COMMAND: sends one command to the driver of x_run_driven (see testsupport/ProgramDriver.cpp
+# for the commands) and waits for its answer (in X_ANSWER); fails the check unless it is "ok".
+x_drive() {
+  local k before; before=$(grep -c '^drive: ' "$HOME/.drive")
+  # A write to a pipe nobody reads any more would end this shell without a word.
+  kill -0 "$X_PID" 2>/dev/null || x_fail "driver: $1 -> the program has ended"
+  echo "$1" >&"$X_DRIVE_FD"
+  X_ANSWER=""
+  for k in $(seq 300); do
+    X_ANSWER=$(grep '^drive: ' "$HOME/.drive" | sed -n "$((before + 1))p")
+    [ -n "$X_ANSWER" ] && break
+    kill -0 "$X_PID" 2>/dev/null || break; sleep 0.1
+  done
+  case "$X_ANSWER" in "drive: ok"*) return 0 ;; esac
+  x_fail "driver: $1 -> ${X_ANSWER:-no answer}"
+}
+
 # x_windows PID: ids of the visible top-level windows of that process.
 x_windows() { xdotool search --all --onlyvisible --pid "$1" "" 2>/dev/null; }
 

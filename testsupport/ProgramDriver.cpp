@@ -8,6 +8,8 @@
 //   click <name>    clicks the visible button with that object name or caption (without '&'),
 //                   the active modal box or dialog first
 //   trigger <name>  runs the action with that object name (a menu entry or tool button)
+//   focus <name>    gives the keyboard focus to the visible widget with that object name (its
+//                   window activated first), as a click into it would; keys typed next go there
 //   windows         lists the visible top-level windows
 //   hang <ms>       keeps the window thread busy for that long, as a stuck program's would be
 // Clicks and keys are answered before they run, since they may open a modal loop.
@@ -135,6 +137,16 @@ void Run(const QString& Line) {
     // A signal cuts a sleep short: sleep again until the time is up.
     while (t.elapsed() < ms) ::usleep(20000);
     return;
+  }
+  if (verb == QLatin1String("focus")) {
+    QWidget* w = FindVisible(arg);
+    if (!w || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) return Answer(false, QStringLiteral("no focusable ") + arg);
+    w->activateWindow();
+    w->setFocus(Qt::MouseFocusReason);
+    // The window's focus widget now: the keys that reach the window go to it once it is active
+    // (the window manager activates it in its own time).
+    if (w->window()->focusWidget() != w) return Answer(false, QStringLiteral("cannot focus ") + Describe(w));
+    return Answer(true, Describe(w) + (w->isActiveWindow() ? QString() : QStringLiteral(" (window not active yet)")));
   }
   if (verb == QLatin1String("trigger")) {
     QAction* a = FindAction(arg);
