@@ -67,6 +67,8 @@ x_run_driven() {
 x_drive() {
   local before k line
   before=$(grep -c '^drive: ' "$X_DRIVE_OUT")
+  # A write to a pipe nobody reads any more would end this shell without a word.
+  kill -0 "$X_PID" 2>/dev/null || { echo "the program has ended before $1"; return 1; }
   echo "$1" >&"$X_DRIVE_FD"
   for k in $(seq $(( ${2:-40} * 10 ))); do
     if [ "$(grep -c '^drive: ' "$X_DRIVE_OUT")" -gt "$before" ]; then
@@ -74,6 +76,7 @@ x_drive() {
       echo "${line#drive: * }"
       [[ $line == "drive: ok"* ]]; return
     fi
+    kill -0 "$X_PID" 2>/dev/null || { echo "the program ended before it answered $1"; return 1; }
     sleep 0.1
   done
   echo "no answer to $1"; return 1

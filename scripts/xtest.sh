@@ -15,7 +15,7 @@ checks=("$@")
 if [ ${#checks[@]} -eq 0 ]; then shopt -s nullglob; checks=("$root"/scripts/xtests/*.sh); shopt -u nullglob; fi
 failed=0
 for check in "${checks[@]}"; do
-  [ -f "$check" ] || check="$root/scripts/xtests/$check"
+  [ -f "$check" ] || check="$root/scripts/xtests/${check%.sh}.sh"  # a check by its name, with or without .sh
   name=$(basename "$check" .sh)
   start=$SECONDS
   if BUILD="$build" ROOT="$root" X_CHECK="$name" \

@@ -3,8 +3,13 @@
 
 #include <QFileDialog>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 #include "ChromaDebug.h"
@@ -172,18 +177,57 @@ bool TFrmGrid::SaveProject() {
   return true;
 }
 
-namespace {
+namespace seqforge {
 
-// A path not taken yet: Path, else "Job (2).CorvoProj", "Job (3).CorvoProj", ...
-std::string FreeName(const std::string& Path) {
-  std::string candidate = Path;
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(candidate, ec) && n < 10000; ++n)
-    candidate = SuffixFileName(Path, " (" + std::to_string(n) + ")");
-  return candidate;
+TFreeWrite WriteUnderFreeName(const std::string& Path, const std::function<bool(const std::string&)>& Write,
+                              std::string& Written) {
+  Written.clear();
+  const std::string folder = ExtractFolder(Path), name = NameOnly(Path);
+  // The whole file is written to a temporary name of its own first, so a name claimed below
+  // never shows a half-written file.
+  thread_local std::mt19937 gen{std::random_device{}()};
+  std::string tmp;
+  for (int k = 0; k < 100 && tmp.empty(); ++k) {
+    const std::string candidate = folder + "." + name + ".part" + std::to_string(gen() % 1000000);
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      tmp = candidate;
+    } else if (errno != EEXIST) {
+      return TFreeWrite::fwFailed;
+    }
+  }
+  if (tmp.empty()) return TFreeWrite::fwFailed;
+  if (!Write(tmp)) {
+    ::unlink(tmp.c_str());
+    return TFreeWrite::fwFailed;
+  }
+  // Each name is claimed by an operation that fails when the name is there, however it got
+  // there: another program ending at the same moment may be saving a project of the same name.
+  for (int n = 1; n <= kLastFreeNumber; ++n) {
+    const std::string candidate = n == 1 ? Path : SuffixFileName(Path, " (" + std::to_string(n) + ")");
+    bool placed = ::link(tmp.c_str(), candidate.c_str()) == 0;
+    if (!placed && errno == EEXIST) continue;
+    if (!placed && (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK)) {
+      // A file system without hard links: an empty file claims the name, the file takes its place.
+      const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd >= 0) {
+        ::close(fd);
+        placed = ::rename(tmp.c_str(), candidate.c_str()) == 0;
+        if (!placed) ::unlink(candidate.c_str());
+      }
+    }
+    ::unlink(tmp.c_str());
+    if (!placed) return TFreeWrite::fwFailed;
+    Written = candidate;
+    return TFreeWrite::fwWritten;
+  }
+  ::unlink(tmp.c_str());
+  return TFreeWrite::fwNoFreeName;
 }
 
-}  // namespace
+}  // namespace seqforge
 
 bool TFrmGrid::SaveAtSessionEnd() {
   TAsmJob* job = AsmJob();
@@ -194,20 +238,33 @@ bool TFrmGrid::SaveAtSessionEnd() {
     MarkSaved();
     return true;
   }
-  std::string text;
   const std::string folder = AppDataFolder() + "Recovered projects/";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const std::string recovery = FreeName(folder + (target.empty() ? std::string("Project.CorvoProj") : NameOnly(target)));
-  const bool recovered = CanWriteTo(recovery) && job->SaveToFile(recovery);
-  if (recovered)
-    text = "Cannot save the project to " + target + ". Its edits were saved to " + recovery + " instead.";
-  else
-    text = "Cannot save the project to " + target + ", nor to " + folder + ". Its edits are lost.";
+  const std::string name = NameOnly(target).empty() ? std::string("Project.CorvoProj") : NameOnly(target);
+  std::string recovery;
+  const seqforge::TFreeWrite result = seqforge::WriteUnderFreeName(
+      folder + name, [job](const std::string& File) { return CanWriteTo(File) && job->SaveToFile(File); }, recovery);
+  const std::string head =
+      target.empty() ? "Cannot save the project: it has no file name" : "Cannot save the project to " + target;
+  std::string text;
+  switch (result) {
+    case seqforge::TFreeWrite::fwWritten:
+      text = head + ". Its edits were saved to " + recovery + " instead.";
+      break;
+    case seqforge::TFreeWrite::fwNoFreeName:
+      text = head + ". " + name + " and every numbered name after it up to " +
+             NameOnly(SuffixFileName(name, " (" + std::to_string(seqforge::kLastFreeNumber) + ")")) + " are taken in " +
+             folder + ". Its edits are lost.";
+      break;
+    case seqforge::TFreeWrite::fwFailed:
+      text = head + (target.empty() ? ", and nothing can be written to " : ", nor to ") + folder + ". Its edits are lost.";
+      break;
+  }
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
   seqforge::LogToManager(Q(text), 0x0000FF);
-  return recovered;
+  return result == seqforge::TFreeWrite::fwWritten;
 }
 
 // ---------------------------------------------------------------- contig

@@ -1,6 +1,7 @@
 #pragma once
 // The file dialogs of the contig window's saves and exports (the main window's shared dialogs,
 // set up anew by each command), and the filters they offer. Filters are written as "Caption|*.a;*.b|Caption|*.c" pairs.
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -37,6 +38,15 @@ bool AskFolder(QWidget* Parent, const std::string& Title, std::string& Folder);
 
 // Path with its extension replaced by Ext (which holds the dot).
 std::string ChangeFileExt(const std::string& Path, const std::string& Ext);
+
+// Writes a new file under Path, else under the first free one of "Job (2).CorvoProj",
+// "Job (3).CorvoProj", ... "Job (9999).CorvoProj", and never over a file that is there, also one
+// that another program puts there at the same moment. Write writes the whole file to the path it
+// is given (a temporary name in Path's folder); Written gets the name taken.
+enum class TFreeWrite { fwWritten, fwNoFreeName, fwFailed };
+inline constexpr int kLastFreeNumber = 9999;
+TFreeWrite WriteUnderFreeName(const std::string& Path, const std::function<bool(const std::string&)>& Write,
+                              std::string& Written);
 
 // A box of the contig window (kind 0 information, 1 warning, 2 error), through the shower
 // set with TFrmGrid::SetBoxShower.

@@ -1017,8 +1017,9 @@ void TFrmGrid::closeEvent(QCloseEvent* e) {
   }
   try {
     if (AsmJob() && Modified()) {
-      const std::string question = "The changes made in this window are not saved.\r\nSave the project to " +
-                                   AsmJob()->ProjName + " before closing?";
+      const std::string& name = AsmJob()->ProjName;
+      const std::string question = "The changes made in this window are not saved.\r\nSave the project " +
+                                   (name.empty() ? std::string() : "to " + name + " ") + "before closing?";
       switch (AskClose(question)) {
         case caCancel:
           e->ignore();

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,14 @@ namespace testsupport {
 inline constexpr int kModalDeadlineMs = 60000;
 
 inline QDeadlineTimer ModalDeadline() { return QDeadlineTimer(kModalDeadlineMs); }
+
+// What a helper that answers a modal window later keeps its timer on: the timer is a child of
+// this object and ends with it. The test holds it while the answer may be needed; once it is
+// gone (the scope ended, or an assertion returned early) nothing of the helper runs any more, so
+// nothing reaches into a frame that has ended, nor into the next test's boxes.
+using ModalWatch = std::unique_ptr<QObject>;
+
+inline ModalWatch NewModalWatch() { return std::make_unique<QObject>(); }
 
 // Closes the modal windows that are open, innermost first: as their Cancel, else hidden. True
 // when there was one.

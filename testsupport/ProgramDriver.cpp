@@ -8,6 +8,8 @@
 //   click <name>    clicks the visible button with that object name or caption (without '&'),
 //                   the active modal box or dialog first
 //   trigger <name>  runs the action with that object name (a menu entry or tool button)
+//   focus <name>    gives the keyboard focus to the visible widget with that object name (its
+//                   window activated first), as a click into it would; keys typed next go there
 //   windows         lists the visible top-level windows
 //   hang <ms>       keeps the window thread busy for that long, as a stuck program's would be
 //   mdi             the MDI area's viewport size, then its children from the bottom of the stack to
@@ -18,7 +20,6 @@
 //                   shows (neither covered nor cut) and how much of it lies inside every widget
 //                   around it (children and overlapping windows aside); a scroll area adds
 //                   "vscroll <n>", its vertical scroll range (0: all its content in view)
-//   focus <name>    gives the keyboard focus to the visible widget with that object name
 // Clicks and keys are answered before they run, since they may open a modal loop.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -177,13 +178,6 @@ void Run(const QString& Line) {
     if (found.isEmpty()) return Answer(false, QStringLiteral("no visible ") + arg);
     return Answer(true, found.join(QStringLiteral("; ")));
   }
-  if (verb == QLatin1String("focus")) {
-    QWidget* w = FindVisible(arg);
-    if (!w) return Answer(false, QStringLiteral("no visible ") + arg);
-    w->activateWindow();
-    w->setFocus(Qt::OtherFocusReason);
-    return Answer(true, Describe(w));
-  }
   if (verb == QLatin1String("key")) {
     const QKeySequence seq(arg);
     QWidget* target = QApplication::focusWidget();
@@ -219,6 +213,16 @@ void Run(const QString& Line) {
     // A signal cuts a sleep short: sleep again until the time is up.
     while (t.elapsed() < ms) ::usleep(20000);
     return;
+  }
+  if (verb == QLatin1String("focus")) {
+    QWidget* w = FindVisible(arg);
+    if (!w || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) return Answer(false, QStringLiteral("no focusable ") + arg);
+    w->activateWindow();
+    w->setFocus(Qt::MouseFocusReason);
+    // The window's focus widget now: the keys that reach the window go to it once it is active
+    // (the window manager activates it in its own time).
+    if (w->window()->focusWidget() != w) return Answer(false, QStringLiteral("cannot focus ") + Describe(w));
+    return Answer(true, Describe(w) + (w->isActiveWindow() ? QString() : QStringLiteral(" (window not active yet)")));
   }
   if (verb == QLatin1String("trigger")) {
     QAction* a = FindAction(arg);

@@ -841,16 +841,27 @@ bool TAsmJobAbst::HandleFile(const std::string& Source, const std::string& Targe
   const bool move = InvalidFileOp == opMove;
   if (SameFile(Source, Target)) return true;  // already there
   // A different file of the same name (from another source folder) is never replaced: the
-  // file goes under the next name that is free or already holds the very same bytes.
-  const auto usable = [&](const std::string& Name) {
-    return !EntryExists(Name) || (FileExists(Name) && SameContent(Source, Name));
-  };
+  // file goes under the next name that is free or already holds the very same bytes. A free
+  // name is taken without replacing, so a file that another program puts there meanwhile (a
+  // second run into the same folder) is kept and the next name is tried.
   std::string dest;
-  for (int n = 1; n < 10000 && dest.empty(); ++n) {
+  bool ok = false;
+  for (int n = 1; n < 10000; ++n) {
     const std::string candidate = n == 1 ? Target : SuffixFileName(Target, " (" + std::to_string(n) + ")");
-    if (usable(candidate)) dest = candidate;
+    if (!EntryExists(candidate)) {
+      ok = move ? FileMove(Source, candidate, false) : FileCopy(Source, candidate, false);
+      // Failed with the name still free: it is not the name that failed.
+      if (ok || !EntryExists(candidate)) {
+        dest = candidate;
+        break;
+      }
+    }
+    if (FileExists(candidate) && SameContent(Source, candidate)) {
+      dest = candidate;
+      ok = move ? FileMove(Source, dest) : FileCopy(Source, dest, true);
+      break;
+    }
   }
-  const bool ok = !dest.empty() && (move ? FileMove(Source, dest) : FileCopy(Source, dest, true));
   if (!ok)
     Log.AddWarn(std::string("  Cannot ") + (move ? "move" : "copy") + " \"" + Source + "\" to \"" +
                 (dest.empty() ? Target : dest) + "\"");

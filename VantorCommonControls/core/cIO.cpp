@@ -719,9 +719,9 @@ bool CopyFileTo(const std::string& FileName, const std::string& Folder, bool Ove
   return FileCopy(FileName, TrailDelimiter(Folder) + NameOf(FileName), Overwrite);
 }
 
-bool FileMove(const std::string& Source, const std::string& Target) {
+bool FileMove(const std::string& Source, const std::string& Target, bool Overwrite) {
   if (Source.empty() || Target.empty()) return false;
-  return MoveEntry(Source, Target, true);
+  return MoveEntry(Source, Target, Overwrite);
 }
 
 bool MoveFileTo(const std::string& FileName, const std::string& Folder, bool Overwrite) {

@@ -120,7 +120,8 @@ std::string FileToString(const std::string& FileName);
 // --- copy, move, delete ---
 bool FileCopy(const std::string& Source, const std::string& Target, bool Overwrite);
 bool CopyFileTo(const std::string& FileName, const std::string& Folder, bool Overwrite);
-bool FileMove(const std::string& Source, const std::string& Target);
+// Without Overwrite an existing Target (also one another program puts there meanwhile) wins.
+bool FileMove(const std::string& Source, const std::string& Target, bool Overwrite = true);
 bool MoveFileTo(const std::string& FileName, const std::string& Folder, bool Overwrite);
 // -1 when Source cannot be listed or Target lies inside Source; else how many entries failed
 // at any depth. Linked folders are copied as links.

@@ -7,13 +7,13 @@ mkdir -p "$first" "$second" "$XDG_DATA_HOME/Traceview"
 ini="$XDG_DATA_HOME/Traceview/Traceview.ini"
 # A settings file: no first-start box.
 printf '[User]\nLast Folder=\n' > "$ini"
-x_run traceview "$first"
+x_run_driven traceview "$first"
 x_wait_window "$X_PID" 90 >/dev/null || x_fail "Traceview showed no window"
 x_settle "$X_PID"
 main=$(x_main "$X_PID"); [ -n "$main" ] || x_fail "no main window"
-g=($(x_geom "$main")) || x_fail "no geometry"
-# The address box: left of "Go" on the row under the banner and the page tabs.
-xdotool mousemove $((g[0] + 170)) $((g[1] + 86)) click 1; sleep 0.5
+xdotool windowactivate --sync "$main" || x_fail "the main window cannot be activated"
+# The address box by its name, wherever the layout puts it; the keys then travel as a user's.
+x_drive "focus PathEdit" >/dev/null || x_fail "the path box cannot be focused by its name"; sleep 0.5
 xdotool key ctrl+a; sleep 0.2
 xdotool type --delay 30 "$second"; sleep 0.3
 xdotool key Return; sleep 2

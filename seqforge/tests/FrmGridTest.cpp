@@ -25,9 +25,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <latch>
+#include <map>
+#include <set>
+#include <thread>
 
+#include "AtomicFile.h"
 #include "ChromaSupport.h"
 #include "ContigGridEdit.h"
+#include "ContigSave.h"
 #include "ContigMap.h"
 #include "CaptionFit.h"
 #include "CorvoAccess.h"
@@ -297,8 +303,16 @@ TEST_F(ContigWindow, EditsAreKeptAcrossCloseAndReopen) {
   EXPECT_FALSE(W->CloseWindow());
   ASSERT_FALSE(Closed());
   ASSERT_EQ(S.Questions.size(), 1u);
-  EXPECT_NE(S.Questions[0].find(Job->ProjName), std::string::npos);
+  EXPECT_EQ(S.Questions[0], "The changes made in this window are not saved.\r\nSave the project to " + Job->ProjName +
+                                " before closing?");
   EXPECT_EQ(G().Base(col, row), typed);
+  // A project without a file name is asked about without one.
+  const std::string named = Job->ProjName;
+  Job->ProjName.clear();
+  EXPECT_FALSE(W->CloseWindow());
+  ASSERT_EQ(S.Questions.size(), 2u);
+  EXPECT_EQ(S.Questions[1], "The changes made in this window are not saved.\r\nSave the project before closing?");
+  Job->ProjName = named;
 
   // Save: the project is written and the window goes.
   const std::string project = Job->ProjName;
@@ -324,12 +338,13 @@ TEST_F(ContigWindow, EditsAreKeptAcrossCloseAndReopen) {
   EXPECT_TRUE(W->CloseWindow());
   EXPECT_TRUE(Closed());
   EXPECT_EQ(fs::last_write_time(project), stamp);
-  EXPECT_EQ(S.Questions.size(), 3u);
+  EXPECT_EQ(S.Questions.size(), 4u);
 }
 
 // The save at the end of the session, when nobody can answer a box: the project where it
 // belongs when it can be written there; else a recovery file in the per-user data folder that
-// the log names and that holds the edits; else the log says the edits are lost.
+// the log names and that holds the edits, under the first name that is free and never over a
+// file that is there; else the log says the edits are lost and nothing is written.
 TEST_F(ContigWindow, SessionEndSaveFallsBackToARecoveryFile) {
   OPEN_OR_SKIP(OpenPair());
   const auto linesOf = [](TAsmJob& J) {
@@ -346,32 +361,64 @@ TEST_F(ContigWindow, SessionEndSaveFallsBackToARecoveryFile) {
   testsupport::WriteAll(S.Out / "blocker", "");
   const std::string home = Job->ProjName;
   const std::string elsewhere = (S.Out / "blocker/Job.CorvoProj").string();
-  const std::string recovery = S.Env.Box.Data() + "DNA Corvo/Recovered projects/Job.CorvoProj";
+  const std::string recovered = S.Env.Box.Data() + "DNA Corvo/Recovered projects/";
+  // "Job.CorvoProj" for 1, else "Job (n).CorvoProj".
+  const auto numbered = [&](const std::string& Stem, int N) {
+    return recovered + Stem + (N == 1 ? std::string() : " (" + std::to_string(N) + ")") + ".CorvoProj";
+  };
+  std::vector<int> every;
+  for (int n = 1; n <= seqforge::kLastFreeNumber; ++n) every.push_back(n);
   struct RCase {
     const char* What;
-    bool ProjectWritable, DataWritable;
-    std::string Logged;  // "" : nothing
+    std::string Project;
+    bool DataWritable;
+    std::vector<int> Taken;  // recovery files there before, by number
+    std::string Logged;      // "" : nothing
     std::string SavedTo;
   };
   const RCase cases[] = {
-      {"project folder writable", true, true, "", home},
-      {"project folder not writable", false, true,
-       "Cannot save the project to " + elsewhere + ". Its edits were saved to " + recovery + " instead.", recovery},
-      {"a recovery file there already", false, true,
-       "Its edits were saved to " + S.Env.Box.Data() + "DNA Corvo/Recovered projects/Job (2).CorvoProj instead.",
-       S.Env.Box.Data() + "DNA Corvo/Recovered projects/Job (2).CorvoProj"},
-      {"neither writable", false, false,
+      {"project folder writable", home, true, {}, "", home},
+      {"project folder not writable, the name free", elsewhere, true, {},
+       "Cannot save the project to " + elsewhere + ". Its edits were saved to " + numbered("Job", 1) + " instead.",
+       numbered("Job", 1)},
+      {"the name taken", elsewhere, true, {1},
+       "Cannot save the project to " + elsewhere + ". Its edits were saved to " + numbered("Job", 2) + " instead.",
+       numbered("Job", 2)},
+      {"the name and (2) taken", elsewhere, true, {1, 2}, "Its edits were saved to " + numbered("Job", 3) + " instead.",
+       numbered("Job", 3)},
+      {"the first free number after a gap", elsewhere, true, {1, 3},
+       "Its edits were saved to " + numbered("Job", 2) + " instead.", numbered("Job", 2)},
+      {"every name taken", elsewhere, true, every,
+       "Cannot save the project to " + elsewhere + ". Job.CorvoProj and every numbered name after it up to Job (" +
+           std::to_string(seqforge::kLastFreeNumber) + ").CorvoProj are taken in " + recovered + ". Its edits are lost.",
+       ""},
+      {"no file name", "", true, {},
+       "Cannot save the project: it has no file name. Its edits were saved to " + numbered("Project", 1) + " instead.",
+       numbered("Project", 1)},
+      {"neither writable", elsewhere, false, {},
        "Cannot save the project to " + elsewhere + ", nor to " + (S.Out / "blocker/data").string() +
            "/DNA Corvo/Recovered projects/. Its edits are lost.",
+       ""},
+      {"no file name, the data folder not writable", "", false, {},
+       "Cannot save the project: it has no file name, and nothing can be written to " +
+           (S.Out / "blocker/data").string() + "/DNA Corvo/Recovered projects/. Its edits are lost.",
        ""},
   };
   for (const RCase& c : cases) {
     SCOPED_TRACE(c.What);
+    fs::remove_all(recovered);
+    std::map<std::string, std::string> before;  // what is in the recovery folder, by name
+    if (!c.Taken.empty()) fs::create_directories(recovered);
+    for (int n : c.Taken) {
+      const std::string file = numbered("Job", n);
+      before[file] = "another project " + std::to_string(n);
+      testsupport::WriteAll(file, before[file]);
+    }
     Go(Middle(), 0);
     W->actInsertBase->trigger();
     ASSERT_TRUE(W->Modified());
     const std::vector<std::string> edited = linesOf(*Job);
-    Job->ProjName = c.ProjectWritable ? home : elsewhere;
+    Job->ProjName = c.Project;
     testsupport::ScopedEnv data;
     if (!c.DataWritable) data.Set("XDG_DATA_HOME", (S.Out / "blocker/data").string());
     FrmManager->Log->ClearLog();
@@ -386,9 +433,54 @@ TEST_F(ContigWindow, SessionEndSaveFallsBackToARecoveryFile) {
     // Nobody is there to answer a box.
     EXPECT_TRUE(S.Env.Messages.empty()) << S.Env.Messages.front();
     EXPECT_TRUE(S.Boxes.empty()) << S.Boxes.front().Text;
-    EXPECT_EQ(W->Modified(), !c.ProjectWritable);
+    EXPECT_EQ(W->Modified(), c.Project != home);
+
+    // A file that was there is never replaced, and the recovery folder gains the one file
+    // named (no temporary file is left behind).
+    std::set<std::string> expected;
+    for (const auto& [file, bytes] : before) {
+      EXPECT_EQ(testsupport::ReadAll(file), bytes) << file;
+      expected.insert(file);
+    }
+    if (c.SavedTo.rfind(recovered, 0) == 0) expected.insert(c.SavedTo);
+    std::set<std::string> there;
+    std::error_code ec;
+    for (fs::directory_iterator it(recovered, ec), end; !ec && it != end; it.increment(ec))
+      there.insert(it->path().string());
+    EXPECT_TRUE(there == expected) << there.size() << " files in the recovery folder, " << expected.size() << " expected";
   }
   Job->ProjName = home;
+}
+
+// Two programs that end at once (a logout) with projects of one name: each project gets a
+// recovery file of its own, whichever claims the name first.
+TEST(RecoveryFile, TwoWritesUnderOneNameAtOnceKeepBoth) {
+  testsupport::TempDir dir;
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string folder = dir.str() + std::to_string(round) + "/";
+    fs::create_directories(folder);
+    std::latch start(2);
+    std::string written[2];
+    seqforge::TFreeWrite result[2] = {};
+    const auto save = [&](int k) {
+      start.arrive_and_wait();
+      result[k] = seqforge::WriteUnderFreeName(
+          folder + "Job.CorvoProj",
+          [k](const std::string& File) { return vantor::WriteFileAtomic(File, "project " + std::to_string(k), nullptr, false); },
+          written[k]);
+    };
+    std::thread a(save, 0), b(save, 1);
+    a.join();
+    b.join();
+    ASSERT_EQ(result[0], seqforge::TFreeWrite::fwWritten);
+    ASSERT_EQ(result[1], seqforge::TFreeWrite::fwWritten);
+    ASSERT_NE(written[0], written[1]);
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(testsupport::ReadAll(written[k]), "project " + std::to_string(k));
+    std::set<std::string> there;
+    for (const auto& e : fs::directory_iterator(folder)) there.insert(e.path().filename().string());
+    ASSERT_EQ(there, (std::set<std::string>{"Job.CorvoProj", "Job (2).CorvoProj"}));
+  }
 }
 
 // Removing needs more than two samples; adding refuses files that are already there or cannot
@@ -422,7 +514,7 @@ TEST_F(ContigWindow, RemovingAndAddingSamples) {
   // A third read through the dialog.
   const std::string third = S.Copy(Read("ACHLO007-09", "_1_F"));
   gridfix::TDialogSeen seen;
-  gridfix::AnswerDialog(seen, third);
+  auto answer = gridfix::AnswerDialog(seen, third);
   W->actAddSample->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Add a sample to this project..."));
   ASSERT_EQ(seen.Filters.size(), 8);
@@ -546,7 +638,7 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
   EXPECT_TRUE(S.Status().startsWith(QStringLiteral("Project saved as: ")));
 
   gridfix::TDialogSeen seen;
-  gridfix::AnswerDialog(seen, out + "Copy.CorvoProj");
+  auto answer = gridfix::AnswerDialog(seen, out + "Copy.CorvoProj");
   W->actSavePrjAs->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Save project as..."));
   EXPECT_EQ(seen.Filters, QStringList{QStringLiteral("DNA Corvo projects (*.CorvoProj)")});
@@ -560,14 +652,14 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
 
   // The exports are named after the Project Manager's project name.
   FrmManager->edtPrjName->setText(QStringLiteral("Job"));
-  gridfix::AnswerDialog(seen, out + "Aligned.TXT");
+  answer = gridfix::AnswerDialog(seen, out + "Aligned.TXT");
   W->actExpAlignment->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Export alignment"));
   EXPECT_EQ(seen.Proposed, QStringLiteral("Alignment of Job"));
   EXPECT_EQ(seen.Suffix, QStringLiteral("TXT"));
   EXPECT_NE(testsupport::ReadAll(out + "Aligned.TXT").find("Project name: " + Job->ProjName), std::string::npos);
 
-  gridfix::AnswerDialog(seen, out + "All.fasta");
+  answer = gridfix::AnswerDialog(seen, out + "All.fasta");
   W->actExpMultiFasta->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Export all samples"));
   EXPECT_EQ(seen.Proposed, QStringLiteral("Samples of Job"));
@@ -579,7 +671,7 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
 
   // To a folder: the samples land in its "Exported" subfolder, never in the folder itself.
   fs::create_directories(S.Out / "dest");
-  gridfix::WhenDialog([&](QFileDialog* dlg, bool) {
+  answer = gridfix::WhenDialog([&](QFileDialog* dlg, bool) {
     seen.Title = dlg->windowTitle();
     dlg->setDirectory(QString::fromStdString(out + "dest"));
     static_cast<QDialog*>(dlg)->accept();
@@ -602,7 +694,7 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
   W->actSaveContig->trigger();
   EXPECT_TRUE(fs::exists(contigFile));
   EXPECT_EQ(S.Status(), QStringLiteral("Contig saved"));
-  gridfix::AnswerDialog(seen, out + "Mine.fasta");
+  answer = gridfix::AnswerDialog(seen, out + "Mine.fasta");
   W->actSaveContigAs->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Save contig as..."));
   EXPECT_EQ(seen.Proposed, QString::fromStdString(Job->ContigName()));
@@ -610,7 +702,7 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
 
   // The current sample as SEQ, typed with a ".fasta" name.
   Go(Middle(), 0);
-  gridfix::AnswerDialog(seen, out + "one.fasta", 2);
+  answer = gridfix::AnswerDialog(seen, out + "one.fasta", 2);
   W->actSmplSaveAs->trigger();
   EXPECT_EQ(seen.Title, QStringLiteral("Save selected sample as..."));
   EXPECT_EQ(seen.Filters.size(), 3);

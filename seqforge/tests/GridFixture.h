@@ -140,19 +140,19 @@ struct TScene {
   QString Status() const { return FrmCorvo ? FrmCorvo->stsPanel1->text() : QString(); }
 };
 
-// Acts on the next modal file dialog until it closes: Act runs on every tick while the dialog is
-// up (First tells the first tick), since a file dialog offscreen may still be settling when it
-// is first shown. At the deadline it gives up: a dialog still open then fails the test and is
-// closed.
-inline void WhenDialog(std::function<void(QFileDialog*, bool First)> Act) {
-  auto* timer = new QTimer;
+// Acts on the next modal file dialog until it closes, while the returned watch is held: Act runs
+// on every tick while the dialog is up (First tells the first tick), since a file dialog
+// offscreen may still be settling when it is first shown. At the deadline it gives up: a dialog
+// still open then fails the test and is closed.
+[[nodiscard]] inline testsupport::ModalWatch WhenDialog(std::function<void(QFileDialog*, bool First)> Act) {
+  testsupport::ModalWatch watch = testsupport::NewModalWatch();
+  auto* timer = new QTimer(watch.get());
   timer->setInterval(10);
   auto acted = std::make_shared<bool>(false);
   const QDeadlineTimer deadline = testsupport::ModalDeadline();
-  QObject::connect(timer, &QTimer::timeout, [timer, Act, acted, deadline] {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, Act, acted, deadline] {
     if (deadline.hasExpired()) {
       timer->stop();
-      timer->deleteLater();
       testsupport::GiveUpOnModal("WhenDialog");
       return;
     }
@@ -162,14 +162,12 @@ inline void WhenDialog(std::function<void(QFileDialog*, bool First)> Act) {
     if (first) {
       // The main window's dialogs are shared: this answer ends with this showing of the dialog.
       *acted = true;
-      QObject::connect(dlg, &QDialog::finished, timer, [timer] {
-        timer->stop();
-        timer->deleteLater();
-      });
+      QObject::connect(dlg, &QDialog::finished, timer, [timer] { timer->stop(); });
     }
     Act(dlg, first);
   });
   timer->start();
+  return watch;
 }
 
 // What a file dialog showed, and the answer typed into it.
@@ -179,9 +177,10 @@ struct TDialogSeen {
 };
 
 // The user types Name (a full path, or "" to cancel) and picks the filter FilterIndex
-// (1-based; 0 keeps the proposed one).
-inline void AnswerDialog(TDialogSeen& Seen, const std::string& Name, int FilterIndex = 0) {
-  WhenDialog([&Seen, Name, FilterIndex](QFileDialog* dlg, bool First) {
+// (1-based; 0 keeps the proposed one), while the returned watch is held.
+[[nodiscard]] inline testsupport::ModalWatch AnswerDialog(TDialogSeen& Seen, const std::string& Name,
+                                                          int FilterIndex = 0) {
+  return WhenDialog([&Seen, Name, FilterIndex](QFileDialog* dlg, bool First) {
     auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (First) {
       Seen.Title = dlg->windowTitle();

@@ -304,7 +304,7 @@ TEST_F(ManagerTest, LogsAreSavedThroughTheSharedDialog) {
   M->Log->AddInfo("a line worth keeping");
   const std::string dir = Folder("logs");
   gridfix::TDialogSeen seen;
-  gridfix::AnswerDialog(seen, dir + "run-log");
+  auto answer = gridfix::AnswerDialog(seen, dir + "run-log");
   M->btnSaveLog->click();
   EXPECT_EQ(seen.Title, QStringLiteral("Save log as..."));
   EXPECT_TRUE(seen.Proposed.endsWith(QStringLiteral("-Log"))) << seen.Proposed.toStdString();
@@ -313,7 +313,7 @@ TEST_F(ManagerTest, LogsAreSavedThroughTheSharedDialog) {
   EXPECT_NE(rtf.find("a line worth keeping"), std::string::npos);
 
 
-  gridfix::AnswerDialog(seen, dir + "mutations");
+  answer = gridfix::AnswerDialog(seen, dir + "mutations");
   M->btnSaveMutLog->click();
   EXPECT_TRUE(seen.Proposed.endsWith(QStringLiteral("-Mutations"))) << seen.Proposed.toStdString();
   EXPECT_TRUE(fs::exists(dir + "mutations.csv"));
@@ -323,12 +323,12 @@ TEST_F(ManagerTest, TheReferenceIsPickedInTheSharedOpenDialog) {
   const std::string dir = Folder("ref");
   testsupport::WriteAll(dir + "reference.fasta", ">ref\nACGT\n");
   gridfix::TDialogSeen seen;
-  gridfix::AnswerDialog(seen, dir + "reference.fasta");
+  auto answer = gridfix::AnswerDialog(seen, dir + "reference.fasta");
   M->btnReference->click();
   EXPECT_EQ(seen.Title, QStringLiteral("Open reference file"));
   EXPECT_EQ(M->edtReference->text().toStdString(), dir + "reference.fasta");
   // Cancelling keeps what was there.
-  gridfix::AnswerDialog(seen, "");
+  answer = gridfix::AnswerDialog(seen, "");
   M->btnReference->click();
   EXPECT_EQ(M->edtReference->text().toStdString(), dir + "reference.fasta");
 }

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -331,9 +333,24 @@ TEST(SeqforgeProgram, SessionEndKeepsUnsavableEditsInARecoveryFile) {
       {"single read in a read-only folder", false, true},
       {"project whose folder a file replaced", true, false},
   };
+  // A case that needs a read-only folder where none can be made is skipped alone: the others
+  // still run.
+  int skipped = 0;
+  const auto skip = [&skipped](const RCase& c, const std::string& Why) {
+    ++skipped;
+    std::cout << "[   NOTE   ] " << c.What << ": skipped, cannot make a read-only folder here: " << Why << "\n";
+  };
   for (const RCase& c : cases) {
     SCOPED_TRACE(c.What);
     testsupport::TempDir work;
+    if (c.ReadOnly) {
+      fs::create_directories(work / "probe");
+      const testsupport::UnwritableFolder probe(work / "probe");
+      if (!probe.Unwritable()) {
+        skip(c, probe.How());
+        continue;
+      }
+    }
     const fs::path reads = work / "reads";
     fs::create_directories(reads);
     const ROpened o = OpenedIn(reads, c.Project, pairF, pairR);
@@ -355,7 +372,12 @@ TEST(SeqforgeProgram, SessionEndKeepsUnsavableEditsInARecoveryFile) {
     std::optional<testsupport::UnwritableFolder> readOnly;
     if (c.ReadOnly) {
       readOnly.emplace(reads);
-      if (!readOnly->Unwritable()) GTEST_SKIP() << "cannot make a read-only folder here: " << readOnly->How();
+      if (!readOnly->Unwritable()) {
+        skip(c, readOnly->How());
+        p.kill();
+        p.waitForFinished(30000);
+        continue;
+      }
     } else {
       fs::rename(reads, work / "moved");
       testsupport::WriteAll(reads, "");
@@ -381,6 +403,7 @@ TEST(SeqforgeProgram, SessionEndKeepsUnsavableEditsInARecoveryFile) {
       EXPECT_FALSE(fs::exists(project));
     }
   }
+  if (skipped == static_cast<int>(std::size(cases))) GTEST_SKIP() << "no case could run here";
 }
 
 // A second SIGTERM or SIGINT while the first waits for a window thread that is stuck ends the

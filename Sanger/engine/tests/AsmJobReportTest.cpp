@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <latch>
+#include <set>
+#include <thread>
 
 #include "AsmJobAbstract.h"
 #include "JobFixtures.h"
@@ -426,6 +429,40 @@ TEST(AsmJobReport, InvalidSamplesCopiedOrMovedWithoutLosingSameNamedFiles) {
   job.ReportInvalid();
   EXPECT_EQ(LogLines(job), (std::vector<std::string>{"  2 invalid sample(s) detected."}));
   EXPECT_THROW(job.FileOpWord(), vantor::EAssertionFailed);
+}
+
+// Two runs that move same-named samples into one side folder at the same moment (two programs
+// on a shared folder): a name one of them takes is never replaced by the other, whose sample
+// goes under the next name; no sample is lost.
+TEST(AsmJobReport, SameNamedSamplesMovedAtOnceAreBothKept) {
+  testsupport::TempDir dir;
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string run = dir.str() + std::to_string(round) + "/";
+    TOpenJob jobs[2];
+    for (int k = 0; k < 2; ++k) {
+      const std::string source = run + "run" + std::to_string(k) + "/a.ab1";
+      fs::create_directories(run + "run" + std::to_string(k));
+      testsupport::WriteAll(source, "sample of run " + std::to_string(k));
+      jobs[k].ProjName = run + "Job.CorvoProj";
+      jobs[k].InvalidFileOp = opMove;
+      jobs[k].SmplInvalid.Add(source);
+    }
+    std::latch start(2);
+    const auto report = [&](int k) {
+      start.arrive_and_wait();
+      jobs[k].ReportInvalid();
+    };
+    std::thread a(report, 0), b(report, 1);
+    a.join();
+    b.join();
+    const std::string side = run + "Invalid samples/";
+    std::set<std::string> kept;
+    for (const char* name : {"a.ab1", "a (2).ab1"})
+      if (fs::exists(side + name)) kept.insert(testsupport::ReadAll(side + name));
+    ASSERT_EQ(kept, (std::set<std::string>{"sample of run 0", "sample of run 1"}));
+    EXPECT_EQ(jobs[0].InvalidSmples + jobs[1].InvalidSmples, 2);
+  }
 }
 
 TEST(AsmJobReport, SideFolderNeedsAProjectFolder) {

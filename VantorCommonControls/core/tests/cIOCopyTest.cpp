@@ -61,6 +61,9 @@ TEST(CopyMove, MovesReplaceOnlyWhenAllowed) {
   EXPECT_FALSE(FileMove(dir.str() + "a.txt", dir.str() + "c.txt"));
 
   WriteAll(dir / "c.txt", "c");
+  EXPECT_FALSE(FileMove(dir.str() + "c.txt", dir.str() + "b.txt", false));
+  EXPECT_EQ(ReadAll(dir / "b.txt"), "a");
+  EXPECT_EQ(ReadAll(dir / "c.txt"), "c");
   EXPECT_TRUE(MoveFileTo(dir.str() + "b.txt", dir.str() + "out/deep", false));
   EXPECT_EQ(ReadAll(dir / "out/deep/b.txt"), "a");
   WriteAll(dir / "b.txt", "second");

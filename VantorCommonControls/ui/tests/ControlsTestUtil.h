@@ -17,48 +17,68 @@
 
 namespace controls_test {
 
-// Answers the next modal message box with Button and records its text.
+// Answers the next modal message box with Button and records its text, for as long as the
+// returned watch is held.
 struct BoxAnswer {
   QString Text;
   QString Caption;
   bool Seen = false;
 };
 
-inline void AnswerNextBox(BoxAnswer* Answer, QMessageBox::StandardButton Button = QMessageBox::Ok,
-                          QDeadlineTimer Deadline = testsupport::ModalDeadline()) {
-  QTimer::singleShot(0, [Answer, Button, Deadline] {
+[[nodiscard]] inline testsupport::ModalWatch AnswerNextBox(BoxAnswer* Answer,
+                                                           QMessageBox::StandardButton Button = QMessageBox::Ok,
+                                                           QDeadlineTimer Deadline = testsupport::ModalDeadline()) {
+  testsupport::ModalWatch watch = testsupport::NewModalWatch();
+  auto* timer = new QTimer(watch.get());
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, Answer, Button, Deadline] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) {
-      if (Deadline.hasExpired()) return testsupport::GiveUpOnModal("AnswerNextBox");
-      AnswerNextBox(Answer, Button, Deadline);  // not shown yet
+      // Not shown yet.
+      if (Deadline.hasExpired()) {
+        timer->stop();
+        testsupport::GiveUpOnModal("AnswerNextBox");
+      }
       return;
     }
+    timer->stop();
     Answer->Seen = true;
     Answer->Text = box->text();
     Answer->Caption = box->windowTitle();
     if (QAbstractButton* b = box->button(Button)) b->click();
     else box->reject();
   });
+  timer->start(0);
+  return watch;
 }
 
-// Answers the next boxes in turn (each a new box) with Buttons, recording them into Answers.
-// The box answered last is held by a guarded pointer: once it is gone, a new box made at the
-// same address (the next box on the stack) is still a new box.
-inline void AnswerBoxes(std::vector<BoxAnswer>* Answers, std::vector<QMessageBox::StandardButton> Buttons,
-                        QPointer<QMessageBox> Last = nullptr, QDeadlineTimer Deadline = testsupport::ModalDeadline()) {
-  if (Buttons.empty()) return;
-  QTimer::singleShot(10, [Answers, Buttons, Last, Deadline] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || box == Last) {
-      if (Deadline.hasExpired()) return testsupport::GiveUpOnModal("AnswerBoxes");
-      AnswerBoxes(Answers, Buttons, Last, Deadline);
-      return;
-    }
-    Answers->push_back({box->text(), box->windowTitle(), true});
-    if (QAbstractButton* b = box->button(Buttons.front())) b->click();
-    else box->reject();
-    AnswerBoxes(Answers, {Buttons.begin() + 1, Buttons.end()}, box, Deadline);
-  });
+// Answers the next boxes in turn (each a new box) with Buttons, recording them into Answers, for
+// as long as the returned watch is held. The box answered last is held by a guarded pointer:
+// once it is gone, a new box made at the same address (the next box on the stack) is still a
+// new box.
+[[nodiscard]] inline testsupport::ModalWatch AnswerBoxes(std::vector<BoxAnswer>* Answers,
+                                                         std::vector<QMessageBox::StandardButton> Buttons,
+                                                         QDeadlineTimer Deadline = testsupport::ModalDeadline()) {
+  testsupport::ModalWatch watch = testsupport::NewModalWatch();
+  if (Buttons.empty()) return watch;
+  auto* timer = new QTimer(watch.get());
+  QObject::connect(timer, &QTimer::timeout, timer,
+                   [timer, Answers, Buttons, Deadline, next = size_t{0}, last = QPointer<QMessageBox>()]() mutable {
+                     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                     if (!box || box == last) {
+                       if (Deadline.hasExpired()) {
+                         timer->stop();
+                         testsupport::GiveUpOnModal("AnswerBoxes");
+                       }
+                       return;
+                     }
+                     Answers->push_back({box->text(), box->windowTitle(), true});
+                     last = box;
+                     if (++next == Buttons.size()) timer->stop();
+                     if (QAbstractButton* b = box->button(Buttons[next - 1])) b->click();
+                     else box->reject();
+                   });
+  timer->start(10);
+  return watch;
 }
 
 inline void SendEnter(QWidget* W) {

@@ -272,7 +272,7 @@ TEST_F(FileListFixture, DeleteKeySendsTheFileToTheTrashAfterConfirming) {
 
   // Declined: the file stays, and the list says so.
   std::vector<BoxAnswer> boxes;
-  controls_test::AnswerBoxes(&boxes, {QMessageBox::No, QMessageBox::Ok});
+  const auto declining = controls_test::AnswerBoxes(&boxes, {QMessageBox::No, QMessageBox::Ok});
   QTest::keyClick(&list, Qt::Key_Delete);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_TRUE(boxes[0].Text.startsWith("Move \""));
@@ -281,7 +281,7 @@ TEST_F(FileListFixture, DeleteKeySendsTheFileToTheTrashAfterConfirming) {
   EXPECT_EQ(list.count(), 3);
 
   boxes.clear();
-  controls_test::AnswerBoxes(&boxes, {QMessageBox::Yes});
+  const auto confirming = controls_test::AnswerBoxes(&boxes, {QMessageBox::Yes});
   QTest::keyClick(&list, Qt::Key_Delete);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_FALSE(OnDisk("b.ab1"));
@@ -296,7 +296,7 @@ TEST_F(FileListFixture, DeleteKeySendsTheFileToTheTrashAfterConfirming) {
   list.SelectItem(0);
   fs::remove(dir / "reads/A.scf");
   BoxAnswer gone;
-  AnswerNextBox(&gone);
+  const auto answering = AnswerNextBox(&gone);
   QTest::keyClick(&list, Qt::Key_Delete);
   EXPECT_EQ(gone.Text, QString("File \"%1\" does not exist").arg(QString::fromStdString((dir / "reads/A.scf").string())));
 }
@@ -307,7 +307,7 @@ TEST_F(FileListFixture, FailedDeletionWarns) {
   list.OnBeforeDelete = [](TVantorFileList*, const QString& f) { fs::remove(f.toStdString()); };
   list.SelectItem(0);
   std::vector<BoxAnswer> boxes;
-  controls_test::AnswerBoxes(&boxes, {QMessageBox::Ok, QMessageBox::Ok});
+  const auto answering = controls_test::AnswerBoxes(&boxes, {QMessageBox::Ok, QMessageBox::Ok});
   QTest::keyClick(&list, Qt::Key_Delete);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_TRUE(boxes[0].Text.startsWith("Cannot delete")) << boxes[0].Text.toStdString();

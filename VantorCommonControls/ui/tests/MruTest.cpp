@@ -178,7 +178,7 @@ TEST_F(MruFixture, ClickOnAVanishedEntryTellsAndDropsIt) {
   int clicks = 0;
   mru->OnMenuClick = [&](QObject*, const QString&) { ++clicks; };
   controls_test::BoxAnswer box;
-  controls_test::AnswerNextBox(&box);
+  const auto answering = controls_test::AnswerNextBox(&box);
   menu.actions()[1]->trigger();
   EXPECT_TRUE(box.Seen);
   EXPECT_EQ(box.Text, "The file/folder \"" + gone + "\"\nno longer exists.");

@@ -205,7 +205,7 @@ TEST(TMsgDispatcher, SoundAnimationMuteAndClose) {
 TEST(TMsgDispatcher, TooSmallRateWarnsButIsKept) {
   TMsgDispatcher panel;
   controls_test::BoxAnswer box;
-  controls_test::AnswerNextBox(&box);
+  const auto answering = controls_test::AnswerNextBox(&box);
   panel.SetdTimePerWord(3);
   EXPECT_TRUE(box.Seen);
   EXPECT_EQ(box.Text, "Interval is too small.");

@@ -16,21 +16,23 @@
 
 namespace {
 
-// Runs Act on the picker once it is shown modally; gives up at the deadline.
-void WhenShown(std::function<void(QFileDialog*)> Act) {
-  auto* timer = new QTimer;
+// Runs Act on the picker once it is shown modally, while the returned watch is held; gives up
+// at the deadline.
+[[nodiscard]] testsupport::ModalWatch WhenShown(std::function<void(QFileDialog*)> Act) {
+  testsupport::ModalWatch watch = testsupport::NewModalWatch();
+  auto* timer = new QTimer(watch.get());
   timer->setInterval(20);
   const QDeadlineTimer deadline = testsupport::ModalDeadline();
-  QObject::connect(timer, &QTimer::timeout, [timer, Act, deadline] {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, Act, deadline] {
     auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dlg || deadline.hasExpired()) {
       timer->stop();
-      timer->deleteLater();
       if (dlg) Act(dlg);
       else testsupport::GiveUpOnModal("WhenShown");
     }
   });
   timer->start();
+  return watch;
 }
 
 QPushButton* AcceptButton(QFileDialog* Dlg) {
@@ -43,7 +45,7 @@ TEST(FolderPicker, ShowsCaptionSelectButtonAndStartFolder) {
   std::filesystem::create_directories(dir / "start/inner");
   const QString start = QString::fromStdString(dir.str() + "start");
   QString title, label, shownDir;
-  WhenShown([&](QFileDialog* dlg) {
+  const auto picking = WhenShown([&](QFileDialog* dlg) {
     title = dlg->windowTitle();
     shownDir = dlg->directory().absolutePath();
     QPushButton* ok = AcceptButton(dlg);
@@ -64,7 +66,7 @@ TEST(FolderPicker, ShowsCaptionSelectButtonAndStartFolder) {
 TEST(FolderPicker, OkWithoutChoiceGivesStartFolderAndCancelStillAddsDelimiter) {
   testsupport::TempDir dir;
   const QString start = QString::fromStdString(dir.path().string());
-  WhenShown([](QFileDialog* dlg) {
+  const auto accepting = WhenShown([](QFileDialog* dlg) {
     if (QPushButton* ok = AcceptButton(dlg)) ok->click();
     else static_cast<QDialog*>(dlg)->accept();
   });
@@ -72,7 +74,7 @@ TEST(FolderPicker, OkWithoutChoiceGivesStartFolderAndCancelStillAddsDelimiter) {
   EXPECT_TRUE(SelectFolderDialog("Pick", folder));
   EXPECT_EQ(QDir::cleanPath(folder), start);
 
-  WhenShown([](QFileDialog* dlg) { dlg->reject(); });
+  const auto cancelling = WhenShown([](QFileDialog* dlg) { dlg->reject(); });
   folder = start;
   EXPECT_FALSE(SelectAFolder("Pick", folder));
   EXPECT_EQ(folder, start + "/");
