@@ -109,7 +109,7 @@ TFrmDereplic::TFrmDereplic(QWidget* Parent) : QWidget(Parent) {
   setWindowTitle(QStringLiteral("Sequence dereplicator"));
   setAttribute(Qt::WA_DeleteOnClose);
   setMinimumSize(600, 350);
-  seqforge::KeepToolBounds(this, {kSection, QRect(40, 40, 800, 650), nullptr, false, true});
+  seqforge::KeepToolBounds(this, {.Section = kSection, .Default = QRect(40, 40, 800, 650), .FitToMain = true});
 
   auto* lay = new QVBoxLayout(this);
   auto* paths = new QGridLayout;

@@ -74,7 +74,8 @@ TfrmGbkConv::TfrmGbkConv(QWidget* Parent) : QWidget(Parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setMinimumSize(900, 373);
   // The stored bounds only when there are some; else the window's own size.
-  seqforge::KeepToolBounds(this, {kBoundsSection, QRect(0, 0, 750, 550), "left", true});
+  seqforge::KeepToolBounds(
+      this, {.Section = kBoundsSection, .Default = QRect(0, 0, 750, 550), .StoredKey = "left", .SizeWhenNotStored = true});
 
   auto* lay = new QHBoxLayout(this);
   auto* split = new QSplitter(Qt::Horizontal, this);

@@ -56,7 +56,8 @@ TFrmRC::TFrmRC(QWidget* Parent) : QWidget(Parent) {
   setWindowTitle(QStringLiteral("Reverse complement tool"));
   setMinimumHeight(330);
   // Bounds from [RCWindow] when it holds them, then fitted into the main window.
-  seqforge::KeepToolBounds(this, {kSection, QRect(10, 10, 1023, 758), "Top", false, true});
+  seqforge::KeepToolBounds(this,
+                           {.Section = kSection, .Default = QRect(10, 10, 1023, 758), .StoredKey = "Top", .FitToMain = true});
   auto* lay = new QVBoxLayout(this);
   auto* split = new QSplitter(Qt::Vertical, this);
   Name(split, "Splitter");

@@ -55,7 +55,7 @@ std::string S(const QString& s) { return s.toStdString(); }
 TFrmSeqView::TFrmSeqView(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FrmSeqView"));
   setWindowTitle(QString::fromLatin1(kNoFile));
-  seqforge::KeepToolBounds(this, {kSection, QRect(50, 100, 730, 280)});
+  seqforge::KeepToolBounds(this, {.Section = kSection, .Default = QRect(50, 100, 730, 280)});
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(2, 2, 2, 0);
 

@@ -195,8 +195,9 @@ TEST(ScreenFitBesideMaximised, TaskStartShowsTheProjectManagerInFront) {
   }
 }
 
-// Every tool that keeps its bounds, opened with its key beside a maximised contig window (the
-// batch tasks through the Project Manager): it comes to the front as the active child in its own
+// Every tool that keeps its bounds, opened with its key (the converter also from the tasks panel,
+// which shows the Project Manager first) beside a maximised contig window, the batch tasks
+// through the Project Manager: it comes to the front as the active child in its own
 // frame, with its title bar, at its stored bounds (the IUPAC table at its own size, centred) and
 // whole inside the area, and the contig window stays maximised beneath it. Closed after the user
 // moved it, a tool stores the bounds it showed; closed after the user maximised it, it stores
@@ -206,19 +207,26 @@ TEST(ScreenFitBesideMaximised, ToolsOpenInFrontWholeAndGiveTheWindowBack) {
   SKIP_UNLESS_LAPTOP_SCREEN();
   struct RTool {
     const char* Name;
-    int Key;
-    Qt::KeyboardModifiers Mods;
+    std::function<void()> Open;
     const char* Class;    // the window it opens
     const char* Section;  // where its bounds go ("" for none)
   };
+  const auto key = [](int Key, Qt::KeyboardModifiers Mods) { return [=] { TStarted::Press(Key, Mods); }; };
   const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
   const RTool tools[] = {
-      {"GenBank converter", Qt::Key_G, ctrl | alt, "TfrmGbkConv", "frmGTE"},
-      {"reverse complement", Qt::Key_R, ctrl, "TFrmRC", "RCWindow"},
-      {"IUPAC table", Qt::Key_Y, ctrl, "TFrmIUPAC", ""},
-      {"sequence viewer", Qt::Key_N, ctrl | alt, "TFrmSeqView", "FrmSeqView"},
-      {"dereplicator", Qt::Key_K, ctrl, "TFrmDereplic", "Dereplicator"},
-      {"batch sequence cleaning", Qt::Key_J, ctrl | alt, "TFrmManager", "ProjManager"},
+      {"GenBank converter (Ctrl+Alt+G)", key(Qt::Key_G, ctrl | alt), "TfrmGbkConv", "frmGTE"},
+      {"GenBank converter (tasks panel)",
+       [] {
+         TfrmTasks::ShowTasksWindow();
+         QTest::mouseClick(frmTasks->TaskLink(8), Qt::LeftButton);
+         testsupport::SettleWindows(300);
+       },
+       "TfrmGbkConv", "frmGTE"},
+      {"reverse complement (Ctrl+R)", key(Qt::Key_R, ctrl), "TFrmRC", "RCWindow"},
+      {"IUPAC table (Ctrl+Y)", key(Qt::Key_Y, ctrl), "TFrmIUPAC", ""},
+      {"sequence viewer (Ctrl+Alt+N)", key(Qt::Key_N, ctrl | alt), "TFrmSeqView", "FrmSeqView"},
+      {"dereplicator (Ctrl+K)", key(Qt::Key_K, ctrl), "TFrmDereplic", "Dereplicator"},
+      {"batch sequence cleaning (Ctrl+Alt+J)", key(Qt::Key_J, ctrl | alt), "TFrmManager", "ProjManager"},
   };
   TStarted env;
   QMdiSubWindow* contig = env.OpenRead();
@@ -240,7 +248,7 @@ TEST(ScreenFitBesideMaximised, ToolsOpenInFrontWholeAndGiveTheWindowBack) {
       const QRect before = *t.Section ? StoredBounds(t.Section) : QRect();
       TStarted::Maximise(contig);
       ASSERT_TRUE(BackAsItWas(contig));
-      TStarted::Press(t.Key, t.Mods);
+      t.Open();
       QMdiSubWindow* sub = FrameOf(FrmCorvo->FindChildWindowByClass(QString::fromLatin1(t.Class)));
       ASSERT_NE(sub, nullptr) << Children();
       EXPECT_TRUE(InFrontNormalWhole(sub));
