@@ -13,6 +13,7 @@
 #include "FrmCorvo.h"
 #include "ManagerGlue.h"
 #include "Routines.h"
+#include "ToolWindows.h"
 #include "VantorWinUtils.h"
 
 namespace seqforge::access {
@@ -94,9 +95,12 @@ void ShowAsMdiChild(QWidget* Window) {
     // The frame is no window, so its layout never hands a form's set minimum on to it: sized
     // from stored or default bounds it would cut the form. Fitting lowers it on a small screen.
     if (!Window->minimumSize().isNull()) sub->setMinimumSize(sub->minimumSizeHint());
+    PlaceTool(Window);
     vantor::FitToScreen(sub);
-    sub->show();
-    Window->show();
+    // Beside a maximised child too, the tool opens in its own frame with its title bar and
+    // bounds, and the maximised window stays so beneath it, to be found as it was when the tool
+    // closes.
+    ShowInFrontNormal(Window);
     return;
   }
   Window->setWindowFlag(Qt::Window);
@@ -108,6 +112,45 @@ QWidget* FrameOf(QWidget* Window) {
   for (QWidget* w = Window; w; w = w->parentWidget())
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
   return Window;
+}
+
+void ShowInFrontNormal(QWidget* Window) {
+  if (!Window) return;
+  QWidget* frame = FrameOf(Window);
+  auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+  QMdiArea* mdi = sub ? sub->mdiArea() : nullptr;
+  const bool keep = mdi && mdi->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+  if (mdi) mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+  if (frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) frame->showNormal();
+  frame->show();
+  Window->show();
+  frame->raise();
+  if (mdi) {
+    mdi->setActiveSubWindow(sub);
+    mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keep);
+  }
+  vantor::FitToScreen(frame);
+}
+
+void MinimizeChild(QWidget* Window) {
+  if (!Window) return;
+  auto* sub = qobject_cast<QMdiSubWindow*>(FrameOf(Window));
+  QMdiArea* mdi = sub ? sub->mdiArea() : nullptr;
+  if (!mdi) {
+    Window->showMinimized();
+    return;
+  }
+  if (sub->isMinimized()) return;
+  // Minimising makes a child the active one: the one the user works in is made active again.
+  QMdiSubWindow* back = mdi->activeSubWindow();
+  if (back == sub || !back) {
+    back = nullptr;
+    const QList<QMdiSubWindow*> history = mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.crbegin(); it != history.crend() && !back; ++it)
+      if (*it != sub && (*it)->isVisible() && !(*it)->isMinimized()) back = *it;
+  }
+  sub->showMinimized();
+  if (back) mdi->setActiveSubWindow(back);
 }
 
 }  // namespace seqforge::access

@@ -27,10 +27,18 @@ void SetMainWorkflowPicture(const QString& File);
 // The tasks panel's "Open sample": the main window's open command for samples (the action
 // "actOpenSample"). False when it is not there.
 bool OpenSamplesFromTasks();
-// Adds Window to the main window's MDI area and shows it; a window of its own when there is no
-// main window. The window is freed when it closes either way.
+// Adds Window to the main window's MDI area and shows it with its tool bounds (PlaceTool), in
+// front as ShowInFrontNormal shows it; a window of its own when there is no main window. The
+// window is freed when it closes either way.
 void ShowAsMdiChild(QWidget* Window);
 // The MDI frame holding Window; Window itself when it is not in the MDI area.
 QWidget* FrameOf(QWidget* Window);
+// Window's frame in its normal state (also when it was minimised or maximised), whole inside the
+// MDI area, in front and the active child. A maximised child stays maximised beneath it: the MDI
+// area would otherwise maximise the child it activates in turn.
+void ShowInFrontNormal(QWidget* Window);
+// Window's frame minimised. The active child stays the active one; when that was Window, the
+// child active before it (a maximised one stays so) is active again, not the minimised frame.
+void MinimizeChild(QWidget* Window);
 
 }  // namespace seqforge::access

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "CorvoAccess.h"
 #include "FormUpdater.h"
 #include "FrmCorvo.h"
 #include "InternetLabel.h"
@@ -201,16 +202,7 @@ TFrmUtil* ShowInfoWindow() {
     else GLoneInfo = w;
   }
   // A maximised contig window stays so beneath it: this window cannot take its place.
-  QMdiArea* mdi = w->mdiArea();
-  const bool keep = mdi && mdi->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-  if (mdi) mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
-  if (w->isMinimized()) w->showNormal();
-  w->show();
-  w->raise();
-  if (mdi) {
-    mdi->setActiveSubWindow(w);
-    mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keep);
-  }
+  access::ShowInFrontNormal(w);
   return w;
 }
 

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "CorvoAccess.h"
 #include "DropFileTarget.h"
 #include "FoldPanel.h"
 #include "FormUpdater.h"
@@ -124,15 +125,10 @@ void ShowNormalWindow(QWidget* Form) {
   frame->raise();
 }
 
+// The window the user works in stays (or becomes again) the active one, so it is the one that
+// comes back when the tool opened next closes.
 void MinimizeProjManager() {
-  QMdiSubWindow* sub = SubWindowOf(FrmManager);
-  if (!sub || sub->isMinimized()) return;
-  // Minimising makes a child the active one; the window the user works in stays active, so it
-  // is the one that comes back when the tool opened next closes.
-  QMdiArea* mdi = sub->mdiArea();
-  QMdiSubWindow* current = mdi ? mdi->activeSubWindow() : nullptr;
-  sub->showMinimized();
-  if (current && current != sub) mdi->setActiveSubWindow(current);
+  if (SubWindowOf(FrmManager)) access::MinimizeChild(FrmManager);
 }
 
 void ShowProjManager() {

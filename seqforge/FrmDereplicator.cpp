@@ -93,7 +93,6 @@ bool ReadBases(const std::string& File, std::string& Bases, std::string& Why) {
 }
 
 using seqforge::Guarded;
-using seqforge::ReadToolBounds;
 using seqforge::WriteToolBounds;
 namespace access = seqforge::access;
 
@@ -110,6 +109,7 @@ TFrmDereplic::TFrmDereplic(QWidget* Parent) : QWidget(Parent) {
   setWindowTitle(QStringLiteral("Sequence dereplicator"));
   setAttribute(Qt::WA_DeleteOnClose);
   setMinimumSize(600, 350);
+  seqforge::KeepToolBounds(this, {.Section = kSection, .Default = QRect(40, 40, 800, 650), .FitToMain = true});
 
   auto* lay = new QVBoxLayout(this);
   auto* paths = new QGridLayout;
@@ -356,16 +356,6 @@ bool TFrmDereplic::eventFilter(QObject* Watched, QEvent* Event) {
   return QWidget::eventFilter(Watched, Event);
 }
 
-void TFrmDereplic::showEvent(QShowEvent* Event) {
-  QWidget::showEvent(Event);
-  if (FPlaced) return;
-  FPlaced = true;
-  // The stored bounds go to the frame that holds the window, whoever put it in the MDI area.
-  ReadToolBounds(this, kSection, QRect(40, 40, 800, 650), false);
-  if (FrmCorvo) vantor::CorrectFormPosToParent(access::FrameOf(this), FrmCorvo);
-  vantor::FitToScreen(access::FrameOf(this));
-}
-
 void TFrmDereplic::closeEvent(QCloseEvent* Event) {
   // The run reads this window's controls between events: it cannot go while the run lasts.
   if (FRunning) {
@@ -393,7 +383,7 @@ void TFrmDereplic::LoadSettings() {
 }
 
 void TFrmDereplic::SaveSettings() {
-  if (!access::FrameOf(this)->isMaximized()) WriteToolBounds(this, kSection);
+  WriteToolBounds(this, kSection);
   glue::WriteToolSettings(kSection, [this](TVantorIniFile& ini) {
     ini.WriteString("edtPathOut", S(edtPathOut->text()));
     ini.WriteBool("radCopy", radCopy->isChecked());

@@ -53,7 +53,6 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
-  void showEvent(QShowEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -64,7 +63,6 @@ private:
   void SaveSettings();
 
   bool FRunning = false;
-  bool FPlaced = false;
   bool FSaved = false;
 };
 

@@ -63,7 +63,6 @@ std::string NameOnly(const std::string& Path) {
 }
 
 using seqforge::Guarded;
-using seqforge::ReadToolBounds;
 using seqforge::WriteToolBounds;
 namespace access = seqforge::access;
 
@@ -74,6 +73,9 @@ TfrmGbkConv::TfrmGbkConv(QWidget* Parent) : QWidget(Parent) {
   setWindowTitle(QStringLiteral("GenBank 2 FASTA converter"));
   setAttribute(Qt::WA_DeleteOnClose);
   setMinimumSize(900, 373);
+  // The stored bounds only when there are some; else the window's own size.
+  seqforge::KeepToolBounds(
+      this, {.Section = kBoundsSection, .Default = QRect(0, 0, 750, 550), .StoredKey = "left", .SizeWhenNotStored = true});
 
   auto* lay = new QHBoxLayout(this);
   auto* split = new QSplitter(Qt::Horizontal, this);
@@ -353,15 +355,6 @@ void TfrmGbkConv::ProcessFile(const std::string& FileName) {
 }
 
 // ---- window
-
-void TfrmGbkConv::showEvent(QShowEvent* Event) {
-  QWidget::showEvent(Event);
-  if (FPlaced) return;
-  FPlaced = true;
-  // The stored bounds only when there are some; else the window's own size.
-  access::FrameOf(this)->resize(750, 550);
-  ReadToolBounds(this, kBoundsSection, QRect(0, 0, 750, 550), true, "left");
-}
 
 void TfrmGbkConv::closeEvent(QCloseEvent* Event) {
   // The run reads the file list and the boxes between events: the window stays until it ends.

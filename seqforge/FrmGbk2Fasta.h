@@ -72,7 +72,6 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
-  void showEvent(QShowEvent* Event) override;
 
 private:
   void DriveChange();
@@ -92,7 +91,6 @@ private:
   int FDriveIndex = -1;
   bool FTyping = false;  // the folder list follows the path box being typed in
   bool FRunning = false;
-  bool FPlaced = false;
   bool FSaved = false;
 };
 

@@ -11,6 +11,7 @@
 #include "FrmCorvo.h"
 #include "CorvoAccess.h"
 #include "Routines.h"
+#include "ToolWindows.h"
 #include "VantorDNA.h"
 #include "VantorWinUtils.h"
 
@@ -51,6 +52,8 @@ TFrmIUPAC::TFrmIUPAC(QWidget* Parent) : QWidget(Parent) {
   lay->addWidget(btnClose, 0, Qt::AlignRight);
   connect(btnClose, &QPushButton::clicked, this, [this] { seqforge::access::FrameOf(this)->close(); });
   resize(430, 520);
+  // No stored bounds: its own size, centred in the MDI area.
+  seqforge::KeepToolBounds(this, {});
 }
 
 void TFrmIUPAC::keyPressEvent(QKeyEvent* Event) {
@@ -68,20 +71,12 @@ TFrmIUPAC* ShowIUPACWindow() {
     const QList<QMdiSubWindow*> subs = FrmCorvo->MdiArea->subWindowList();
     for (auto it = subs.rbegin(); it != subs.rend(); ++it)
       if (auto* w = qobject_cast<TFrmIUPAC*>((*it)->widget())) {
-        if ((*it)->isMinimized()) (*it)->showNormal();
-        (*it)->show();
-        FrmCorvo->MdiArea->setActiveSubWindow(*it);
+        access::ShowInFrontNormal(w);
         return w;
       }
   }
   auto* w = new TFrmIUPAC;
   access::ShowAsMdiChild(w);
-  QWidget* frame = access::FrameOf(w);
-  if (FrmCorvo && FrmCorvo->MdiArea) {
-    const QSize area = FrmCorvo->MdiArea->viewport()->size();
-    frame->move(std::max((area.width() - frame->width()) / 2, 0), std::max((area.height() - frame->height()) / 2, 0));
-  }
-  vantor::FitToScreen(frame);
   return w;
 }
 

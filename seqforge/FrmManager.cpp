@@ -41,6 +41,7 @@
 #include <sstream>
 
 #include "ChromaViewer.h"
+#include "CorvoAccess.h"
 #include "FoldPanel.h"
 #include "ImporterUnivRec.h"
 #include "MakerPages.h"
@@ -1196,7 +1197,7 @@ void TFrmManager::closeEvent(QCloseEvent* Event) {
   if (JobRunning) return;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
     if (sub->isMaximized()) sub->showNormal();
-    sub->showMinimized();
+    seqforge::access::MinimizeChild(this);
   } else {
     if (isMaximized()) showNormal();
     showMinimized();

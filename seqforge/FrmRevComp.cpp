@@ -1,7 +1,6 @@
 #include "FrmRevComp.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +55,9 @@ TFrmRC::TFrmRC(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FrmRC"));
   setWindowTitle(QStringLiteral("Reverse complement tool"));
   setMinimumHeight(330);
+  // Bounds from [RCWindow] when it holds them, then fitted into the main window.
+  seqforge::KeepToolBounds(this,
+                           {.Section = kSection, .Default = QRect(10, 10, 1023, 758), .StoredKey = "Top", .FitToMain = true});
   auto* lay = new QVBoxLayout(this);
   auto* split = new QSplitter(Qt::Vertical, this);
   Name(split, "Splitter");
@@ -120,22 +122,9 @@ TFrmRC::~TFrmRC() {
   if (!FBoundsSaved) SaveBounds();
 }
 
-void TFrmRC::RestoreBounds() {
-  seqforge::ReadToolBounds(this, kSection, QRect(10, 10, 1023, 758), true);
-  if (FrmCorvo) vantor::CorrectFormPosToParent(seqforge::access::FrameOf(this), FrmCorvo);
-  vantor::FitToScreen(seqforge::access::FrameOf(this));
-}
-
 void TFrmRC::SaveBounds() {
   FBoundsSaved = true;
   seqforge::WriteToolBounds(this, kSection);
-}
-
-void TFrmRC::showEvent(QShowEvent* Event) {
-  QWidget::showEvent(Event);
-  if (FBoundsRestored) return;
-  FBoundsRestored = true;
-  RestoreBounds();
 }
 
 void TFrmRC::closeEvent(QCloseEvent* Event) {

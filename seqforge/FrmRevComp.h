@@ -14,9 +14,6 @@ public:
   explicit TFrmRC(QWidget* Parent = nullptr);
   ~TFrmRC() override;
 
-  // Bounds from [RCWindow] when it holds them, then fitted into the main window.
-  void RestoreBounds();
-
   void btnRCClick();
   void btnPasteClick();
   void btnLoadClick();
@@ -36,14 +33,11 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
-  // The first show, inside whatever MDI frame holds it, takes the stored bounds.
-  void showEvent(QShowEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void SaveBounds();
   bool FBoundsSaved = false;
-  bool FBoundsRestored = false;
 };
 
 namespace seqforge {

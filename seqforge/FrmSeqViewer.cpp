@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -56,6 +55,7 @@ std::string S(const QString& s) { return s.toStdString(); }
 TFrmSeqView::TFrmSeqView(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("FrmSeqView"));
   setWindowTitle(QString::fromLatin1(kNoFile));
+  seqforge::KeepToolBounds(this, {.Section = kSection, .Default = QRect(50, 100, 730, 280)});
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(2, 2, 2, 0);
 
@@ -131,22 +131,11 @@ TFrmSeqView::TFrmSeqView(QWidget* Parent) : QWidget(Parent) {
 }
 
 TFrmSeqView::~TFrmSeqView() {
-  if (!FBoundsSaved && !isMaximized()) seqforge::WriteToolBounds(this, kSection);
-}
-
-void TFrmSeqView::RestoreBounds() {
-  if (!seqforge::access::FrameOf(this)->isMaximized()) seqforge::ReadToolBounds(this, kSection, QRect(50, 100, 730, 280), false);
-}
-
-void TFrmSeqView::showEvent(QShowEvent* Event) {
-  QWidget::showEvent(Event);
-  if (FBoundsRestored) return;
-  FBoundsRestored = true;
-  RestoreBounds();
+  if (!FBoundsSaved) seqforge::WriteToolBounds(this, kSection);
 }
 
 void TFrmSeqView::closeEvent(QCloseEvent* Event) {
-  if (!seqforge::access::FrameOf(this)->isMaximized()) seqforge::WriteToolBounds(this, kSection);
+  seqforge::WriteToolBounds(this, kSection);
   FBoundsSaved = true;
   QWidget::closeEvent(Event);
   // The user's task ends here.

@@ -35,9 +35,6 @@ public:
   const std::string& FileName() const { return FFileName; }
   bool SingleSampleInterface() const { return FSingle; }
 
-  // Bounds from [FrmSeqView] (unless maximised).
-  void RestoreBounds();
-
   void btnSaveClick();
   void btnSaveAsClick();
   void btnLoadClick();
@@ -63,8 +60,6 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
-  // The first show, inside whatever MDI frame holds it, takes the stored bounds.
-  void showEvent(QShowEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -80,7 +75,6 @@ private:
   bool FSingle = true;
   bool FSettingText = false;
   bool FBoundsSaved = false;
-  bool FBoundsRestored = false;
 };
 
 namespace seqforge {

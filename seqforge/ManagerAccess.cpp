@@ -6,12 +6,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
 
+#include "CorvoAccess.h"
 #include "FoldPanel.h"
 #include "FrmManager.h"
 #include "Mru.h"
@@ -81,18 +81,7 @@ void ApplyTaskLayout(const RTaskLayout& L) {
   m.PreviewChromatogram(m.FileList);
 }
 
-void ShowProjManager() {
-  if (!FrmManager) return;
-  QWidget* frame = FrmManager;
-  for (QWidget* w = FrmManager->parentWidget(); w; w = w->parentWidget())
-    if (qobject_cast<QMdiSubWindow*>(w)) {
-      frame = w;
-      break;
-    }
-  if (frame->isMinimized()) frame->showNormal();
-  frame->show();
-  FrmManager->show();
-}
+void ShowProjManager() { ShowInFrontNormal(FrmManager); }
 
 QString ManagerActionHint(const char* ActionName) {
   if (!FrmManager) return {};

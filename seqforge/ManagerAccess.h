@@ -19,7 +19,8 @@ namespace seqforge::access {
 // system: AssignMainBtnAction(QAction*) and PreviewChromatogram() as slots,
 // SingleViewerSnpMode as a property.
 void ApplyTaskLayout(const RTaskLayout& Layout);
-// Normal state when minimised, then shown.
+// A task start: the Project Manager in its normal state (also from minimised or maximised),
+// whole inside the MDI area, in front and the active child; a maximised child stays so beneath.
 void ShowProjManager();
 // The hint of the Project Manager's action of that name ("" when absent).
 QString ManagerActionHint(const char* ActionName);

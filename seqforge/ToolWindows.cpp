@@ -1,11 +1,17 @@
 #include "ToolWindows.h"
 
+#include <QEvent>
 #include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "CorvoAccess.h"
+#include "FrmCorvo.h"
+#include "Routines.h"
 #include "cINIFile.h"
 #include "VantorWinUtils.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace seqforge {
@@ -59,26 +65,81 @@ QString RunSaveDialog(const QString& Title, const QString& Filter, int FilterInd
   return dlg->selectedFiles().first();
 }
 
-void ReadToolBounds(QWidget* Window, const char* Section, const QRect& Default, bool OnlyWhenStored,
-                    const char* StoredKey) {
-  QWidget* frame = access::FrameOf(Window);
-  // A frame the MDI area shows maximised (beside a maximised window) fills the area as it is:
-  // stored bounds would leave it maximised, without title bar, and out of place.
-  if (frame->isMaximized()) return;
-  try {
-    TVantorIniFile ini = TVantorIniFile::CreateR(Section);
-    if (OnlyWhenStored && !ini.ValueExists(Section, StoredKey)) return;
-    frame->move(ini.ReadInteger(Section, "Left", Default.left()), ini.ReadInteger(Section, "Top", Default.top()));
-    frame->resize(ini.ReadInteger(Section, "Width", Default.width()), ini.ReadInteger(Section, "Height", Default.height()));
-  } catch (const std::exception&) {
-    // No settings to read: the window keeps its own bounds.
+namespace {
+
+constexpr Qt::WindowStates kNotNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// A tool's bounds, kept on the tool until they are placed.
+class TToolPlacer : public QObject {
+public:
+  TToolPlacer(QWidget* Tool, const RToolBounds& Bounds) : QObject(Tool), FTool(Tool), FBounds(Bounds) {
+    setObjectName(QStringLiteral("ToolBounds"));
+    Tool->installEventFilter(this);
   }
-  vantor::FitToScreen(frame);
+
+  void Place() {
+    if (FPlaced) return;
+    FPlaced = true;
+    QWidget* frame = access::FrameOf(FTool);
+    // Shown before it was placed: a frame the MDI area already maximised fills the area as it is.
+    if (frame->windowState() & kNotNormal) return;
+    if (FBounds.Section) ReadStored(frame);
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+    QMdiArea* mdi = sub ? sub->mdiArea() : nullptr;
+    const QSize area = mdi && mdi->isVisible() ? mdi->viewport()->size() : QSize();
+    if (!FBounds.Section && area.isValid())
+      frame->move(std::max((area.width() - frame->width()) / 2, 0), std::max((area.height() - frame->height()) / 2, 0));
+    if (FBounds.FitToMain && FrmCorvo) vantor::CorrectFormPosToParent(frame, FrmCorvo);
+    // Inside the MDI area already now: these are also the bounds the frame comes back to when the
+    // user has maximised it.
+    if (!area.isEmpty()) {
+      const QRect fitted = vantor::FitRect(frame->geometry(), QRect(QPoint(0, 0), area));
+      if (fitted != frame->geometry()) frame->setGeometry(fitted);
+    }
+    vantor::FitToScreen(frame);
+  }
+
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == FTool && Event->type() == QEvent::Show) Place();
+    return false;
+  }
+
+private:
+  void ReadStored(QWidget* Frame) {
+    try {
+      TVantorIniFile ini = TVantorIniFile::CreateR(FBounds.Section);
+      const char* s = FBounds.Section;
+      const QRect& d = FBounds.Default;
+      if (FBounds.StoredKey && !ini.ValueExists(s, FBounds.StoredKey)) {
+        if (FBounds.SizeWhenNotStored) Frame->resize(d.size());
+        return;
+      }
+      Frame->move(ini.ReadInteger(s, "Left", d.left()), ini.ReadInteger(s, "Top", d.top()));
+      Frame->resize(ini.ReadInteger(s, "Width", d.width()), ini.ReadInteger(s, "Height", d.height()));
+    } catch (const std::exception&) {
+      // No settings to read: the window keeps its own bounds.
+    }
+  }
+
+  QWidget* FTool;
+  RToolBounds FBounds;
+  bool FPlaced = false;
+};
+
+}  // namespace
+
+void KeepToolBounds(QWidget* Tool, const RToolBounds& Bounds) { new TToolPlacer(Tool, Bounds); }
+
+void PlaceTool(QWidget* Tool) {
+  for (QObject* c : Tool->children())
+    if (auto* placer = dynamic_cast<TToolPlacer*>(c)) placer->Place();
 }
 
 void WriteToolBounds(QWidget* Window, const char* Section) {
+  const QWidget* frame = access::FrameOf(Window);
+  if (frame->windowState() & kNotNormal) return;
   try {
-    const QRect r = access::FrameOf(Window)->geometry();
+    const QRect r = frame->geometry();
     TVantorIniFile ini = TVantorIniFile::CreateW(Section);
     ini.WriteInteger(Section, "Top", r.top());
     ini.WriteInteger(Section, "Left", r.left());

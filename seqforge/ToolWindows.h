@@ -35,12 +35,28 @@ QStringList RunOpenDialog(const QString& Title, const QString& Filter, int Filte
 QString RunSaveDialog(const QString& Title, const QString& Filter, int FilterIndex, const QString& DefaultExt,
                       const QString& ProposedName);
 
-// The tool's MDI frame gets "Top", "Left", "Width", "Height" of Section (Default where a key
-// is missing); with OnlyWhenStored nothing changes unless the key StoredKey is there (names are
-// compared ignoring case). A missing settings file changes nothing.
-void ReadToolBounds(QWidget* Window, const char* Section, const QRect& Default, bool OnlyWhenStored,
-                    const char* StoredKey = "Top");
-// The frame's bounds into Section; a settings file that cannot be written is passed over.
+// Where a tool window opens: "Top", "Left", "Width", "Height" of Section (Default where a key is
+// missing; names compared ignoring case). With StoredKey nothing is read unless that key is there,
+// and the frame keeps its place (taking Default's size when SizeWhenNotStored). Without Section
+// the frame keeps its size and opens centred in the MDI area. FitToMain also keeps it inside the
+// main window's client area. A missing settings file reads as nothing stored.
+struct RToolBounds {
+  const char* Section = nullptr;
+  QRect Default;
+  const char* StoredKey = nullptr;
+  bool SizeWhenNotStored = false;
+  bool FitToMain = false;
+};
+// Gives the tool window (from its constructor) the bounds it opens with. They go to its MDI frame
+// once, before the frame is first shown (PlaceTool): a frame sized once shown may already be
+// maximised, and would then stay maximised at that size, out of place and without title bar. A
+// window shown without an MDI frame gets them when it is first shown.
+void KeepToolBounds(QWidget* Tool, const RToolBounds& Bounds);
+// Puts the tool's registered bounds on its frame, inside the MDI area, unless done already.
+void PlaceTool(QWidget* Tool);
+// The frame's bounds into Section. A maximised or minimised frame writes nothing: its size then
+// is the MDI area's or an icon's, not the window's. A settings file that cannot be written is
+// passed over.
 void WriteToolBounds(QWidget* Window, const char* Section);
 
 // "Plain sequences (FASTA, SEQ, TXT, GBK)|..." of the sequence tools.

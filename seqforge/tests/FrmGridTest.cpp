@@ -1083,9 +1083,9 @@ TEST_F(ContigWindow, FirstLayoutCountsTheWrappedButtonRowsAndCentresTheViewers) 
   }
 }
 
-// A tool opened while a contig window is maximised is shown whole (maximised in its turn, or in
-// its own frame with its title bar), and once it closes the contig window's menus are in the
-// main window's menu bar again, not in a bar of its own.
+// A tool opened while a contig window is maximised is shown whole in its own frame with its title
+// bar, and once it closes the contig window's menus are in the main window's menu bar again, not
+// in a bar of its own.
 TEST_F(ContigWindow, AToolBesideAMaximisedWindowIsWholeAndTheMenusMergeAgainAfterIt) {
   QMdiArea* mdi = FrmCorvo->MdiArea;
   // The Project Manager is the older child; the tools' commands minimise it.
@@ -1136,12 +1136,12 @@ TEST_F(ContigWindow, AToolBesideAMaximisedWindowIsWholeAndTheMenusMergeAgainAfte
       const QRect areaRect(QPoint(0, 0), mdi->viewport()->size());
       EXPECT_TRUE(areaRect.contains(sub->geometry()))
           << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height();
-      // Beside a maximised window a tool is maximised in its turn and fills the area; one of fixed
-      // size cannot, and keeps its frame and title bar.
-      const bool fixed = sub->minimumSize() == sub->maximumSize();
-      EXPECT_EQ(sub->isMaximized(), maximised && !fixed);
-      if (sub->isMaximized()) EXPECT_EQ(sub->geometry(), areaRect);
-      else EXPECT_GT(sub->widget()->y(), 10) << "a title bar over the window";
+      // Beside a maximised window too a tool opens in its own frame with its title bar, in front,
+      // and the window beneath stays maximised.
+      EXPECT_FALSE(sub->isMaximized());
+      EXPECT_GT(sub->widget()->y(), 10) << "a title bar over the window";
+      EXPECT_EQ(mdi->activeSubWindow(), sub);
+      EXPECT_EQ(frame->isMaximized(), maximised);
       QWidget* lowest = t.Button(tool.data());
       const QRect inArea(lowest->mapTo(mdi->viewport(), QPoint(0, 0)), lowest->size());
       EXPECT_TRUE(areaRect.contains(inArea)) << inArea.bottom() << " below " << areaRect.bottom();
