@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
@@ -1181,13 +1182,19 @@ void TFrmManager::Guarded(const char* Where, const std::function<void()>& Work) 
 
 void TFrmManager::ShowProjManager() {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    if (sub->isMinimized()) sub->showNormal();
-    sub->show();
-    sub->raise();
-  } else {
-    if (isMinimized()) showNormal();
-    show();
+    // Shown in front as the active child, also over a maximised one: left to the MDI area it
+    // would be maximised beside it, or raised behind the active child's focus. A Project
+    // Manager the user maximised stays so.
+    if (sub->isMaximized() && sub->isVisible()) {
+      sub->raise();
+      if (QMdiArea* mdi = sub->mdiArea()) mdi->setActiveSubWindow(sub);
+    } else {
+      seqforge::access::ShowInFrontNormal(this);
+    }
+    return;
   }
+  if (isMinimized()) showNormal();
+  show();
   raise();
 }
 

@@ -131,7 +131,8 @@ QRect StoredBounds(const char* Section) {
 
 }  // namespace
 
-// A task chosen from the Tasks menu, with F10 or in the tasks panel while a maximised contig
+// A task chosen from the Tasks menu, with F10 or in the tasks panel (or the Project Manager called
+// up with F8) while a maximised contig
 // window or the maximised news window is active: the Project Manager comes to the front, laid out
 // for the task, in its normal state, whole and active, whether it was hidden since start-up,
 // closed or behind the maximised window. The maximised window stays maximised beneath it and is
@@ -155,6 +156,9 @@ TEST(ScreenFitBesideMaximised, TaskStartShowsTheProjectManagerInFront) {
        }},
       {"Tasks menu", "behind", 7,
        [] { FrmCorvo->findChild<QAction*>(QStringLiteral("actTaskBatchConvert"))->trigger(); }},
+      // Not a task, but the same promise: the Project Manager shown in front, its layout kept.
+      {"F8", "closed", -1, [] { TStarted::Press(Qt::Key_F8); }},
+      {"F8", "behind", -1, [] { TStarted::Press(Qt::Key_F8); }},
   };
   for (const char* over : {"contig window", "news window"}) {
     SCOPED_TRACE(over);
@@ -179,9 +183,11 @@ TEST(ScreenFitBesideMaximised, TaskStartShowsTheProjectManagerInFront) {
       if (std::string(s.Before) == "start-up") EXPECT_TRUE(manager->isHidden()) << Children();
       if (std::string(s.Before) == "closed") EXPECT_TRUE(manager->isMinimized()) << Children();
 
+      const QString caption = FrmManager->windowTitle();
       s.Choose();
       testsupport::SettleWindows(300);
-      EXPECT_EQ(FrmManager->windowTitle().toStdString(), TaskLayout(s.Task).Caption);
+      if (s.Task >= 0) EXPECT_EQ(FrmManager->windowTitle().toStdString(), TaskLayout(s.Task).Caption);
+      else EXPECT_EQ(FrmManager->windowTitle(), caption);
       EXPECT_TRUE(InFrontNormalWhole(manager));
       EXPECT_TRUE(window->isVisible() && window->isMaximized()) << "the maximised window stays so beneath; " << Children();
 

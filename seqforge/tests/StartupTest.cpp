@@ -29,6 +29,15 @@ namespace {
 
 QWidget* ManagerFrame() { return FrmManager ? FrmManager->parentWidget() : nullptr; }
 
+// The Project Manager's place when shown: the stored one, moved only as far as its frame (no
+// smaller than the form allows, no larger than the area) needs to lie whole inside the MDI area.
+QPoint PlacedWhole(QPoint Stored) {
+  const QSize area = FrmCorvo->MdiArea->viewport()->size();
+  const QRect g = ManagerFrame()->geometry();
+  EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+  return {std::min(Stored.x(), area.width() - g.width()), std::min(Stored.y(), area.height() - g.height())};
+}
+
 bool Contains(const std::string& Haystack, const std::string& Needle) {
   return Haystack.find(Needle) != std::string::npos;
 }
@@ -168,7 +177,7 @@ TEST(Startup, LaterStartRestoresWhatTheLastRunSaved) {
   EXPECT_EQ(env.FilterComboBox->currentText(), QStringLiteral("SCF chromatograms"));
   EXPECT_EQ(env.FileList->Mask(), QStringLiteral("*.SCF"));
   FrmCorvo->actProjMan->trigger();
-  EXPECT_EQ(ManagerFrame()->geometry().topLeft(), QPoint(7, 5));
+  EXPECT_EQ(ManagerFrame()->geometry().topLeft(), PlacedWhole(QPoint(7, 5)));
   // No system folder beside the test program: portable mode, said in the log (verbose level).
   EXPECT_TRUE(FrmManager->Log->toPlainText().contains(QStringLiteral("DNA Corvo is running in \"portable\" mode.")))
       << FrmManager->Log->toPlainText().toStdString();
@@ -262,8 +271,9 @@ TEST(Startup, ProjectManagerBoundsSurviveARestart) {
   ASSERT_TRUE(env.RunStartup());
   FrmCorvo->actProjMan->trigger();
   EXPECT_FALSE(ManagerFrame()->isMinimized());
-  // Where it was; its size is kept inside the main window's area (here smaller than the window).
-  EXPECT_EQ(ManagerFrame()->geometry().topLeft(), bounds.topLeft());
+  // Where it was, as far as it stays whole inside the main window's area (here smaller than the
+  // window).
+  EXPECT_EQ(ManagerFrame()->geometry().topLeft(), PlacedWhole(bounds.topLeft()));
 }
 
 namespace {
