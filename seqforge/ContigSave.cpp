@@ -112,6 +112,14 @@ bool SameFile(const std::string& A, const std::string& B) {
   return std::filesystem::weakly_canonical(A, ec) == std::filesystem::weakly_canonical(B, ec);
 }
 
+// The box after a failed project save: what the job holds that would not open again (the save
+// refuses it), else the target's own trouble.
+std::string ProjectNotSaved(const TAsmJob& Job, const std::string& Target) {
+  const std::string why = Job.Unreadable();
+  return "Cannot save the project.\r\n" +
+         (why.empty() ? CannotWriteMessage(Target) : "It would not open again: " + why + ".");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- guards and state
@@ -170,7 +178,7 @@ bool TFrmGrid::SaveProject() {
   if (!job) return false;
   if (RefuseSampleFile(job->ProjName)) return false;
   if (!job->Save()) {
-    ShowGridBox(2, "Cannot save the project.\r\n" + CannotWriteMessage(job->ProjName));
+    ShowGridBox(2, ProjectNotSaved(*job, job->ProjName));
     return false;
   }
   MarkSaved();
@@ -384,7 +392,7 @@ void TFrmGrid::SaveProjectAsCmd() {
     if (job->SaveToFile(name))
       MarkSaved();
     else
-      ShowGridBox(2, "Cannot save the project.\r\n" + CannotWriteMessage(name));
+      ShowGridBox(2, ProjectNotSaved(*job, name));
   }
   seqforge::ManagerRefreshFileList();
 }

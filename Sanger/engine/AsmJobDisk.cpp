@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "AtomicFile.h"
 #include "VantorAssert.h"
@@ -80,6 +81,53 @@ struct ECorrupt {
   std::string Why;
 };
 
+// The checks below are what the reader asks of a project's content; the writer asks the same
+// of the job, so a project that saves reads back.
+
+std::string EditsProblem(const TEditMatrix& Mx) {
+  for (size_t i = 0; i < Mx.size(); ++i)
+    if (Mx[i].Mismatch > msMisSolved)
+      return "edit " + std::to_string(i) + " has the status " + std::to_string(Mx[i].Mismatch);
+  return {};
+}
+
+std::string NamingProblem(const std::string& Prefix, const std::string& Ext) {
+  if (SafeNamePart(Prefix) && SafeNamePart(Ext)) return {};
+  return "contig naming \"" + Prefix + "\" / \"" + Ext + "\" leads out of the project folder";
+}
+
+// What the job relies on of line L of Lines: the reference on the first line, the contig on the
+// last, bases on every line, every cell's edit inside the edit matrix, every status and mutation
+// a known one, and every line inside the matrix. The matrix spans no more columns than all lines
+// together have cells (Cells), on either side of column 0: an assembled job's contig alone covers
+// every column. Bounding it by the lines, not by the bytes of the file they came in, gives a saved
+// job the same bound when it is read back, and keeps the columns far from the integer limits.
+std::string LineProblem(const TBrikObjEx& s, int L, int Lines, int64_t Cells, int EditCounter) {
+  const std::string line = "line " + std::to_string(L);
+  const int64_t offset = s.AsmOffset();
+  if (s.IsReference && L != 0) return "a reference on " + line;
+  if (s.IsContig && L != Lines - 1) return "a contig on " + line;
+  if (s.NoOfBases() < 1) return line + " has no bases";
+  if (offset < -Cells || offset + s.NoOfBases() > Cells)
+    return line + " lies outside the matrix (offset " + std::to_string(offset) + ", " + std::to_string(Cells) +
+           " cells in all lines)";
+  for (int i = 1; i <= s.NoOfBases(); ++i) {
+    const RCell c = s.Cell(i);
+    if (c.EditPtr < 0 || c.EditPtr > EditCounter)
+      return "cell " + std::to_string(i) + " of " + line + " points to edit " + std::to_string(c.EditPtr);
+    if (c.MismStatus > msMisSolved || c.CtgMutation > mtIndel)
+      return "cell " + std::to_string(i) + " of " + line + " has an unknown status";
+  }
+  return {};
+}
+
+template <typename Lines>
+int64_t CellsOf(const Lines& L) {
+  int64_t n = 0;
+  for (const auto& s : L) n += s->NoOfBases();
+  return n;
+}
+
 }  // namespace
 
 // Everything a project holds before its line records.
@@ -122,6 +170,11 @@ void TAsmJobPersist::Reset() {
 
 bool TAsmJobPersist::SaveToFile(const std::string& FileName) {
   VASSERT_MSG(!FileName.empty(), "TAsmJobPersist.SaveToFile - no file name");
+  // A file the reader would refuse is not written: the project on disk stays as it was.
+  if (const std::string why = Unreadable(); !why.empty()) {
+    Log.AddError("  Cannot save project " + FileName + ": it would not open again (" + why + ")");
+    return false;
+  }
   if (!CanWriteToMsg(FileName)) return false;
   VASSERT_MSG(static_cast<int>(EditMx.size()) == FEditCounter + 1,
               "Edit matrix of " + std::to_string(EditMx.size()) + " entries for " + std::to_string(FEditCounter) + " edits");
@@ -379,11 +432,8 @@ bool TAsmJobPersist::ReadVersion3(TVantorMemStream& S, const std::string& FileNa
 }
 
 void TAsmJobPersist::TakeProject(RProject& p) {
-  for (size_t i = 0; i < p.EditMx.size(); ++i)
-    if (p.EditMx[i].Mismatch > msMisSolved)
-      throw ECorrupt{"edit " + std::to_string(i) + " has the status " + std::to_string(p.EditMx[i].Mismatch)};
-  if (!SafeNamePart(p.ContigPrefix) || !SafeNamePart(p.ContigExt))
-    throw ECorrupt{"contig naming \"" + p.ContigPrefix + "\" / \"" + p.ContigExt + "\" leads out of the project folder"};
+  if (std::string why = EditsProblem(p.EditMx); !why.empty()) throw ECorrupt{why};
+  if (std::string why = NamingProblem(p.ContigPrefix, p.ContigExt); !why.empty()) throw ECorrupt{why};
   if (p.Lines < 0) throw ECorrupt{"line count " + std::to_string(p.Lines)};
 
   InitialFiles = p.InitialFiles;
@@ -416,15 +466,19 @@ bool TAsmJobPersist::ReadLines(TVantorMemStream& S, int Lines, const std::string
                             " bytes left");
     return false;
   }
+  // Every record is read before any line is checked: a line's place in the matrix is judged
+  // against the cells of all lines.
+  std::vector<std::unique_ptr<TBrikObjEx>> read;
+  std::string unreadable;
   for (int l = 0; l < Lines; ++l) {
     if (S.Size() - S.Position() < 4) {
-      Corrupted(FileName, "line " + std::to_string(l) + " is missing");
-      return false;
+      unreadable = "line " + std::to_string(l) + " is missing";
+      break;
     }
     const int32_t recordSize = S.ReadInteger();
     if (recordSize < MinLineRecord || recordSize > S.Size() - S.Position()) {
-      Corrupted(FileName, "line " + std::to_string(l) + " has a record of " + std::to_string(recordSize) + " bytes");
-      return false;
+      unreadable = "line " + std::to_string(l) + " has a record of " + std::to_string(recordSize) + " bytes";
+      break;
     }
     TVantorMemStream record;
     record.PushData(S.Memory().substr(static_cast<size_t>(S.Position()), static_cast<size_t>(recordSize)));
@@ -436,38 +490,41 @@ bool TAsmJobPersist::ReadLines(TVantorMemStream& S, int Lines, const std::string
     if (result != brkex::rrOk) {
       Log.Append(s->Log, 0);
       static const char* const Why[] = {"", "too short", "no sample container", "unknown container version", "damaged"};
-      Corrupted(FileName, "line " + std::to_string(l) + " cannot be read: " +
-                              (result >= 1 && result <= 4 ? Why[result] : std::to_string(result)));
-      return false;
+      unreadable = "line " + std::to_string(l) + " cannot be read: " +
+                   (result >= 1 && result <= 4 ? Why[result] : std::to_string(result));
+      break;
     }
-    // The job relies on these: the reference on the first line, the contig on the last, bases
-    // on every line, every column inside the matrix, every cell's edit inside the edit matrix,
-    // every status and mutation a known one. A matrix has no more columns than the file has
-    // cells, which keeps the columns far from the integer limits.
-    const int64_t maxCols = S.Size() / brkex::CellSizeV3;
-    const int64_t offset = s->AsmOffset();
-    std::string why;
-    if (s->IsReference && l != 0) why = "a reference on line " + std::to_string(l);
-    else if (s->IsContig && l != Lines - 1) why = "a contig on line " + std::to_string(l);
-    else if (s->NoOfBases() < 1) why = "line " + std::to_string(l) + " has no bases";
-    else if (offset < -maxCols || offset + s->NoOfBases() > maxCols)
-      why = "line " + std::to_string(l) + " lies outside the matrix (offset " + std::to_string(offset) + ")";
-    for (int i = 1; i <= s->NoOfBases() && why.empty(); ++i) {
-      const RCell c = s->Cell(i);
-      if (c.EditPtr < 0 || c.EditPtr > FEditCounter)
-        why = "cell " + std::to_string(i) + " of line " + std::to_string(l) + " points to edit " + std::to_string(c.EditPtr);
-      else if (c.MismStatus > msMisSolved || c.CtgMutation > mtIndel)
-        why = "cell " + std::to_string(i) + " of line " + std::to_string(l) + " has an unknown status";
-    }
+    read.push_back(std::move(s));
+  }
+  // The lines read so far are kept up to the first that the job could not rely on.
+  const int64_t cells = CellsOf(read);
+  for (size_t l = 0; l < read.size(); ++l) {
+    const std::string why = LineProblem(*read[l], static_cast<int>(l), Lines, cells, FEditCounter);
     if (!why.empty()) {
       Corrupted(FileName, why);
       return false;
     }
-    s->Vectors.Detector = VectorDetector;
-    s->DetectVectors();
-    Add(std::move(s));
+    read[l]->Vectors.Detector = VectorDetector;
+    read[l]->DetectVectors();
+    Add(std::move(read[l]));
+  }
+  if (!unreadable.empty()) {
+    Corrupted(FileName, unreadable);
+    return false;
   }
   return true;
+}
+
+std::string TAsmJobPersist::Unreadable() const {
+  if (std::string why = EditsProblem(EditMx); !why.empty()) return why;
+  if (std::string why = NamingProblem(ContigPrefix, ContigExt); !why.empty()) return why;
+  std::vector<const TBrikObjEx*> lines;
+  for (int l = 0; l < Count(); ++l) lines.push_back(getBrk(l));
+  const int64_t cells = CellsOf(lines);
+  for (int l = 0; l < Count(); ++l)
+    if (std::string why = LineProblem(*lines[static_cast<size_t>(l)], l, Count(), cells, FEditCounter); !why.empty())
+      return why;
+  return {};
 }
 
 // ---------------------------------------------------------------- questions

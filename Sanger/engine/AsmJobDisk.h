@@ -31,7 +31,8 @@ public:
   void Reset() override;
 
   // Writes version 4.00.01 through a temporary file renamed into place. False (and the reason
-  // in the log) when the target cannot be written; an empty name is a programming error.
+  // in the log) when the target cannot be written, or when the reader would refuse what the
+  // job holds (nothing is written then); an empty name is a programming error.
   bool SaveToFile(const std::string& FileName);
   bool Save() { return SaveToFile(ProjName); }
 
@@ -45,6 +46,9 @@ public:
   bool CheckDuplicateSample(const std::string& SampleName) const;
   // The contig line (which must exist) is the file SampleName.
   bool CheckSampleIsContig(const std::string& SampleName) const;
+
+  // Why the reader would refuse a project of this job ("" when it would read it).
+  std::string Unreadable() const;
 
   bool AutoSaveProj = false;
   bool AutoSaveContig = false;

@@ -740,6 +740,30 @@ TEST_F(ContigWindow, SavesExportsAndCopies) {
   EXPECT_TRUE(S.Questions.empty());
 }
 
+// A job that holds what the project reader refuses is not saved: the box says why, and the
+// project on disk stays as it was.
+TEST_F(ContigWindow, AProjectThatWouldNotOpenAgainIsNotSaved) {
+  OPEN_OR_SKIP(OpenPair());
+  const std::string project = Job->ProjName;
+  Click(W->btnSaveProj);
+  const std::string saved = testsupport::ReadAll(project);
+  ASSERT_FALSE(saved.empty());
+  TBrikObjEx& line = *Job->getBrk(1);
+  const int offset = line.AsmOffset();
+  line.SetAsmOffset(1000000);
+  S.Boxes.clear();
+  seqforge::SetStatusText(QStringLiteral("before"));
+  Click(W->btnSaveProj);
+  ASSERT_EQ(S.Boxes.size(), 1u);
+  EXPECT_EQ(S.Boxes[0].Text.rfind("Cannot save the project.\r\nIt would not open again: line 1 lies outside the matrix", 0), 0u)
+      << S.Boxes[0].Text;
+  EXPECT_EQ(S.Status(), QStringLiteral("before"));
+  EXPECT_EQ(testsupport::ReadAll(project), saved);
+  line.SetAsmOffset(offset);
+  Click(W->btnSaveProj);
+  EXPECT_TRUE(S.Status().startsWith(QStringLiteral("Project saved as: ")));
+}
+
 // A contig that cannot be written: the job's own box, no success in the status line, and
 // "Finish" keeps the window (and its edits) until both contig and project are on disk.
 TEST_F(ContigWindow, AFailedContigSaveIsNoSuccess) {

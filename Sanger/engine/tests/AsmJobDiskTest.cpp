@@ -397,6 +397,14 @@ TEST(ProjectFile, ReadsVersion3) {
   EXPECT_EQ(job.EngSNP.ScanDistance, snp.ScanDistance);
   EXPECT_EQ(job.EngSNP.OverlapArea, snp.OverlapArea);
 
+  // Saved, the old project is a version 4 file that reads back as it was read.
+  testsupport::TempDir dir;
+  ASSERT_TRUE(job.SaveToFile(dir.str() + "Run.CorvoProj")) << job.Log.Text();
+  TAsmJobPersist again;
+  ASSERT_TRUE(again.LoadFromFile(dir.str() + "Run.CorvoProj")) << again.Log.Text();
+  ExpectSameSettings(job, again);
+  ExpectSameLines(job, again);
+
   // Without edits the matrix is absent and keeps its one unused entry.
   RV3 none;
   none.Records = {Record(jobfix::Line("ACGT", 0, "/old/r1.ab1"))};
@@ -454,28 +462,84 @@ size_t FirstLineAt(const std::string& Bytes) {
   return Bytes.find(TVantorMemStream::CheckPointText) + std::strlen(TVantorMemStream::CheckPointText);
 }
 
+// Changes that leave the small job with content the reader refuses. The writer refuses such a
+// job too, so their files are put together by DamagedSmallJob.
+struct RJobDamage {
+  const char* What;
+  std::function<void(TAsmJobPersist&)> Change;
+};
+
+const std::vector<RJobDamage>& JobDamages() {
+  static const std::vector<RJobDamage> damages = {
+      {"cell edit pointer outside the matrix", [](TAsmJobPersist& j) { j.getBrk(1)->setEditPoint(4, 2); }},
+      {"cell status byte",
+       [](TAsmJobPersist& j) {
+         RCell c = j.getBrk(1)->Cell(3);
+         c.MismStatus = static_cast<TMismStat>(9);
+         j.getBrk(1)->CellSet(3, c);
+       }},
+      {"contig prefix with folders", [](TAsmJobPersist& j) { j.ContigPrefix = "../../home/x"; }},
+      {"contig extension with folders", [](TAsmJobPersist& j) { j.ContigExt = ".fas/../../x"; }},
+      {"reference on a later line", [](TAsmJobPersist& j) { j.getBrk(2)->IsReference = true; }},
+      {"contig before the last line", [](TAsmJobPersist& j) { j.getBrk(1)->IsContig = true; }},
+      {"line without bases",
+       [](TAsmJobPersist& j) {
+         auto empty = std::make_unique<TBrikObjEx>();
+         empty->SetFileNameParent("/p/empty.ab1");
+         j.Insert(2, std::move(empty));
+       }},
+      {"line far to the right", [](TAsmJobPersist& j) { j.getBrk(2)->SetAsmOffset(2000000000); }},
+      {"line far to the left", [](TAsmJobPersist& j) { j.getBrk(2)->SetAsmOffset(-2000000000); }},
+      // The lines hold 38 cells: a line may reach no further from column 0 on either side.
+      {"line past the cells of all lines", [](TAsmJobPersist& j) { j.getBrk(2)->SetAsmOffset(31); }},
+      {"line before the cells of all lines", [](TAsmJobPersist& j) { j.getBrk(2)->SetAsmOffset(-39); }},
+      {"lone line far from column 0",
+       [](TAsmJobPersist& j) {
+         j.RemoveContig();
+         while (j.Count() > 1) j.RemoveLineAt(0);
+         j.getBrk(0)->SetAsmOffset(252);
+       }},
+  };
+  return damages;
+}
+
+// The small job's file as the writer lays it out, with Change made to the job's lines and
+// contig naming.
+std::string DamagedSmallJob(const testsupport::TempDir& Dir, const std::function<void(TAsmJobPersist&)>& Change) {
+  TAsmJobPersist job;
+  SmallJob(job, Dir.str());
+  EXPECT_TRUE(job.Save()) << job.Log.Text();
+  const std::string saved = testsupport::ReadAll(job.ProjName);
+  Change(job);
+  const size_t naming = saved.find("\r\n#Contig") + std::strlen("\r\n#Contig");
+  const size_t reference = saved.find("\r\n#Reference") - 4;
+  TVantorMemStream S;
+  S.WriteBuffer(saved.data(), static_cast<int64_t>(naming));
+  S.WriteStringA(job.ContigPrefix);
+  S.WriteStringA(job.ContigExt);
+  S.WriteBuffer(saved.data() + reference, static_cast<int64_t>(FirstLineAt(saved) - reference));
+  for (int l = 0; l < job.Count(); ++l) {
+    TVantorMemStream record;
+    job.getBrk(l)->WriteToStream(record);
+    S.WriteInteger(static_cast<int32_t>(record.Size()));
+    S.WriteBuffer(record.Memory().data(), record.Size());
+  }
+  std::string bytes = S.Memory();
+  Set32(bytes, 1056, job.Count());
+  return bytes;
+}
+
 TEST(ProjectFile, DamagedFilesAreRefusedWithTheirMessage) {
   testsupport::TempDir dir;
   const std::string good = SavedSmallJob(dir);
   const std::string withEdit = SavedSmallJob(dir, [](TAsmJobPersist& j) { j.EditContigBase(3, 'C', msMisSolved); });
-  const std::string badPtr = SavedSmallJob(dir, [](TAsmJobPersist& j) { j.getBrk(1)->setEditPoint(4, 2); });
-  const std::string badName = SavedSmallJob(dir, [](TAsmJobPersist& j) { j.ContigPrefix = "../../home/x"; });
-  const std::string badExt = SavedSmallJob(dir, [](TAsmJobPersist& j) { j.ContigExt = ".fas/../../x"; });
-  const std::string refLater = SavedSmallJob(dir, [](TAsmJobPersist& j) { j.getBrk(2)->IsReference = true; });
-  const std::string contigEarly = SavedSmallJob(dir, [](TAsmJobPersist& j) { j.getBrk(1)->IsContig = true; });
-  const std::string badStatus = SavedSmallJob(dir, [](TAsmJobPersist& j) {
-    RCell c = j.getBrk(1)->Cell(3);
-    c.MismStatus = static_cast<TMismStat>(9);
-    j.getBrk(1)->CellSet(3, c);
-  });
-  const std::string noBases = SavedSmallJob(dir, [](TAsmJobPersist& j) {
-    auto empty = std::make_unique<TBrikObjEx>();
-    empty->SetFileNameParent("/p/empty.ab1");
-    j.Insert(2, std::move(empty));
-  });
-  const std::string farAway = SavedSmallJob(dir, [](TAsmJobPersist& j) { j.getBrk(2)->SetAsmOffset(2000000000); });
-  const std::string farBack = SavedSmallJob(dir, [](TAsmJobPersist& j) { j.getBrk(2)->SetAsmOffset(-2000000000); });
   const size_t line0 = FirstLineAt(good);
+  {
+    // Without a change, the file that DamagedSmallJob lays out reads as the saved one does.
+    TAsmJobPersist job;
+    EXPECT_TRUE(job.LoadFromBytes(DamagedSmallJob(dir, [](TAsmJobPersist&) {}), "/p/Same.CorvoProj")) << job.Log.Text();
+    EXPECT_EQ(job.Count(), 4);
+  }
 
   const Damage cases[] = {
       {"magic and version only", [&](std::string& s) { s = good.substr(0, 32); }, "is not a valid project file! Size doesn't match"},
@@ -499,17 +563,13 @@ TEST(ProjectFile, DamagedFilesAreRefusedWithTheirMessage) {
       {"line record past the end", [&](std::string& s) { Set32(s, line0, 0x7FFFFFFF); }, "is corrupted!"},
       {"line cut off", [&](std::string& s) { s.resize(s.size() - 10); }, "is corrupted!"},
       {"damaged line record", [&](std::string& s) { s[line0 + 4 + 3] = 'X'; }, "is corrupted!"},
-      {"cell edit pointer outside the matrix", [&](std::string& s) { s = badPtr; }, "is corrupted!"},
-      {"cell status byte", [&](std::string& s) { s = badStatus; }, "is corrupted!"},
-      {"contig prefix with folders", [&](std::string& s) { s = badName; }, "is corrupted!"},
-      {"contig extension with folders", [&](std::string& s) { s = badExt; }, "is corrupted!"},
-      {"reference on a later line", [&](std::string& s) { s = refLater; }, "is corrupted!"},
-      {"contig before the last line", [&](std::string& s) { s = contigEarly; }, "is corrupted!"},
-      {"line without bases", [&](std::string& s) { s = noBases; }, "is corrupted!"},
-      {"line far to the right", [&](std::string& s) { s = farAway; }, "is corrupted!"},
-      {"line far to the left", [&](std::string& s) { s = farBack; }, "is corrupted!"},
   };
-  for (const Damage& d : cases) {
+  std::vector<Damage> all(std::begin(cases), std::end(cases));
+  for (const RJobDamage& j : JobDamages()) {
+    const std::string bytes = DamagedSmallJob(dir, j.Change);
+    all.push_back({j.What, [bytes](std::string& s) { s = bytes; }, "is corrupted!"});
+  }
+  for (const Damage& d : all) {
     std::string bytes = good;
     d.Change(bytes);
     TAsmJobPersist job;
@@ -525,6 +585,63 @@ TEST(ProjectFile, DamagedFilesAreRefusedWithTheirMessage) {
   }
   TAsmJobPersist ok;
   EXPECT_TRUE(ok.LoadFromBytes(withEdit, "/p/Good.CorvoProj")) << ok.Log.Text();
+}
+
+// What the reader refuses is never written: the save says why in the log and leaves the file
+// that was there.
+TEST(ProjectFile, JobsTheReaderWouldRefuseAreNotSaved) {
+  testsupport::TempDir dir;
+  for (const RJobDamage& d : JobDamages()) {
+    TAsmJobPersist job;
+    SmallJob(job, dir.str());
+    d.Change(job);
+    EXPECT_FALSE(job.Unreadable().empty()) << d.What;
+    const std::string fresh = dir.str() + "Fresh.CorvoProj";
+    EXPECT_FALSE(job.SaveToFile(fresh)) << d.What;
+    EXPECT_FALSE(fs::exists(fresh)) << d.What;
+    testsupport::WriteAll(dir / "Kept.CorvoProj", "the project as it was");
+    EXPECT_FALSE(job.SaveToFile(dir.str() + "Kept.CorvoProj")) << d.What;
+    EXPECT_EQ(testsupport::ReadAll(dir / "Kept.CorvoProj"), "the project as it was") << d.What;
+    EXPECT_NE(job.Log.GetErrors().find("Cannot save project " + fresh + ": it would not open again"), std::string::npos)
+        << d.What << ": " << job.Log.Text();
+  }
+}
+
+// A line may reach as far from column 0 as all lines have cells, and no further; at that
+// limit the job saves and reads back.
+TEST(ProjectFile, LinesAtTheEdgeOfTheMatrixReadBack) {
+  testsupport::TempDir dir;
+  for (int offset : {30, -38}) {  // 8 bases of 38 cells in all lines
+    TAsmJobPersist job;
+    SmallJob(job, dir.str());
+    job.getBrk(2)->SetAsmOffset(offset);
+    EXPECT_EQ(job.Unreadable(), "") << offset;
+    ASSERT_TRUE(job.Save()) << offset << ": " << job.Log.Text();
+    TAsmJobPersist back;
+    ASSERT_TRUE(back.LoadFromFile(job.ProjName)) << offset << ": " << back.Log.Text();
+    ExpectSameLines(job, back);
+  }
+}
+
+// A fuzzed version 3 project: one line of 6 cells at column 252. The version 3 reader took it
+// while its file was large; saved as version 4 it was refused. Both readers refuse it now.
+TEST(ProjectFile, LoneLineFarFromTheMatrixIsRefusedByBothReaders) {
+  const fs::path finding =
+      fs::path(__FILE__).parent_path() / "../../../fuzz/findings/project/v3-line-outside-matrix";
+  const std::string fuzzed = testsupport::ReadAll(finding);
+  ASSERT_FALSE(fuzzed.empty()) << finding;
+  RV3 v3;
+  auto lone = jobfix::Line("ACGTAC", 252, "/old/u.ab1");
+  v3.Records = {Record(std::move(lone))};
+  std::string padded = V3File(v3);
+  padded.append(8000, '\0');  // a larger file once made the matrix larger
+  for (const std::string& bytes : {fuzzed, padded}) {
+    TAsmJobPersist job;
+    EXPECT_FALSE(job.LoadFromBytes(bytes, "/old/Lone.CorvoProj"));
+    EXPECT_NE(job.Log.GetErrors().find("/old/Lone.CorvoProj is corrupted!"), std::string::npos) << job.Log.Text();
+    EXPECT_NE(job.Log.Text().find("line 0 lies outside the matrix (offset 252"), std::string::npos) << job.Log.Text();
+    EXPECT_EQ(job.Count(), 0);
+  }
 }
 
 TEST(ProjectFile, DamagedVersion3Files) {

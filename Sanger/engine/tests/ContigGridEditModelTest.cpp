@@ -2,12 +2,14 @@
 // aligned (or refuses), gap columns, trust marks, bookmarks and the export texts and names.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AsmJobEx.h"
 #include "ContigGridEditModel.h"
 #include "JobFixtures.h"
+#include "TestData.h"
 #include "VantorAssert.h"
 
 using jobfix::Line;
@@ -37,6 +39,11 @@ struct EditJob {
     Job.BuildContig();
     Job.SetOnAfterConsens([this](TAsmJobAbst*) { ++AfterConsens; });
     Model.Job = &Job;
+    Reload();
+  }
+  // The rows as the grid fills them from the job's lines.
+  void Reload() {
+    Model.Reset();
     Model.SetRowCount(Job.InputLines() + 2);
     for (int l = 0; l < Job.InputLines(); ++l) Model.AssignBrk(Job.getBrk(l), l);
     Model.AssignBrk(Job.Contig(), Model.RowCount() - 1);
@@ -147,6 +154,53 @@ TEST(ContigGridEdit, GapColumnKeepsAlignment) {
       EXPECT_EQ(after[static_cast<size_t>(r)], expect) << "row " << r;
     }
     EXPECT_FALSE(changed.empty());
+  }
+}
+
+// What the contig window does to a job keeps every line inside the matrix: after each step the
+// project saves and reads back with the same lines. Deleting the columns at the matrix's end,
+// or removing the leftmost or the rightmost read, leaves no line past the cells of all lines.
+TEST(ContigGridEdit, EditedJobsSaveAndReadBack) {
+  struct Step {
+    const char* Name;
+    std::function<void(EditJob&)> Do;
+  };
+  const auto cut = [](int From, int To) {
+    return [From, To](EditJob& j) {
+      const contigedit::RColumnCut plan = contigedit::PlanColumnCut(j.Model, From, To);
+      ASSERT_FALSE(plan.Refused) << plan.Refusal;
+      contigedit::ApplyColumnCut(plan, j.Model, j.Job);
+    };
+  };
+  const auto remove = [](int Line) { return [Line](EditJob& j) { j.Job.RemoveSample(j.Job.getBrk(Line)); }; };
+  const std::vector<std::vector<Step>> sequences = {
+      {{"delete the last columns", cut(50, 55)}, {"delete the last columns again", cut(45, 49)}},
+      {{"remove the leftmost read", remove(0)}, {"delete the first columns", cut(1, 3)}},
+      {{"remove the rightmost read", remove(2)}, {"delete the last columns", cut(35, 40)}},
+      {{"gap column", [](EditJob& j) {
+          contigedit::InsertGapColumn(j.Model, 20);
+          j.Job.ConsensFrom(19);
+        }},
+       {"remove the middle read", remove(1)}},
+  };
+  testsupport::TempDir dir;
+  for (const std::vector<Step>& steps : sequences) {
+    EditJob j;
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.Name);
+      step.Do(j);
+      j.Reload();
+      EXPECT_EQ(j.Job.Unreadable(), "");
+      const std::string file = dir.str() + "Edited.CorvoProj";
+      ASSERT_TRUE(j.Job.SaveToFile(file)) << j.Job.Log.Text();
+      TAsmJob back;
+      ASSERT_TRUE(back.LoadFromFile(file)) << back.Log.Text();
+      ASSERT_EQ(back.Count(), j.Job.Count());
+      for (int l = 0; l < back.Count(); ++l) {
+        EXPECT_EQ(back.getBrk(l)->Bases(), j.Job.getBrk(l)->Bases()) << "line " << l;
+        EXPECT_EQ(back.getBrk(l)->AsmOffset(), j.Job.getBrk(l)->AsmOffset()) << "line " << l;
+      }
+    }
   }
 }
 
