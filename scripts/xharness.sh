@@ -82,6 +82,19 @@ x_drive() {
   echo "no answer to $1"; return 1
 }
 
+# x_seqforge_open FILE: Seqforge (driven) started with FILE on the command line, the boxes of a first
+# start answered, its contig window shown and the first start's tasks panel closed, as a user
+# leaves it before working in the windows.
+x_seqforge_open() {
+  x_run_driven seqforge "$1"
+  x_wait_window "$X_PID" 60 >/dev/null || x_fail "${size:-}: seqforge showed no window"
+  sleep 2
+  x_settle "$X_PID"
+  x_drive "wait TFrmGrid" >/dev/null || x_fail "${size:-}: $1 opened no contig window"
+  x_drive "click btnClose" >/dev/null || x_fail "${size:-}: no tasks panel to close"
+  sleep 1
+}
+
 # x_windows PID: ids of the visible top-level windows of that process.
 x_windows() { xdotool search --all --onlyvisible --pid "$1" "" 2>/dev/null; }
 

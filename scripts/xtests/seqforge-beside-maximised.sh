@@ -45,14 +45,8 @@ for size in 1366x768 1920x1080; do
   x_start "$size"
   x_home
   cp "$BUILD/bin/system/Samples/Sample1_F.scf" "$HOME/"
-  x_run_driven seqforge "$HOME/Sample1_F.scf"
-  x_wait_window "$X_PID" 60 >/dev/null || x_fail "$size: seqforge showed no window"
-  sleep 2
-  x_settle "$X_PID"
-  x_drive "wait TFrmGrid" >/dev/null || x_fail "$size: the read opened no contig window"
-  # The tasks panel of a first start is closed, then the contig window maximised.
-  x_drive "click btnClose" >/dev/null || x_fail "$size: no Close on the tasks panel"
-  sleep 1
+  x_seqforge_open "$HOME/Sample1_F.scf"
+  # The contig window maximised.
   xdotool windowactivate --sync "$(x_main "$X_PID")" >/dev/null 2>&1
   title_dblclick TFrmGrid
   c=($(child TFrmGrid))

@@ -65,14 +65,7 @@ for size in 1366x768 1920x1080; do
   first=$("$made" "$BUILD/bin/system/Samples" "$HOME/work/first" mutsame2) || x_fail "$size: no project: $first"
   second=$("$made" "$BUILD/bin/system/Samples" "$HOME/work/second" mutsame2) || x_fail "$size: no project: $second"
 
-  x_run_driven seqforge "$first"
-  x_wait_window "$X_PID" 60 >/dev/null || x_fail "$size: seqforge showed no window"
-  sleep 2
-  x_settle "$X_PID"
-  x_drive "wait TFrmGrid" >/dev/null || x_fail "$size: the project on the command line opened no contig window"
-  # The tasks panel of a first start closed, as the user does before working in the windows.
-  x_drive "click btnClose" >/dev/null || x_fail "$size: no tasks panel to close"
-  sleep 1
+  x_seqforge_open "$first"
   check_windows 1 "opened at start"
   [ -n "${X_SHOTS:-}" ] && x_shot "$X_SHOTS/contig-windows-$size-start.png"
 
