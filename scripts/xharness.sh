@@ -82,6 +82,15 @@ x_drive() {
   echo "no answer to $1"; return 1
 }
 
+# x_mdi_children ANSWER: the children of an answer of x_drive mdi, a line each, bottom of the
+# stack first: "class x y w h state" and " active" for the active one.
+x_mdi_children() {
+  sed 's/; /\n/g' <<<"$1" | sed -n -E 's/^([^ ]*) \[.*\] (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+) ([a-z]+)( active)?$/\1 \2 \3 \4 \5 \6\7/p'
+}
+
+# x_mdi_area ANSWER: "W H" of the MDI area's viewport in an answer of x_drive mdi.
+x_mdi_area() { sed -n 's/^area \([0-9]*\)x\([0-9]*\).*/\1 \2/p' <<<"$1"; }
+
 # x_seqforge_open FILE: Seqforge (driven) started with FILE on the command line, the boxes of a first
 # start answered, its contig window shown and the first start's tasks panel closed, as a user
 # leaves it before working in the windows.

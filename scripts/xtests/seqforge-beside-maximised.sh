@@ -9,11 +9,9 @@
 tmp=${TMPDIR:-/tmp}
 
 # The MDI children as "class x y w h state active" lines, bottom of the stack first.
-mdi_children() {
-  x_drive mdi | tr ';' '\n' | sed -n 's/^ *\([^ ]*\) \[.*\] \(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\) \([0-9]*\)x\([0-9]*\) \([a-z]*\)\( active\)\{0,1\}$/\1 \2 \3 \4 \5 \6\7/p'
-}
+mdi_children() { x_mdi_children "$(x_drive mdi)"; }
 # The MDI area's viewport size, "W H".
-mdi_area() { x_drive mdi | sed -n 's/^area \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
+mdi_area() { x_mdi_area "$(x_drive mdi)"; }
 # The child of that class: "x y w h state [active]".
 child() { mdi_children | awk -v c="$1" '$1 == c { $1 = ""; sub(/^ /, ""); print; exit }'; }
 # The class of the visible child in front (minimised icons aside).

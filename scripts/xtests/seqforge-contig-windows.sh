@@ -8,20 +8,14 @@
 tmp=${TMPDIR:-/tmp}
 
 # contig_frames MDI-ANSWER: "x y w h state" of each contig window in the MDI area.
-contig_frames() {
-  local part
-  while IFS= read -r part; do
-    [[ $part == TFrmGrid* ]] || continue
-    sed -E 's/.* (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+) (normal|maximized|minimized|hidden)( active)?$/\1 \2 \3 \4 \5/' <<<"$part"
-  done < <(sed 's/; /\n/g' <<<"$1")
-}
+contig_frames() { x_mdi_children "$1" | awk '$1 == "TFrmGrid" { print $2, $3, $4, $5, $6 }'; }
 
 # check_windows COUNT WHEN: COUNT contig windows inside the area, every grid with all rows in view
 # and inside its window, the first chromatogram of each (every one at 1920x1080) whole.
 check_windows() {
   local count=$1 when=$2 frames n=0 area aw ah x y w h state answer i viewers
   answer=$(x_drive mdi) || x_fail "$size, $when: mdi: $answer"
-  area=$(sed -n 's/^area \([0-9]*x[0-9]*\).*/\1/p' <<<"$answer")
+  area=$(x_mdi_area "$answer" | tr ' ' x)
   frames=$(contig_frames "$answer")
   echo "$size, $when: area $area; contig windows: $(tr '\n' ';' <<<"$frames")"
   aw=${area%x*}; ah=${area#*x}
