@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,7 +79,23 @@ struct SaveTarget {
   Fd Folder;  // O_PATH
   std::string Name;
   std::string FolderText;  // "" (working folder) or ending with '/'
+  // What was at Name when the walk reached it (O_PATH, never a link), or -1 when the name was
+  // free. Everything the save learns about the file it replaces comes from this handle: the name
+  // may hold something else a moment later.
+  Fd Entry;
+  struct stat EntrySt {};
 };
+
+// A name with more names after it must be a folder or a link. Asking for a folder makes the
+// lookup mount an automounted folder (a lab's NAS after its idle time), which a bare O_PATH open
+// does not; a link is then opened as itself.
+int OpenPart(int Folder, const std::string& Part, bool MustBeFolder) {
+  if (MustBeFolder) {
+    const int fd = ::openat(Folder, Part.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOTDIR) return fd;
+  }
+  return ::openat(Folder, Part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
 
 bool FindSaveTarget(const std::string& Path, SaveTarget& T, std::string* Error) {
   if (Path.empty()) {
@@ -123,7 +140,7 @@ bool FindSaveTarget(const std::string& Path, SaveTarget& T, std::string* Error) 
     }
     // The entry itself, never what it points to: its kind, owner and link text all come from
     // this one handle.
-    Fd entry(::openat(T.Folder.Get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    Fd entry(OpenPart(T.Folder.Get(), part, !last));
     struct stat st {};
     if (entry.Get() < 0) {
       if (last && errno == ENOENT) {  // a new file
@@ -176,6 +193,8 @@ bool FindSaveTarget(const std::string& Path, SaveTarget& T, std::string* Error) 
     }
     if (last) {
       T.Name = part;
+      T.EntrySt = st;
+      T.Entry.Reset(entry.Release());
       return true;
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -199,6 +218,26 @@ void SyncFolder(int FolderFd) {
   }
 }
 
+// Whether this process may write the file behind an O_PATH handle, asked of that very file and
+// not of whatever its name holds by now.
+bool MayWrite(int EntryFd, int& Err) {
+  if (::faccessat(EntryFd, "", W_OK, AT_EACCESS | AT_EMPTY_PATH) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) {
+    Err = errno;
+    return false;
+  }
+  // Kernels without faccessat2: the handle's own entry in /proc names the same file.
+  const std::string self = "/proc/self/fd/" + std::to_string(EntryFd);
+  if (::faccessat(AT_FDCWD, self.c_str(), W_OK, AT_EACCESS) == 0) return true;
+  Err = errno;
+  return false;
+}
+
+std::function<void(const std::string&)>& AfterWalk() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
 // Without the owner's write bit a file is read-only for everyone, root included, as a read-only
 // attribute is.
 bool ReadOnlyMode(const struct stat& St) { return S_ISREG(St.st_mode) && (St.st_mode & S_IWUSR) == 0; }
@@ -214,18 +253,25 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::str
   if (!FindSaveTarget(Path, target, Error)) return false;
   const int dir = target.Folder.Get();
   const char* name = target.Name.c_str();
-  // A file the user may not write is not replaced behind their back, although its folder
-  // would allow the rename.
-  struct stat st {};
-  const bool existed = ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+  const struct stat& st = target.EntrySt;
+  const bool existed = target.Entry.Get() >= 0;
+  // Only a regular file hands its owner and mode on; whatever else stood at the name is
+  // replaced by an ordinary new file.
+  const bool keepsMode = existed && S_ISREG(st.st_mode);
   if (existed) {
-    const bool denied = ::faccessat(dir, name, W_OK, AT_EACCESS) != 0;
-    const int err = denied ? errno : EACCES;
-    if (denied || ReadOnlyMode(st)) {
-      SetError(Error, "Cannot replace " + Path, err);
+    if (S_ISDIR(st.st_mode)) {
+      SetError(Error, "Cannot replace " + Path, EISDIR);
+      return false;
+    }
+    // A file the user may not write is not replaced behind their back, although its folder
+    // would allow the rename.
+    int err = 0;
+    if (!MayWrite(target.Entry.Get(), err) || ReadOnlyMode(st)) {
+      SetError(Error, "Cannot replace " + Path, err ? err : EACCES);
       return false;
     }
   }
+  if (AfterWalk()) AfterWalk()(Path);
   std::random_device rd;
   // The temporary name must fit the 255-byte name limit even when the target's own name is that
   // long, so a long name gets a short temporary one in the same folder.
@@ -243,7 +289,7 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::str
     ::unlinkat(dir, tmpName.c_str(), 0);
     return false;
   };
-  if (existed) {
+  if (keepsMode) {
     // The replaced file's owner and group where this process may set them (root: both; a user:
     // a group of theirs), then its mode, which a change of owner would have cleared bits of.
     if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
@@ -274,11 +320,18 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::str
   return true;
 }
 
+void OverrideAfterWalkForTesting(std::function<void(const std::string& Path)> Hook) { AfterWalk() = std::move(Hook); }
+
 bool SyncFile(const std::string& Path) {
   SaveTarget target;
   if (!FindSaveTarget(Path, target, nullptr)) return false;
   bool ok = false;
-  const int fd = ::openat(target.Folder.Get(), target.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // The file the walk found is reopened through its handle, not looked up by name again.
+  const std::string self = "/proc/self/fd/" + std::to_string(target.Entry.Get());
+  int fd = target.Entry.Get() < 0 || !S_ISREG(target.EntrySt.st_mode) ? -1 : ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without /proc the name is all there is; a flush of another file harms nothing.
+  if (fd < 0 && target.Entry.Get() >= 0 && errno == ENOENT)
+    fd = ::openat(target.Folder.Get(), target.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
     ok = ::fsync(fd) == 0 || errno == EINVAL;
     ::close(fd);

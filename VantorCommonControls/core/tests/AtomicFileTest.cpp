@@ -1,10 +1,14 @@
 #include "AtomicFile.h"
 
+#include <csignal>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -259,4 +263,204 @@ TEST(AtomicFile, LinksInSharedFoldersAreFollowedOnlyWhenTheKernelWouldFollowThem
       }
     }
   }
+}
+
+// ---- what is at the name after the walk: only the file the walk found shapes the new one
+
+namespace {
+
+// Sets the umask for one test and puts it back.
+class ScopedUmask {
+public:
+  explicit ScopedUmask(mode_t Mask) : FOld(::umask(Mask)) {}
+  ~ScopedUmask() { ::umask(FOld); }
+
+private:
+  mode_t FOld;
+};
+
+// Another user's file and that user's link to it in a shared, sticky folder.
+void PlantLinkOfNobody(const fs::path& Link, const fs::path& Target) {
+  fs::create_symlink(Target, Link);
+  ASSERT_EQ(::lchown(Link.c_str(), 65534, 65534), 0);
+}
+
+}  // namespace
+
+// Another user may plant a link at the name in a shared folder while a save runs, after the
+// walk has judged the path: the save still makes a file of this process with the mode of the
+// file the walk found (or the default under the umask when the name was free), replaces the
+// link instead of following it, and leaves the other user's file alone. A link there when the
+// walk looks is refused as before.
+TEST(AtomicFile, WhatAppearsAtTheNameAfterTheWalkNeverShapesTheSavedFile) {
+  enum class At { Nothing, OwnFile, LinkOfNobody };
+  struct Case {
+    const char* what;
+    At atWalk, beforeWrite;
+    bool saved;
+    mode_t mode;  // of the saved file
+  };
+  const Case cases[] = {
+      {"free, stays free", At::Nothing, At::Nothing, true, 0600},
+      {"free, then a file of the writer", At::Nothing, At::OwnFile, true, 0600},
+      {"free, then another user's link", At::Nothing, At::LinkOfNobody, true, 0600},
+      {"the writer's file, removed", At::OwnFile, At::Nothing, true, 0640},
+      {"the writer's file, replaced by another of the writer's", At::OwnFile, At::OwnFile, true, 0640},
+      {"the writer's file, replaced by another user's link", At::OwnFile, At::LinkOfNobody, true, 0640},
+      {"another user's link", At::LinkOfNobody, At::Nothing, false, 0},
+  };
+  const bool root = ::geteuid() == 0;
+  ScopedUmask mask(077);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!root && (c.atWalk == At::LinkOfNobody || c.beforeWrite == At::LinkOfNobody)) {
+      std::cout << "[  SKIPPED ] " << c.what << ": needs root to make a link of another user\n";
+      continue;
+    }
+    testsupport::TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    const auto file = dir / "Result.fasta";
+    const auto theirs = dir / "theirs.txt";
+    testsupport::WriteAll(theirs, "another user's");
+    ASSERT_EQ(::chmod(theirs.c_str(), 0666), 0);
+    if (root) {
+      ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    }
+    const struct stat theirsBefore = StatOf(theirs);
+    const auto put = [&](At What, mode_t Mode) {
+      fs::remove(file);
+      if (What == At::OwnFile) {
+        testsupport::WriteAll(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), Mode), 0);
+      } else if (What == At::LinkOfNobody) {
+        PlantLinkOfNobody(file, theirs);
+      }
+    };
+    put(c.atWalk, 0640);
+    bool hookRan = false;
+    vantor::OverrideAfterWalkForTesting([&](const std::string&) {
+      hookRan = true;
+      put(c.beforeWrite, 0666);
+    });
+    std::string error;
+    const bool saved = vantor::WriteFileAtomic(file.string(), "saved", &error);
+    vantor::OverrideAfterWalkForTesting(nullptr);
+    EXPECT_EQ(saved, c.saved) << error;
+    if (c.saved) {
+      const struct stat st = StatOf(file);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_EQ(st.st_uid, ::geteuid());
+      EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << (st.st_mode & 07777);
+      EXPECT_EQ(testsupport::ReadAll(file), "saved");
+    } else {
+      EXPECT_FALSE(hookRan);
+      EXPECT_TRUE(fs::is_symlink(file));
+      EXPECT_NE(error.find("Refused to follow the link"), std::string::npos) << error;
+    }
+    EXPECT_EQ(testsupport::ReadAll(theirs), "another user's");
+    const struct stat theirsAfter = StatOf(theirs);
+    EXPECT_EQ(theirsAfter.st_ino, theirsBefore.st_ino);
+    EXPECT_EQ(theirsAfter.st_uid, theirsBefore.st_uid);
+    EXPECT_EQ(theirsAfter.st_mode, theirsBefore.st_mode);
+    EXPECT_EQ(EntriesIn(dir.path()), 2u);  // no temporary file left behind
+  }
+}
+
+// The same race for real: user "nobody" plants and removes links at the name of a file that
+// root saves again and again in a folder open to all. Every save that succeeds leaves root's own
+// file, with the mode the umask gives, and nobody's file is never touched.
+TEST(AtomicFile, LinksPlantedDuringSavesNeverHandTheFileToTheirOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a second user beside the saves";
+  ScopedUmask mask(077);
+  testsupport::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
+  const auto shared = dir / "shared";
+  fs::create_directories(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const auto file = shared / "Result.fasta";
+  const auto theirs = shared / "theirs.txt";
+  testsupport::WriteAll(theirs, "another user's");
+  ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(theirs.c_str(), 0777), 0);
+  const struct stat theirsBefore = StatOf(theirs);
+
+  // The other user, stopped however the test ends.
+  struct Planter {
+    pid_t pid = -1;
+    ~Planter() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+    }
+  } planter;
+  planter.pid = ::fork();
+  ASSERT_GE(planter.pid, 0);
+  if (planter.pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    for (;;) {
+      if (::symlink(theirs.c_str(), file.c_str()) == 0) ::unlink(file.c_str());
+    }
+  }
+  int saves = 0, succeeded = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < end) {
+    ++saves;
+    std::string error;
+    if (!vantor::WriteFileAtomic(file.string(), "root's " + std::to_string(saves), &error, false)) continue;
+    ++succeeded;
+    // Nobody can take root's file away in a sticky folder: what is there now is what was saved.
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    ASSERT_TRUE(S_ISREG(st.st_mode)) << "save " << saves;
+    ASSERT_EQ(st.st_uid, 0u) << "save " << saves;
+    ASSERT_EQ(st.st_mode & 07777, 0600u) << std::oct << (st.st_mode & 07777) << " after save " << std::dec << saves;
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+  }
+  EXPECT_GT(succeeded, 0) << saves << " saves";
+  EXPECT_EQ(testsupport::ReadAll(theirs), "another user's");
+  const struct stat theirsAfter = StatOf(theirs);
+  EXPECT_EQ(theirsAfter.st_ino, theirsBefore.st_ino);
+  EXPECT_EQ(theirsAfter.st_uid, 65534u);
+  EXPECT_EQ(theirsAfter.st_mode & 07777, 0777u);
+}
+
+// Each folder on the way is opened as a folder, so that an automounted one is mounted; the walk
+// still crosses mount points, links to folders and "..", and still refuses a file on the way.
+TEST(AtomicFile, WalkCrossesMountsLinksToFoldersAndParents) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "nas" / "runs");
+  fs::create_directories(dir / "lab");
+  // A mount of its own where the test may make one; detached again whatever happens.
+  struct Mount {
+    std::string at;
+    bool made = false;
+    ~Mount() {
+      if (made) ::umount2(at.c_str(), MNT_DETACH);
+    }
+  } nas{(dir / "nas").string()};
+  nas.made = ::mount("none", nas.at.c_str(), "tmpfs", 0, nullptr) == 0;
+  if (!nas.made) std::cout << "[  NOTE    ] cannot mount here: the mount point is a plain folder\n";
+  fs::create_directories(dir / "nas" / "runs");
+  fs::create_symlink("../nas/runs", dir / "lab" / "runs");
+  struct Case {
+    std::string path, lands;
+  };
+  const Case cases[] = {
+      {(dir / "nas" / "runs" / "a.fasta").string(), "nas/runs/a.fasta"},
+      {(dir / "lab" / "runs" / "b.fasta").string(), "nas/runs/b.fasta"},
+      {(dir / "lab" / "runs" / ".." / "c.fasta").string(), "nas/c.fasta"},
+      {(dir / "nas" / ".." / "lab" / "d.fasta").string(), "lab/d.fasta"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    ASSERT_TRUE(vantor::WriteFileAtomic(c.path, c.lands, &error)) << error;
+    EXPECT_EQ(testsupport::ReadAll(dir / c.lands), c.lands);
+    EXPECT_TRUE(vantor::SyncFile(c.path));
+  }
+  testsupport::WriteAll(dir / "lab" / "plain", "");
+  std::string error;
+  EXPECT_FALSE(vantor::WriteFileAtomic((dir / "lab" / "plain" / "e.fasta").string(), "x", &error));
+  EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
 }
