@@ -187,16 +187,32 @@ bool TFrmGrid::SaveProject() {
 
 namespace seqforge {
 
+std::string NumberedName(const std::string& Path, int N) {
+  constexpr size_t kNameMax = 255;  // bytes of one file name
+  const std::string folder = ExtractFolder(Path), name = NameOnly(Path);
+  std::string stem = ExtractNameNoExt(name);
+  const std::string ext = name.substr(stem.size()), suffix = N == 1 ? std::string() : " (" + std::to_string(N) + ")";
+  if (stem.size() + suffix.size() + ext.size() > kNameMax && suffix.size() + ext.size() < kNameMax) {
+    // Whole letters go: a cut inside a UTF-8 sequence would leave a name no one can read.
+    size_t keep = kNameMax - suffix.size() - ext.size();
+    while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+    stem.resize(keep);
+  }
+  return folder + stem + suffix + ext;
+}
+
 TFreeWrite WriteUnderFreeName(const std::string& Path, const std::function<bool(const std::string&)>& Write,
                               std::string& Written) {
   Written.clear();
   const std::string folder = ExtractFolder(Path), name = NameOnly(Path);
   // The whole file is written to a temporary name of its own first, so a name claimed below
-  // never shows a half-written file.
+  // never shows a half-written file. A long name gets a short one: both must fit 255 bytes.
   thread_local std::mt19937 gen{std::random_device{}()};
   std::string tmp;
   for (int k = 0; k < 100 && tmp.empty(); ++k) {
-    const std::string candidate = folder + "." + name + ".part" + std::to_string(gen() % 1000000);
+    const std::string number = std::to_string(gen() % 1000000);
+    const std::string own = "." + name + ".part" + number;
+    const std::string candidate = folder + (own.size() <= 255 ? own : ".~part" + number);
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       ::close(fd);
@@ -213,7 +229,7 @@ TFreeWrite WriteUnderFreeName(const std::string& Path, const std::function<bool(
   // Each name is claimed by an operation that fails when the name is there, however it got
   // there: another program ending at the same moment may be saving a project of the same name.
   for (int n = 1; n <= kLastFreeNumber; ++n) {
-    const std::string candidate = n == 1 ? Path : SuffixFileName(Path, " (" + std::to_string(n) + ")");
+    const std::string candidate = NumberedName(Path, n);
     bool placed = ::link(tmp.c_str(), candidate.c_str()) == 0;
     if (!placed && errno == EEXIST) continue;
     if (!placed && (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK)) {
@@ -262,7 +278,7 @@ bool TFrmGrid::SaveAtSessionEnd() {
       break;
     case seqforge::TFreeWrite::fwNoFreeName:
       text = head + ". " + name + " and every numbered name after it up to " +
-             NameOnly(SuffixFileName(name, " (" + std::to_string(seqforge::kLastFreeNumber) + ")")) + " are taken in " +
+             NameOnly(seqforge::NumberedName(name, seqforge::kLastFreeNumber)) + " are taken in " +
              folder + ". Its edits are lost.";
       break;
     case seqforge::TFreeWrite::fwFailed:

@@ -43,10 +43,15 @@ std::string ChangeFileExt(const std::string& Path, const std::string& Ext);
 // "Job (3).CorvoProj", ... "Job (9999).CorvoProj", and never over a file that is there, also one
 // that another program puts there at the same moment. Write writes the whole file to the path it
 // is given (a temporary name in Path's folder); Written gets the name taken.
+// Names that would pass the 255-byte limit with their number lose letters at the end of the
+// stem (never the extension).
 enum class TFreeWrite { fwWritten, fwNoFreeName, fwFailed };
 inline constexpr int kLastFreeNumber = 9999;
 TFreeWrite WriteUnderFreeName(const std::string& Path, const std::function<bool(const std::string&)>& Write,
                               std::string& Written);
+// The N-th name WriteUnderFreeName tries: Path for 1, else "<stem> (N)<ext>", the stem shortened
+// where the name would not fit.
+std::string NumberedName(const std::string& Path, int N);
 
 // A box of the contig window (kind 0 information, 1 warning, 2 error), through the shower
 // set with TFrmGrid::SetBoxShower.

@@ -375,7 +375,14 @@ TEST_F(ContigWindow, SessionEndSaveFallsBackToARecoveryFile) {
     std::vector<int> Taken;  // recovery files there before, by number
     std::string Logged;      // "" : nothing
     std::string SavedTo;
+    std::string Stem = "Job";  // of the project's name
   };
+  // A name of 255 bytes in three-byte letters: " (2)" fits only when the stem gives up two.
+  const std::string letter = "\xE3\x81\x82";
+  std::string longStem = "aa", shorterStem = "aa";
+  for (int i = 0; i < 81; ++i) longStem += letter;
+  for (int i = 0; i < 79; ++i) shorterStem += letter;
+  const std::string longElsewhere = (S.Out / "blocker").string() + "/" + longStem + ".CorvoProj";
   const RCase cases[] = {
       {"project folder writable", home, true, {}, "", home},
       {"project folder not writable, the name free", elsewhere, true, {},
@@ -392,6 +399,10 @@ TEST_F(ContigWindow, SessionEndSaveFallsBackToARecoveryFile) {
        "Cannot save the project to " + elsewhere + ". Job.CorvoProj and every numbered name after it up to Job (" +
            std::to_string(seqforge::kLastFreeNumber) + ").CorvoProj are taken in " + recovered + ". Its edits are lost.",
        ""},
+      {"a name of 255 bytes, taken", longElsewhere, true, {1},
+       "Cannot save the project to " + longElsewhere + ". Its edits were saved to " + numbered(shorterStem, 2) +
+           " instead.",
+       numbered(shorterStem, 2), longStem},
       {"no file name", "", true, {},
        "Cannot save the project: it has no file name. Its edits were saved to " + numbered("Project", 1) + " instead.",
        numbered("Project", 1)},
@@ -410,7 +421,7 @@ TEST_F(ContigWindow, SessionEndSaveFallsBackToARecoveryFile) {
     std::map<std::string, std::string> before;  // what is in the recovery folder, by name
     if (!c.Taken.empty()) fs::create_directories(recovered);
     for (int n : c.Taken) {
-      const std::string file = numbered("Job", n);
+      const std::string file = numbered(c.Stem, n);
       before[file] = "another project " + std::to_string(n);
       testsupport::WriteAll(file, before[file]);
     }
@@ -481,6 +492,60 @@ TEST(RecoveryFile, TwoWritesUnderOneNameAtOnceKeepBoth) {
     for (const auto& e : fs::directory_iterator(folder)) there.insert(e.path().filename().string());
     ASSERT_EQ(there, (std::set<std::string>{"Job.CorvoProj", "Job (2).CorvoProj"}));
   }
+}
+
+// Projects with long names (up to the 255 bytes a file name may have, in a script of three-byte
+// letters) get their recovery file too: the temporary name is short, and where " (2)" would not
+// fit, the stem gives up whole letters (never the extension).
+TEST(RecoveryFile, LongNamesAreWrittenAndNumberedWithinTheNameLimit) {
+  const std::string letter = "\xE3\x81\x82";  // a three-byte letter
+  const auto stem = [&](size_t Ascii, size_t Letters) {
+    std::string s(Ascii, 'a');
+    for (size_t i = 0; i < Letters; ++i) s += letter;
+    return s;
+  };
+  struct Case {
+    size_t bytes;  // of the whole name
+    std::string stem;
+    bool taken;
+    std::string savedAs;
+  };
+  const std::string ext = ".CorvoProj";
+  const Case cases[] = {
+      {200, stem(1, 63), false, stem(1, 63) + ext},
+      {200, stem(1, 63), true, stem(1, 63) + " (2)" + ext},
+      {244, stem(0, 78), false, stem(0, 78) + ext},
+      {244, stem(0, 78), true, stem(0, 78) + " (2)" + ext},
+      {250, stem(0, 80), false, stem(0, 80) + ext},
+      {250, stem(0, 80), true, stem(0, 80) + " (2)" + ext},  // 254 bytes: still fits
+      {255, stem(2, 81), false, stem(2, 81) + ext},
+      {255, stem(2, 81), true, stem(2, 79) + " (2)" + ext},  // 253 bytes: one more letter would not fit
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.stem + ext;
+    SCOPED_TRACE(std::to_string(c.bytes) + (c.taken ? " bytes, taken" : " bytes, free"));
+    ASSERT_EQ(name.size(), c.bytes);
+    testsupport::TempDir dir;
+    if (c.taken) testsupport::WriteAll(dir / name, "another project");
+    std::string written;
+    const auto result = seqforge::WriteUnderFreeName(
+        dir.str() + name, [](const std::string& File) { return vantor::WriteFileAtomic(File, "edits", nullptr, false); },
+        written);
+    ASSERT_EQ(result, seqforge::TFreeWrite::fwWritten);
+    EXPECT_EQ(written, dir.str() + c.savedAs);
+    EXPECT_LE(c.savedAs.size(), 255u);
+    EXPECT_EQ(testsupport::ReadAll(written), "edits");
+    std::set<std::string> there;
+    for (const auto& e : fs::directory_iterator(dir.path())) there.insert(e.path().filename().string());
+    std::set<std::string> expected{c.savedAs};
+    if (c.taken) {
+      expected.insert(name);
+      EXPECT_EQ(testsupport::ReadAll(dir / name), "another project");
+    }
+    EXPECT_EQ(there, expected);
+  }
+  // Deep in the numbers the stem gives way further.
+  EXPECT_EQ(seqforge::NumberedName("/r/" + stem(2, 81) + ext, 9999), "/r/" + stem(2, 78) + " (9999)" + ext);
 }
 
 // Removing needs more than two samples; adding refuses files that are already there or cannot
