@@ -597,14 +597,43 @@ std::string TempNameBeside(const std::string& Target) {
   return FolderOf(Target) + "." + NameOf(Target) + ".tmp" + std::to_string(gen() % 1000000);
 }
 
+vantor::RFsRefusals& Refusals() {
+  static vantor::RFsRefusals refusals;
+  return refusals;
+}
+
+// Renames Source to Target only while Target is free, however it came there: another run may
+// claim the same name at the same moment. errno EEXIST when it was taken.
+bool RenameNoReplace(const std::string& Source, const std::string& Target) {
+  if (Refusals().RenameFlags) {
+    errno = EINVAL;
+  } else if (::renameat2(AT_FDCWD, Source.c_str(), AT_FDCWD, Target.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // The NFS client refuses every rename flag; a hard link claims the name as atomically (and
+  // fails when it is taken), then the source name goes.
+  const bool linked = Refusals().HardLinks ? (errno = EPERM, false) : ::link(Source.c_str(), Target.c_str()) == 0;
+  if (linked) {
+    if (::unlink(Source.c_str()) == 0) return true;
+    const int err = errno;
+    ::unlink(Target.c_str());
+    errno = err;
+    return false;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) return false;
+  // Neither (a folder, or a file system without hard links): test, then rename.
+  if (EntryExists(Target)) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(Source.c_str(), Target.c_str()) == 0;
+}
+
 // Puts a finished temporary file in place; without Replace an existing Target wins.
 bool PlaceFile(const std::string& Tmp, const std::string& Target, bool Replace) {
   if (Replace) return ::rename(Tmp.c_str(), Target.c_str()) == 0;
-  if (::renameat2(AT_FDCWD, Tmp.c_str(), AT_FDCWD, Target.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // File systems without the no-replace flag: test, then rename.
-  if (EntryExists(Target)) return false;
-  return ::rename(Tmp.c_str(), Target.c_str()) == 0;
+  return RenameNoReplace(Tmp, Target);
 }
 
 // Copies a regular file (links followed) through a temporary file beside Target, keeping the
@@ -632,13 +661,8 @@ bool CopyRegularFile(const std::string& Source, const std::string& Target, bool 
 
 bool MoveEntry(const std::string& Source, const std::string& Target, bool Replace) {
   if (!EntryExists(Source)) return false;
-  const bool renamed = Replace ? ::rename(Source.c_str(), Target.c_str()) == 0
-                               : ::renameat2(AT_FDCWD, Source.c_str(), AT_FDCWD, Target.c_str(), RENAME_NOREPLACE) == 0;
+  const bool renamed = Replace ? ::rename(Source.c_str(), Target.c_str()) == 0 : RenameNoReplace(Source, Target);
   if (renamed) return true;
-  if (!Replace && (errno == EINVAL || errno == ENOSYS)) {
-    if (EntryExists(Target)) return false;
-    if (::rename(Source.c_str(), Target.c_str()) == 0) return true;
-  }
   if (errno != EXDEV) return false;
   // Another file system: copy, then remove the source only once the copy is in place.
   struct stat st {};
@@ -709,6 +733,10 @@ int CopyTree(const fs::path& Source, const fs::path& Target, bool Overwrite) {
 }
 
 }  // namespace
+
+namespace vantor {
+void RefuseFsFeaturesForTesting(RFsRefusals Refusals) { ::Refusals() = Refusals; }
+}  // namespace vantor
 
 bool FileCopy(const std::string& Source, const std::string& Target, bool Overwrite) {
   if (Source.empty() || Target.empty()) return false;

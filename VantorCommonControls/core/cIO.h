@@ -123,6 +123,15 @@ bool CopyFileTo(const std::string& FileName, const std::string& Folder, bool Ove
 // Without Overwrite an existing Target (also one another program puts there meanwhile) wins.
 bool FileMove(const std::string& Source, const std::string& Target, bool Overwrite = true);
 bool MoveFileTo(const std::string& FileName, const std::string& Folder, bool Overwrite);
+namespace vantor {
+// What a file system may refuse: tests play the NFS client (every rename flag refused) and one
+// without hard links, where no such file system is at hand.
+struct RFsRefusals {
+  bool RenameFlags = false;
+  bool HardLinks = false;
+};
+void RefuseFsFeaturesForTesting(RFsRefusals Refusals);
+}  // namespace vantor
 // -1 when Source cannot be listed or Target lies inside Source; else how many entries failed
 // at any depth. Linked folders are copied as links.
 int CopyFolder(const std::string& Source, const std::string& Target, bool Overwrite);

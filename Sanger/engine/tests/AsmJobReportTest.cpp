@@ -10,6 +10,7 @@
 #include "StrGridModel.h"
 #include "TestData.h"
 #include "VantorAssert.h"
+#include "cIO.h"
 #include "VectorProcessing.h"
 #include "cIO.h"
 
@@ -434,10 +435,13 @@ TEST(AsmJobReport, InvalidSamplesCopiedOrMovedWithoutLosingSameNamedFiles) {
 // Two runs that move same-named samples into one side folder at the same moment (two programs
 // on a shared folder): a name one of them takes is never replaced by the other, whose sample
 // goes under the next name; no sample is lost.
+// The same where the side folder lies on NFS, whose client refuses the no-replace rename.
 TEST(AsmJobReport, SameNamedSamplesMovedAtOnceAreBothKept) {
   testsupport::TempDir dir;
-  for (int round = 0; round < 200; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
+  for (int round = 0; round < 400; ++round) {
+    const bool nfs = round % 2 == 1;
+    SCOPED_TRACE("round " + std::to_string(round) + (nfs ? ", rename flags refused" : ""));
+    vantor::RefuseFsFeaturesForTesting({nfs, false});
     const std::string run = dir.str() + std::to_string(round) + "/";
     TOpenJob jobs[2];
     for (int k = 0; k < 2; ++k) {
@@ -460,6 +464,7 @@ TEST(AsmJobReport, SameNamedSamplesMovedAtOnceAreBothKept) {
     std::set<std::string> kept;
     for (const char* name : {"a.ab1", "a (2).ab1"})
       if (fs::exists(side + name)) kept.insert(testsupport::ReadAll(side + name));
+    vantor::RefuseFsFeaturesForTesting({});
     ASSERT_EQ(kept, (std::set<std::string>{"sample of run 0", "sample of run 1"}));
     EXPECT_EQ(jobs[0].InvalidSmples + jobs[1].InvalidSmples, 2);
   }

@@ -77,6 +77,48 @@ TEST(CopyMove, MovesReplaceOnlyWhenAllowed) {
   EXPECT_TRUE(fs::exists(dir / "c.txt"));
 }
 
+// A move or copy that must not replace keeps that promise where the file system refuses the
+// no-replace rename flag (the NFS client refuses every flag) and where it has no hard links
+// either; folders, which have no hard links anywhere, move too.
+TEST(CopyMove, NoReplaceHoldsWhereRenameFlagsOrHardLinksAreRefused) {
+  struct Fs {
+    const char* what;
+    vantor::RFsRefusals refusals;
+  };
+  const Fs kinds[] = {{"a local file system", {}},
+                      {"rename flags refused (NFS)", {true, false}},
+                      {"rename flags and hard links refused", {true, true}}};
+  for (const Fs& k : kinds) {
+    SCOPED_TRACE(k.what);
+    vantor::RefuseFsFeaturesForTesting(k.refusals);
+    testsupport::TempDir dir;
+    WriteAll(dir / "a.ab1", "a");
+    WriteAll(dir / "b.ab1", "b");
+    fs::create_directories(dir / "side");
+    WriteAll(dir / "side/b.ab1", "there before");
+
+    EXPECT_TRUE(FileMove(dir.str() + "a.ab1", dir.str() + "side/a.ab1", false));
+    EXPECT_FALSE(FileMove(dir.str() + "b.ab1", dir.str() + "side/b.ab1", false));
+    EXPECT_TRUE(FileCopy(dir.str() + "b.ab1", dir.str() + "side/c.ab1", false));
+    EXPECT_FALSE(FileCopy(dir.str() + "b.ab1", dir.str() + "side/b.ab1", false));
+    fs::create_directories(dir / "run/sub");
+    EXPECT_TRUE(FileMove(dir.str() + "run", dir.str() + "side/run", false));
+    EXPECT_FALSE(FileMove(dir.str() + "side/run", dir.str() + "side/b.ab1", false));
+
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"b.ab1", "side"}));
+    EXPECT_EQ(Names(dir / "side"), (std::vector<std::string>{"a.ab1", "b.ab1", "c.ab1", "run"}));
+    EXPECT_EQ(ReadAll(dir / "side/a.ab1"), "a");
+    EXPECT_EQ(ReadAll(dir / "side/b.ab1"), "there before");
+    EXPECT_EQ(ReadAll(dir / "side/c.ab1"), "b");
+    EXPECT_EQ(ReadAll(dir / "b.ab1"), "b");
+    EXPECT_TRUE(fs::is_directory(dir / "side/run/sub"));
+    struct stat st {};
+    EXPECT_EQ(::stat((dir / "side/a.ab1").c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);  // the link that claimed the name is the only one left
+  }
+  vantor::RefuseFsFeaturesForTesting({});
+}
+
 TEST(CopyMove, MoveAcrossFileSystemsCopiesThenRemoves) {
   testsupport::TempDir dir;
   struct stat a {}, b {};
