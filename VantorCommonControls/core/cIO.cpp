@@ -142,7 +142,19 @@ std::string AppDataFolderForce(const std::string& aAppName) {
   return folder;
 }
 
+namespace {
+std::optional<std::string>& AppFolderOverride() {
+  static std::optional<std::string> value;
+  return value;
+}
+}  // namespace
+
+void OverrideAppFolderForTesting(std::optional<std::string> Folder) {
+  AppFolderOverride() = Folder ? std::optional<std::string>(TrailDelimiter(*Folder)) : std::nullopt;
+}
+
 std::string AppFolder() {
+  if (AppFolderOverride()) return *AppFolderOverride();
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return TrailDelimiter(fs::current_path(ec).string());
@@ -154,7 +166,7 @@ std::string AppSysFolder() {
   if (FolderExists(beside)) return beside;
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
+  if (!ec && !AppFolderOverride()) {
     const std::string installed =
         (exe.parent_path().parent_path() / "share" / exe.filename() / "system").lexically_normal().string() + "/";
     if (FolderExists(installed)) return installed;

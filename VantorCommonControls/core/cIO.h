@@ -5,6 +5,7 @@
 // without one they land in NotifyLog()).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -55,6 +56,9 @@ std::string AppDataFolderForce();
 std::string AppDataFolderForce(const std::string& aAppName);
 // Folder of the running executable.
 std::string AppFolder();
+// Lets a test give the code under test a program folder of its own (and so the system folder
+// beside it) instead of the test program's, which other test runs share; nullopt restores it.
+void OverrideAppFolderForTesting(std::optional<std::string> Folder);
 // "system/" beside the executable, else "../share/<program>/system/" of an installed tree;
 // when neither exists, the one beside the executable (callers test it).
 std::string AppSysFolder();

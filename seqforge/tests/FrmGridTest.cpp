@@ -610,12 +610,14 @@ TEST_F(ContigWindow, RemovingAndAddingSamples) {
   EXPECT_EQ(G().Base(col, row), typed);
   EXPECT_TRUE(W->isEnabled());
 
-  // With three samples one can go.
-  const TBrikObjEx* leaving = Job->getBrk(1);
+  // With three samples one can go. It is known by its file: the removed line is freed, and a
+  // line made afterwards (the new contig) may take its address.
+  const std::string leaving = Job->getBrk(1)->FileNameParent();
+  ASSERT_FALSE(leaving.empty());
   Go(std::max(G().LineStart(1), 1), 1);
   W->actRemoveSample->trigger();
   EXPECT_EQ(Job->InputLines(), 2);
-  EXPECT_EQ(Job->IndexOf(leaving), -1);
+  for (int l = 0; l < Job->Count(); ++l) EXPECT_NE(Job->getBrk(l)->FileNameParent(), leaving) << "line " << l;
   EXPECT_EQ(G().RowCount(), 4);
   EXPECT_EQ(W->ChromaSuport->NrOfDisplays(), 2);
   EXPECT_EQ(W->CtgMap->ArrowCount(), 3);

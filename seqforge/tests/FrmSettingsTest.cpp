@@ -30,6 +30,7 @@
 #include "FrmSettings.h"
 #include "AsmJobEx.h"
 #include "ManagerGlue.h"
+#include "ScopedAppFolder.h"
 #include "SfWindowEnv.h"
 #include "VantorAssoc.h"
 #include "VantorColors.h"
@@ -461,8 +462,11 @@ TEST(FrmSettings, DeskpeekStartsTheSiblingItTestedFor) {
   const char* path = std::getenv("PATH");
   vars.Set("PATH", scratch + "bin:" + (path ? path : "/usr/bin:/bin"));
   testsupport::WriteAll(scratch + "cwd/Deskpeek.exe", "a document");
+  // A program folder of the test's own: the test programs' folder is shared by other runs.
+  fs::create_directories(scratch + "program");
+  testsupport::ScopedAppFolder program(scratch + "program");
   const std::string sibling = AppFolder() + "deskpeek";
-  ASSERT_FALSE(fs::exists(sibling));
+  ASSERT_EQ(sibling, scratch + "program/deskpeek");
   const fs::path oldCwd = fs::current_path();
   fs::current_path(scratch + "cwd");
 

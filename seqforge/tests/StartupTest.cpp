@@ -17,6 +17,7 @@
 
 #include "FormUpdater.h"
 #include "MainWindowEnv.h"
+#include "ScopedAppFolder.h"
 #include "VantorAdmin.h"
 #include "VantorMsgDispatcher.h"
 #include "VantorRichLog.h"
@@ -278,26 +279,21 @@ TEST(Startup, ProjectManagerBoundsSurviveARestart) {
 
 namespace {
 
-// A system folder beside the test program for one test, with pictures in its Graphics folder.
+// A system folder of the test's own, with pictures in its Graphics folder, beside the program
+// folder the windows are given: never the one beside the test program, which other runs share
+// (there it may be a link to the built system folder).
 struct SystemGraphics {
   explicit SystemGraphics(std::initializer_list<std::pair<const char*, QSize>> Pictures) {
-    Made = !fs::exists(Folder);
-    fs::create_directories(Folder / "Graphics");
+    fs::create_directories(Dir / "system" / "Graphics");
     for (const auto& [name, size] : Pictures) {
       QImage picture(size, QImage::Format_RGB32);
       picture.fill(Qt::red);
-      picture.save(QString::fromStdString((Folder / "Graphics" / name).string()));
-      Files.push_back(Folder / "Graphics" / name);
+      const fs::path file = Dir / "system" / "Graphics" / name;
+      if (!picture.save(QString::fromStdString(file.string()))) ADD_FAILURE() << "cannot write " << file;
     }
   }
-  ~SystemGraphics() {
-    std::error_code ec;
-    for (const fs::path& f : Files) fs::remove(f, ec);
-    if (Made) fs::remove_all(Folder, ec);
-  }
-  fs::path Folder = fs::path(AppFolder()) / "system";
-  std::vector<fs::path> Files;
-  bool Made = false;
+  testsupport::TempDir Dir;
+  testsupport::ScopedAppFolder Program{Dir.path()};
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "AsmJobEx.h"
 #include "MainWindowEnv.h"
 #include "ManagerFixture.h"
+#include "ScopedAppFolder.h"
 #include "SmplBrkImport.h"
 #include "VantorRichLog.h"
 #include "VantorShell.h"
@@ -34,22 +35,18 @@ namespace {
 fs::path BuiltSystem() { return fs::path(SEQFORGE_EXE).parent_path() / "system"; }
 fs::path BuiltSamples() { return BuiltSystem() / "Samples"; }
 
-// The windows look for the system folder beside the running executable: for one test the
-// built folder is seen from beside the test program too.
+// The windows look for the system folder beside their program folder: for one test they are
+// given a program folder of the test's own with the built system folder linked in, never a link
+// beside the test program, which other runs share.
 struct BuiltSystemBeside {
   BuiltSystemBeside() {
-    if (fs::exists(Link) || fs::is_symlink(Link)) {
-      ADD_FAILURE() << Link << " is in the way";
-      return;
-    }
-    fs::create_directory_symlink(BuiltSystem(), Link);
-    Made = true;
-  }
-  ~BuiltSystemBeside() {
     std::error_code ec;
-    if (Made) fs::remove(Link, ec);
+    fs::create_directory_symlink(BuiltSystem(), Dir / "system", ec);
+    if (ec) ADD_FAILURE() << "cannot link " << BuiltSystem() << ": " << ec.message();
+    else Made = true;
   }
-  fs::path Link = fs::path(AppFolder()) / "system";
+  testsupport::TempDir Dir;
+  testsupport::ScopedAppFolder Program{Dir.path()};
   bool Made = false;
 };
 

@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -189,8 +190,9 @@ TEST_F(Browser, NewFilesGetViewersAfterAConversionAndARefresh) {
   if (dir.empty() || scf.empty()) GTEST_SKIP() << "shared test data absent";
   TMainForm& f = Open(dir);
   ASSERT_EQ(f.CromSuport->NrOfDisplays(), 2);
-  TChromaDisplay* const x = Viewer(0);
-  TChromaDisplay* const y = Viewer(1);
+  // Guarded: a viewer freed and made anew could sit at the old one's address.
+  const QPointer<TChromaDisplay> x = Viewer(0);
+  const QPointer<TChromaDisplay> y = Viewer(1);
   f.ActivateChroma(y);
   const auto names = [&] {
     std::vector<std::string> n;
@@ -244,14 +246,16 @@ TEST_F(Browser, NewFilesGetViewersAfterAConversionAndARefresh) {
   };
   for (const RStep& step : steps) {
     SCOPED_TRACE(step.What);
-    TChromaDisplay* const active = f.CromSuport->ActiveChroma();
+    const QPointer<TChromaDisplay> active = f.CromSuport->ActiveChroma();
+    ASSERT_FALSE(active.isNull());
     step.Act();
     ASSERT_TRUE(WaitFor([&] { return !f.Loading(); }));
-    EXPECT_EQ(f.CromSuport->ActiveChroma(), active);
+    ASSERT_FALSE(active.isNull() || x.isNull() || y.isNull()) << "a viewer that was there is gone";
+    EXPECT_EQ(f.CromSuport->ActiveChroma(), active.data());
     EXPECT_TRUE(shown.empty()) << shown.front();
     EXPECT_EQ(names(), step.Viewers);
-    EXPECT_EQ(Viewer(0), x);
-    EXPECT_EQ(Viewer(1), y);
+    EXPECT_EQ(Viewer(0), x.data());
+    EXPECT_EQ(Viewer(1), y.data());
     if (step.Click) {
       EXPECT_TRUE(clickFile(step.Click)) << Status().toStdString();
       EXPECT_FALSE(Status().contains(QStringLiteral("no chromatogram"))) << Status().toStdString();

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -214,7 +213,9 @@ TEST_F(MainForm, ContigsFolderGivesOneViewerPerReadInListOrder) {
   EXPECT_EQ(first->EngTrim1.WindLength, 18);
   EXPECT_EQ(first->EngTrim1.GoodQVTresh, 25);
 
-  const QString png = QDir::current().absoluteFilePath(QStringLiteral("traceview_contigs.png"));
+  // Into a folder of the test's own: the working folder is the build folder, shared by every run.
+  testsupport::TempDir shots;
+  const QString png = QString::fromStdString((shots / "traceview_contigs.png").string());
   const QPixmap shot = f.grab();
   ASSERT_FALSE(shot.isNull());
   ASSERT_TRUE(shot.save(png, "PNG"));

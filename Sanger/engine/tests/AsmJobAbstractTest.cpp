@@ -286,7 +286,12 @@ TEST(AsmJobAbst, RemovalFreesLinesAndForgetsThem) {
   job.RemoveLineAt(0);
   EXPECT_FALSE(job.RefExists());
   EXPECT_EQ(job.Reference(), "");
-  EXPECT_THROW(job.RemoveLine(s2), vantor::EAssertionFailed);
+  // What is left is known by its file: a freed line's address may be a new line's.
+  ASSERT_EQ(job.Count(), 1);
+  EXPECT_EQ(job.getBrk(0)->FileNameParent(), "/r/s1.ab1");
+  // Only a line of the job's can be removed; one that is not in it asserts, whatever its file.
+  const auto stranger = Line("TACGTA", 4, "/r/s2.seq", 0);
+  EXPECT_THROW(job.RemoveLine(stranger.get()), vantor::EAssertionFailed);
 }
 
 TEST(AsmJobAbst, AssignJobColorsCopiesTheJobLook) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -328,10 +326,10 @@ TEST(ChromaSupport, ScreenshotOfTheSixteenContigReads) {
   QApplication::processEvents();
   for (int i = 0; i < 16; ++i) EXPECT_TRUE(s.GetChroma(i)->ScrnVisible()) << i;
   const QImage shot = s.grab().toImage();
-  // Beside the test programs' folder: the build folder.
-  const QString file = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../chroma_stack.png");
+  // Into a folder of the test's own: the build folder is shared by every run.
+  testsupport::TempDir shots;
+  const QString file = QString::fromStdString((shots / "chroma_stack.png").string());
   ASSERT_TRUE(shot.save(file)) << file.toStdString();
-  std::cout << "screenshot: " << QDir::cleanPath(file).toStdString() << "\n";
   s.FreeAllViewers(false);
 }
 

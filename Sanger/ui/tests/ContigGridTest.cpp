@@ -1,14 +1,12 @@
 // The contig grid offscreen, on a contig assembled from a real barcode pair of the shared test
 // data: what the cells show, cursor moves driving the linked viewers, navigation, search and
-// jumps, keys and mouse as a user gives them, and a screenshot in the build folder.
+// jumps, keys and mouse as a user gives them, and a screenshot.
 #include "ContigGrid.h"
 #include "ContigJobs.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -17,7 +15,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
 
 #include "AsmJobEx.h"
@@ -489,9 +486,10 @@ TEST_F(ContigGridTest, ScrolledPictureMatchesAFreshOneAndScreenshot) {
   ASSERT_EQ(onScreen.size(), fresh.size());
   EXPECT_TRUE(onScreen == fresh);
 
-  const QString file = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../contig_grid.png");
+  // Into a folder of the test's own: the build folder is shared by every run.
+  testsupport::TempDir shots;
+  const QString file = QString::fromStdString((shots / "contig_grid.png").string());
   ASSERT_TRUE(fresh.save(file)) << file.toStdString();
-  std::cout << "screenshot: " << QDir::cleanPath(file).toStdString() << "\n";
 }
 
 TEST_F(ContigGridTest, DisplayFlagsAndReloadsReachTheSamples) {

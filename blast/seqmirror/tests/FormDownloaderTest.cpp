@@ -26,6 +26,7 @@
 #include "BlastInstall.h"
 #include "IniFile.h"
 #include "SeqmirrorFixture.h"
+#include "ScopedAppFolder.h"
 #include "ScreenFit.h"
 #include "SeqmirrorRoutines.h"
 #include "TestData.h"
@@ -390,12 +391,12 @@ TEST_F(DownloaderWindow, StopAsksFirstAndAbortsWithoutAskingInDebugMode) {
   EXPECT_EQ(f.CellText(2, nr), "Download complete") << LogText();
 
   // Debug mode: no question, the transfer stops and its partial file stays for the next run.
-  const fs::path marker = fs::path(AppFolder()) / "betatester";
+  // The marker goes into a program folder of the test's own: beside the test program every
+  // other run of it would see it.
+  fs::create_directories(home.path() / "program");
+  testsupport::ScopedAppFolder program(home.path() / "program");
+  const fs::path marker = home.path() / "program" / "betatester";
   testsupport::WriteAll(marker, "");
-  struct RRemove {
-    fs::path P;
-    ~RRemove() { fs::remove(P); }
-  } removeMarker{marker};
   Close();
   ncbi.AddVolume("nr.00.tar.gz", {{"nr.00.psq", big + "v2"}}, true, std::time(nullptr) + 3600);
   TfrmDownloader& g = Open();
