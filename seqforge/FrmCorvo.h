@@ -195,6 +195,8 @@ private:
   void InstanceData(QLocalSocket* Socket);
   void BringToFront();
   bool ShowHint(QObject* Watched);
+  // Focus that Qt moves by itself into an MDI child other than the active one goes to the active one.
+  void KeepActiveChild(QObject* Target, Qt::FocusReason Reason);
   void RunDeferredStartup();
 
   bool FAlreadyCleaned = false;

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -18,6 +19,7 @@
 #include "CorvoAccess.h"
 #include "FormUpdater.h"
 #include "FrmGrid.h"
+#include "GridFixture.h"
 #include "MainWindowEnv.h"
 #include "ScreenFit.h"
 #include "TaskLayout.h"
@@ -122,6 +124,29 @@ struct TStarted : MainWindowEnv {
 #define READ_OR_SKIP(frame)                                                       \
   if (!(frame)) GTEST_SKIP() << "shared test data absent: scf/Achl_ACHLO006-09_1_F.scf"
 
+// Body, run in a fresh program over each window a user maximises: a contig window (the test is
+// skipped without the test data) and the news window; Manager is the Project Manager's frame.
+void OverMaximisableWindows(
+    const std::function<void(const std::string& Over, QMdiSubWindow* Window, QMdiSubWindow* Manager)>& Body) {
+  for (const char* over : {"contig window", "news window"}) {
+    SCOPED_TRACE(over);
+    TStarted env;
+    QMdiSubWindow* window = nullptr;
+    if (std::string(over) == "news window") {
+      FrmCorvo->actUpdater->trigger();
+      testsupport::SettleWindows();
+      window = FrameOf(seqforge::FindOrCreateUpdater());
+    } else {
+      window = env.OpenRead();
+      READ_OR_SKIP(window);
+    }
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* manager = FrameOf(FrmManager);
+    ASSERT_NE(manager, nullptr);
+    Body(over, window, manager);
+  }
+}
+
 QRect StoredBounds(const char* Section) {
   TVantorIniFile ini = TVantorIniFile::CreateR(Section);
   if (!ini.ValueExists(Section, "Width")) return {};
@@ -160,21 +185,7 @@ TEST(ScreenFitBesideMaximised, TaskStartShowsTheProjectManagerInFront) {
       {"F8", "closed", -1, [] { TStarted::Press(Qt::Key_F8); }},
       {"F8", "behind", -1, [] { TStarted::Press(Qt::Key_F8); }},
   };
-  for (const char* over : {"contig window", "news window"}) {
-    SCOPED_TRACE(over);
-    TStarted env;
-    QMdiSubWindow* window = nullptr;
-    if (std::string(over) == "news window") {
-      FrmCorvo->actUpdater->trigger();
-      testsupport::SettleWindows();
-      window = FrameOf(seqforge::FindOrCreateUpdater());
-    } else {
-      window = env.OpenRead();
-      READ_OR_SKIP(window);
-    }
-    ASSERT_NE(window, nullptr);
-    QMdiSubWindow* manager = FrameOf(FrmManager);
-    ASSERT_NE(manager, nullptr);
+  OverMaximisableWindows([&](const std::string&, QMdiSubWindow* window, QMdiSubWindow* manager) {
     for (const RStart& s : starts) {
       SCOPED_TRACE(std::string(s.How) + ", the Project Manager " + s.Before);
       if (std::string(s.Before) == "behind") seqforge::access::ShowInFrontNormal(FrmManager);
@@ -198,7 +209,77 @@ TEST(ScreenFitBesideMaximised, TaskStartShowsTheProjectManagerInFront) {
       EXPECT_TRUE(BackAsItWas(window));
       if (frmTasks) frmTasks->hide();
     }
-  }
+  });
+}
+
+// A task started from the tasks panel over a maximised contig window or the maximised news window
+// makes the Project Manager the active child, in front. Whatever then goes away over the MDI area
+// leaves it so: the panel hidden by its Close (after the task link, as a user does), by a double
+// click on its logo or by "Automatically close this panel" (with "Open project" cancelled), the
+// settings window closed, the open dialog cancelled. The maximised window stays beneath.
+TEST(ScreenFitBesideMaximised, WhatGoesAwayOverTheAreaLeavesTheActiveChild) {
+  SKIP_UNLESS_LAPTOP_SCREEN();
+  struct RAway {
+    const char* What;
+    bool OverNews;  // also tried over the news window (else over the contig window alone)
+    std::function<void()> Go;
+  };
+  const RAway aways[] = {
+      {"the panel's Close", true,
+       [] {
+         QTest::mouseClick(frmTasks->btnClose, Qt::LeftButton);
+         EXPECT_TRUE(frmTasks->isHidden());
+       }},
+      // The focus is in the panel once the user has clicked one of its boxes.
+      {"a double click on the panel's logo", false,
+       [] {
+         QTest::mouseClick(frmTasks->chkLastTask, Qt::LeftButton);
+         QTest::mouseClick(frmTasks->chkLastTask, Qt::LeftButton);
+         QTest::mouseDClick(frmTasks->imgRedLogo, Qt::LeftButton);
+         EXPECT_TRUE(frmTasks->isHidden());
+       }},
+      {"'Automatically close this panel', then 'Open project' cancelled", false,
+       [] {
+         QTest::mouseClick(frmTasks->chkProjClose, Qt::LeftButton);
+         QTest::mouseClick(frmTasks->lnkOpenProject, Qt::LeftButton);
+         EXPECT_TRUE(frmTasks->isHidden());
+         frmTasks->chkProjClose->setChecked(false);
+       }},
+      {"the settings window closed", false,
+       [] {
+         TStarted::Press(Qt::Key_T, Qt::ControlModifier);
+         ASSERT_TRUE(FrmSettings->isVisible());
+         FrmSettings->close();
+       }},
+      {"the open dialog cancelled", false, [] { TStarted::Press(Qt::Key_O, Qt::ControlModifier); }},
+  };
+  OverMaximisableWindows([&](const std::string& over, QMdiSubWindow* window, QMdiSubWindow* manager) {
+    for (const RAway& a : aways) {
+      if (over == "news window" && !a.OverNews) continue;
+      SCOPED_TRACE(a.What);
+      TStarted::Maximise(window);
+      ASSERT_TRUE(BackAsItWas(window));
+      TStarted::Press(Qt::Key_F2);
+      ASSERT_TRUE(frmTasks->isVisible());
+      QTest::mouseClick(frmTasks->TaskLink(15), Qt::LeftButton);
+      testsupport::SettleWindows(300);
+      ASSERT_TRUE(InFrontNormalWhole(manager));
+      {
+        // An open dialog is cancelled while it is up.
+        auto cancel = gridfix::WhenDialog([](QFileDialog* Dialog, bool) { Dialog->reject(); });
+        a.Go();
+      }
+      testsupport::SettleWindows(300);
+      // The window system hands the activation back once a window in front has gone.
+      TStarted::Activate();
+      testsupport::SettleWindows(300);
+      EXPECT_TRUE(InFrontNormalWhole(manager));
+      EXPECT_TRUE(window->isVisible() && window->isMaximized()) << "the maximised window stays so beneath; " << Children();
+      manager->close();
+      frmTasks->hide();
+      testsupport::SettleWindows(300);
+    }
+  });
 }
 
 // Every tool that keeps its bounds, opened with its key (the converter also from the tasks panel,
