@@ -771,7 +771,6 @@ void TFrmCorvo::MergeChildMenus() {
   for (const QPointer<QAction>& a : std::as_const(FMergedMenus))
     if (a) menuBar()->removeAction(a);
   FMergedMenus.clear();
-  if (FMergedBar) FMergedBar->show();
   FMergedBar = bar;
   if (!bar) return;
   for (QAction* a : bar->actions()) {

@@ -100,8 +100,8 @@ public:
   QLabel* imgWorkflow = nullptr;
   // Puts the logo bottom left and the workflow picture top right of the work area.
   void PlaceLogo();
-  // Shows the current contig window's menus in this menu bar (before "Window") and hides the
-  // window's own bar; other windows bring the bar back to its own menus.
+  // Shows the current contig window's menus in this menu bar (before "Window"); other windows
+  // bring the bar back to its own menus. A contig window's own bar stays hidden in the MDI area.
   void MergeChildMenus();
   QFrame* pnlUserEmail = nullptr;
   QLabel* lblEmailCaption = nullptr;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "ContigGridEdit.h"
 #include "CorvoAccess.h"
 #include "FormUpdater.h"
 #include "FrmGrid.h"
@@ -280,6 +281,60 @@ TEST(ScreenFitBesideMaximised, WhatGoesAwayOverTheAreaLeavesTheActiveChild) {
       testsupport::SettleWindows(300);
     }
   });
+}
+
+// A contig window, maximised or not, that another child (the Project Manager, a tool) takes the
+// activation from shows no menu row of its own: its menus are the main window's while it is active
+// and nowhere while it is not, so its content stays where it was, also once it is active again.
+TEST(ScreenFitBesideMaximised, AnInactiveContigWindowShowsNoMenuRow) {
+  SKIP_UNLESS_LAPTOP_SCREEN();
+  struct ROther {
+    const char* Name;
+    int Key;
+    Qt::KeyboardModifiers Mods;
+    const char* Class;
+  };
+  const ROther others[] = {{"the Project Manager (F8)", Qt::Key_F8, Qt::NoModifier, "TFrmManager"},
+                           {"reverse complement (Ctrl+R)", Qt::Key_R, Qt::ControlModifier, "TFrmRC"}};
+  TStarted env;
+  QMdiSubWindow* contig = env.OpenRead();
+  READ_OR_SKIP(contig);
+  auto* form = qobject_cast<TFrmGrid*>(contig->widget());
+  ASSERT_NE(form, nullptr);
+  QWidget* viewport = FrmCorvo->MdiArea->viewport();
+  const auto gridAt = [&] { return QRect(form->Grid->mapTo(viewport, QPoint(0, 0)), form->Grid->size()); };
+  const auto ownRow = [&] {
+    for (const QMenuBar* bar : contig->findChildren<QMenuBar*>())
+      if (bar->isVisible()) return true;
+    return false;
+  };
+  for (bool maximised : {true, false}) {
+    SCOPED_TRACE(maximised ? "maximised" : "normal");
+    for (const ROther& o : others) {
+      SCOPED_TRACE(o.Name);
+      if (maximised) {
+        TStarted::Maximise(contig);
+      } else {
+        contig->showNormal();
+        FrmCorvo->MdiArea->setActiveSubWindow(contig);
+        testsupport::SettleWindows(300);
+      }
+      ASSERT_EQ(FrmCorvo->MdiArea->activeSubWindow(), contig) << Children();
+      EXPECT_FALSE(ownRow());
+      const QRect before = gridAt();
+      TStarted::Press(o.Key, o.Mods);
+      QMdiSubWindow* other = FrameOf(FrmCorvo->FindChildWindowByClass(QString::fromLatin1(o.Class)));
+      ASSERT_NE(other, nullptr) << Children();
+      ASSERT_EQ(FrmCorvo->MdiArea->activeSubWindow(), other) << Children();
+      EXPECT_FALSE(ownRow()) << "a menu row inside the inactive contig window";
+      EXPECT_EQ(testsupport::Describe(gridAt()), testsupport::Describe(before)) << "the grid moved";
+      other->close();
+      testsupport::SettleWindows(300);
+      ASSERT_EQ(FrmCorvo->MdiArea->activeSubWindow(), contig) << Children();
+      EXPECT_FALSE(ownRow());
+      EXPECT_EQ(testsupport::Describe(gridAt()), testsupport::Describe(before));
+    }
+  }
 }
 
 // Every tool that keeps its bounds, opened with its key (the converter also from the tasks panel,
