@@ -605,7 +605,7 @@ void TFrmCorvo::BuildMenus() {
       a->setCheckable(true);
       a->setChecked(s == MdiArea->activeSubWindow());
       connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(s)] {
-        if (sub) MdiArea->setActiveSubWindow(sub);
+        if (sub) ActivateFromList(sub);
       });
     }
   });
@@ -889,6 +889,18 @@ void TFrmCorvo::actRCtoolExecute() {
 void TFrmCorvo::actGbk2FastaExecute() {
   MinimizeProjManager();
   ShowGbkConverter();
+}
+
+void TFrmCorvo::ActivateFromList(QMdiSubWindow* Sub) {
+  // A minimised child comes back as the others are shown: maximised among maximised ones.
+  if (Sub->isMinimized()) {
+    bool maximised = false;
+    for (QMdiSubWindow* s : MdiArea->subWindowList())
+      if (s != Sub && s->isVisible() && s->isMaximized()) maximised = true;
+    if (maximised) Sub->showMaximized();
+    else Sub->showNormal();
+  }
+  MdiArea->setActiveSubWindow(Sub);
 }
 
 void TFrmCorvo::TileChildren(bool Horizontally) {

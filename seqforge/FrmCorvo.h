@@ -190,6 +190,8 @@ private:
   void StartSiblingProgram(const QString& ExeName);
   void OrderNow();
   void TileChildren(bool Horizontally);
+  // A child chosen in the Window menu's list: restored when minimised, then the active one.
+  void ActivateFromList(QMdiSubWindow* Sub);
   void StartInstanceServer();
   void InstanceConnection();
   void InstanceData(QLocalSocket* Socket);

@@ -337,6 +337,57 @@ TEST(ScreenFitBesideMaximised, AnInactiveContigWindowShowsNoMenuRow) {
   }
 }
 
+// A minimised child chosen from the Window menu's list of windows (keys as the user presses them)
+// comes back and is the active child in front: maximised when the other child is, else normal.
+TEST(ScreenFitBesideMaximised, TheWindowListRestoresAMinimisedChild) {
+  SKIP_UNLESS_LAPTOP_SCREEN();
+  TStarted env;
+  QMdiSubWindow* contig = env.OpenRead();
+  READ_OR_SKIP(contig);
+  FrmCorvo->actUpdater->trigger();
+  testsupport::SettleWindows();
+  QMdiSubWindow* news = FrameOf(seqforge::FindOrCreateUpdater());
+  ASSERT_NE(news, nullptr);
+  const auto press = [](int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    QWidget* to = QApplication::activePopupWidget();
+    if (!to) to = QApplication::activeWindow();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to->windowHandle(), static_cast<Qt::Key>(Key), Mods);
+  };
+  for (QMdiSubWindow* chosen : {contig, news}) {
+    QMdiSubWindow* other = chosen == contig ? news : contig;
+    SCOPED_TRACE(chosen->windowTitle().toStdString());
+    for (bool maximised : {true, false}) {
+      SCOPED_TRACE(maximised ? "the other window maximised" : "the other window normal");
+      chosen->showMinimized();
+      if (maximised) {
+        TStarted::Maximise(other);
+      } else {
+        other->showNormal();
+        FrmCorvo->MdiArea->setActiveSubWindow(other);
+      }
+      testsupport::SettleWindows(300);
+      ASSERT_TRUE(chosen->isMinimized()) << Children();
+      TStarted::Activate();
+      press(Qt::Key_W, Qt::AltModifier);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_EQ(menu, FrmCorvo->mnaWindow);
+      QAction* entry = nullptr;
+      for (QAction* a : menu->actions())
+        if (a->text() == chosen->windowTitle()) entry = a;
+      ASSERT_NE(entry, nullptr) << "no entry for the window in the list";
+      for (int i = 0; i <= menu->actions().size() && menu->activeAction() != entry; ++i) press(Qt::Key_Down);
+      ASSERT_EQ(menu->activeAction(), entry);
+      press(Qt::Key_Return);
+      testsupport::SettleWindows(300);
+      EXPECT_FALSE(chosen->isMinimized()) << Children();
+      EXPECT_EQ(chosen->isMaximized(), maximised) << Children();
+      EXPECT_EQ(FrmCorvo->MdiArea->activeSubWindow(), chosen) << Children();
+      EXPECT_EQ(Top(), chosen) << Children();
+    }
+  }
+}
+
 // Every tool that keeps its bounds, opened with its key (the converter also from the tasks panel,
 // which shows the Project Manager first) beside a maximised contig window, the batch tasks
 // through the Project Manager: it comes to the front as the active child in its own
