@@ -91,6 +91,23 @@ x_mdi_children() {
 # x_mdi_area ANSWER: "W H" of the MDI area's viewport in an answer of x_drive mdi.
 x_mdi_area() { sed -n 's/^area \([0-9]*\)x\([0-9]*\).*/\1 \2/p' <<<"$1"; }
 
+# x_mdi_child CLASS: "x y w h state [active]" of the MDI child of that class; empty without one.
+x_mdi_child() { x_mdi_children "$(x_drive mdi)" | awk -v c="$1" '$1 == c { $1 = ""; sub(/^ /, ""); print; exit }'; }
+
+# x_mdi_front: the class of the visible MDI child in front (minimised icons aside).
+x_mdi_front() { x_mdi_children "$(x_drive mdi)" | awk '$6 == "normal" || $6 == "maximized" { c = $1 } END { print c }'; }
+
+# x_mdi_click X Y [COUNT]: COUNT clicks (default 1) at that point of the MDI area's viewport in the
+# main window of the program started by x_run_driven.
+x_mdi_click() {
+  local g a; g=($(x_geom "$(x_main "$X_PID")"))
+  a=($(x_drive "geom MdiArea" | sed -n 's/^MdiArea \([0-9-]*\),\([0-9-]*\) .*/\1 \2/p'))
+  xdotool mousemove --sync $((g[0] + a[0] + $1)) $((g[1] + a[1] + $2)) click --repeat "${3:-1}" --delay 120 1; sleep 1
+}
+
+# x_mdi_title_dblclick CLASS: a double click on the title bar of the MDI child of that class.
+x_mdi_title_dblclick() { local c; c=($(x_mdi_child "$1")); x_mdi_click $((c[0] + c[2] / 2)) $((c[1] + 10)) 2; }
+
 # x_seqforge_open FILE: Seqforge (driven) started with FILE on the command line, the boxes of a first
 # start answered, its contig window shown and the first start's tasks panel closed, as a user
 # leaves it before working in the windows.

@@ -605,7 +605,7 @@ void TFrmCorvo::BuildMenus() {
       a->setCheckable(true);
       a->setChecked(s == MdiArea->activeSubWindow());
       connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(s)] {
-        if (sub) MdiArea->setActiveSubWindow(sub);
+        if (sub) ActivateFromList(sub);
       });
     }
   });
@@ -771,7 +771,6 @@ void TFrmCorvo::MergeChildMenus() {
   for (const QPointer<QAction>& a : std::as_const(FMergedMenus))
     if (a) menuBar()->removeAction(a);
   FMergedMenus.clear();
-  if (FMergedBar) FMergedBar->show();
   FMergedBar = bar;
   if (!bar) return;
   for (QAction* a : bar->actions()) {
@@ -890,6 +889,18 @@ void TFrmCorvo::actRCtoolExecute() {
 void TFrmCorvo::actGbk2FastaExecute() {
   MinimizeProjManager();
   ShowGbkConverter();
+}
+
+void TFrmCorvo::ActivateFromList(QMdiSubWindow* Sub) {
+  // A minimised child comes back as the others are shown: maximised among maximised ones.
+  if (Sub->isMinimized()) {
+    bool maximised = false;
+    for (QMdiSubWindow* s : MdiArea->subWindowList())
+      if (s != Sub && s->isVisible() && s->isMaximized()) maximised = true;
+    if (maximised) Sub->showMaximized();
+    else Sub->showNormal();
+  }
+  MdiArea->setActiveSubWindow(Sub);
 }
 
 void TFrmCorvo::TileChildren(bool Horizontally) {
@@ -1099,6 +1110,25 @@ bool TFrmCorvo::ShowHint(QObject* Watched) {
   return !SettingsChecked("chkTTipsPopup", true);
 }
 
+// Focus entering an MDI child makes it the active one. Focus that Qt passes on by itself lands
+// wherever the tab chain or the window's memory says: the control after one that went away (the
+// tasks panel's Close), or the control focused last when the window is active again after a box or
+// another window. Neither may pick the child; only a click into it, Ctrl+Tab, the Window menu or a
+// command does. Such focus goes to the active child instead.
+void TFrmCorvo::KeepActiveChild(QObject* Target, Qt::FocusReason Reason) {
+  if (Reason != Qt::TabFocusReason && Reason != Qt::BacktabFocusReason && Reason != Qt::ActiveWindowFocusReason) return;
+  if (!Target->isWidgetType()) return;
+  QMdiSubWindow* active = MdiArea->activeSubWindow();
+  // A child that is closing hands the activation on by the area's own order.
+  if (!active || !active->isVisible()) return;
+  for (QWidget* w = static_cast<QWidget*>(Target); w; w = w->parentWidget())
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+      // Set before the area hears of the change, so the focus never reaches the other child.
+      if (sub != active && sub->mdiArea() == MdiArea) active->setFocus(Reason);
+      return;
+    }
+}
+
 bool TFrmCorvo::eventFilter(QObject* Watched, QEvent* Event) {
   switch (Event->type()) {
     case QEvent::ToolTip:
@@ -1110,6 +1140,9 @@ bool TFrmCorvo::eventFilter(QObject* Watched, QEvent* Event) {
           return true;
         }
       }
+      break;
+    case QEvent::FocusIn:
+      KeepActiveChild(Watched, static_cast<QFocusEvent*>(Event)->reason());
       break;
     case QEvent::MouseButtonPress:
       if (Watched == lblEmailCaption) {

@@ -100,8 +100,8 @@ public:
   QLabel* imgWorkflow = nullptr;
   // Puts the logo bottom left and the workflow picture top right of the work area.
   void PlaceLogo();
-  // Shows the current contig window's menus in this menu bar (before "Window") and hides the
-  // window's own bar; other windows bring the bar back to its own menus.
+  // Shows the current contig window's menus in this menu bar (before "Window"); other windows
+  // bring the bar back to its own menus. A contig window's own bar stays hidden in the MDI area.
   void MergeChildMenus();
   QFrame* pnlUserEmail = nullptr;
   QLabel* lblEmailCaption = nullptr;
@@ -190,11 +190,15 @@ private:
   void StartSiblingProgram(const QString& ExeName);
   void OrderNow();
   void TileChildren(bool Horizontally);
+  // A child chosen in the Window menu's list: restored when minimised, then the active one.
+  void ActivateFromList(QMdiSubWindow* Sub);
   void StartInstanceServer();
   void InstanceConnection();
   void InstanceData(QLocalSocket* Socket);
   void BringToFront();
   bool ShowHint(QObject* Watched);
+  // Focus that Qt moves by itself into an MDI child other than the active one goes to the active one.
+  void KeepActiveChild(QObject* Target, Qt::FocusReason Reason);
   void RunDeferredStartup();
 
   bool FAlreadyCleaned = false;

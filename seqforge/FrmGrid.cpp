@@ -201,6 +201,9 @@ TFrmGrid* TFrmGrid::Create() {
     QMdiSubWindow* sub = FrmCorvo->MdiArea->addSubWindow(frm);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
+    // Its menus are the main window's while it is the active child; inside its frame, active or
+    // not, it shows no menu row.
+    frm->MainMenu->hide();
     // Placed by us: the area puts a child it was not told where to put into the free spot of
     // least overlap for its start size (200x10), which may lie at the bottom of the area.
     sub->move(CascadePlace(*FrmCorvo->MdiArea, sub));
@@ -711,12 +714,11 @@ int TFrmGrid::AvailableHeight() const {
 int TFrmGrid::ChromeHeight() const {
   QWidget* host = Host();
   if (host == this) return std::max(height() - FBody->height(), 0);
-  // The frame's caption and edges, and the window's own menu bar until it merges into the main
-  // window's: measured, since the frame may still have its start size of 200x10.
+  // The frame's caption and edges (its menus are the main window's): measured, since the frame
+  // may still have its start size of 200x10.
   const QMargins edges = host->contentsMargins();
   int chrome = edges.top() + edges.bottom();
   if (chrome <= 0) chrome = vantor::GetCaptionHeight() + 2 * vantor::GetFrameHeight();
-  if (!MainMenu->isHidden()) chrome += MainMenu->heightForWidth(std::max(host->width() - edges.left() - edges.right(), 1));
   return chrome;
 }
 

@@ -11,6 +11,8 @@
 //   focus <name>    gives the keyboard focus to the visible widget with that object name (its
 //                   window activated first), as a click into it would; keys typed next go there
 //   windows         lists the visible top-level windows
+//   menu            the entries of the open menu (separators left out), "; " between them, the
+//                   highlighted one marked with a leading "*"; keys move the highlight as a user's do
 //   hang <ms>       keeps the window thread busy for that long, as a stuck program's would be
 //   mdi             the MDI area's viewport size, then its children from the bottom of the stack to
 //                   the top: "<class> <title> x,y wxh <normal|maximized|minimized|hidden>
@@ -29,6 +31,7 @@
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollBar>
@@ -167,6 +170,15 @@ void Run(const QString& Line) {
     return Answer(true, shown.join(QStringLiteral("; ")));
   }
   if (verb == QLatin1String("mdi")) return Answer(true, DescribeMdi());
+  if (verb == QLatin1String("menu")) {
+    const auto* menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return Answer(false, QStringLiteral("no open menu"));
+    QStringList entries;
+    for (QAction* a : menu->actions())
+      if (a->isVisible() && !a->isSeparator())
+        entries << (a == menu->activeAction() ? QStringLiteral("*") : QString()) + a->text().remove(QLatin1Char('&'));
+    return Answer(true, entries.join(QStringLiteral("; ")));
+  }
   if (verb == QLatin1String("geom")) {
     QStringList found;
     for (QWidget* top : QApplication::topLevelWidgets()) {

@@ -8,33 +8,20 @@
 # children are no X windows: the program tells their places through the driver (x_drive mdi).
 tmp=${TMPDIR:-/tmp}
 
-# The MDI children as "class x y w h state active" lines, bottom of the stack first.
-mdi_children() { x_mdi_children "$(x_drive mdi)"; }
 # The MDI area's viewport size, "W H".
 mdi_area() { x_mdi_area "$(x_drive mdi)"; }
-# The child of that class: "x y w h state [active]".
-child() { mdi_children | awk -v c="$1" '$1 == c { $1 = ""; sub(/^ /, ""); print; exit }'; }
-# The class of the visible child in front (minimised icons aside).
-front() { mdi_children | awk '$6 == "normal" || $6 == "maximized" { c = $1 } END { print c }'; }
-# The screen point of a point of the MDI viewport.
-to_screen() {
-  local g a; g=($(x_geom "$(x_main "$X_PID")")); a=($(x_drive "geom MdiArea" | sed -n 's/^MdiArea \([0-9-]*\),\([0-9-]*\) .*/\1 \2/p'))
-  echo "$((g[0] + a[0] + $1)) $((g[1] + a[1] + $2))"
-}
-click_at() { xdotool mousemove --sync $(to_screen "$1" "$2") click --repeat "${3:-1}" --delay 120 1; sleep 1; }
-# A child's title bar: double click (maximise) or its close button.
-title_dblclick() { local c; c=($(child "$1")); click_at $((c[0] + c[2] / 2)) $((c[1] + 10)) 2; }
-title_close() { local c; c=($(child "$1")); click_at $((c[0] + c[2] - 14)) $((c[1] + 10)); }
+# A child's close button on its title bar.
+title_close() { local c; c=($(x_mdi_child "$1")); x_mdi_click $((c[0] + c[2] - 14)) $((c[1] + 10)); }
 # Fails unless the child of that class is in front, active and normal, wholly inside the area.
 expect_front_normal_whole() {
-  local c area; c=($(child "$1")); area=($(mdi_area))
-  [ "$(front)" = "$1" ] || x_fail "$size: $2: $1 is not in front: $(x_drive mdi)"
+  local c area; c=($(x_mdi_child "$1")); area=($(mdi_area))
+  [ "$(x_mdi_front)" = "$1" ] || x_fail "$size: $2: $1 is not in front: $(x_drive mdi)"
   [ "${c[4]}" = normal ] && [ "${c[5]:-}" = active ] || x_fail "$size: $2: $1 is not normal and active: ${c[*]}"
   (( c[0] >= 0 && c[1] >= 0 && c[0] + c[2] <= area[0] && c[1] + c[3] <= area[1] )) ||
     x_fail "$size: $2: $1 at ${c[*]} is not whole inside the ${area[0]}x${area[1]} area"
 }
 expect_contig_back() {
-  local c; c=($(child TFrmGrid))
+  local c; c=($(x_mdi_child TFrmGrid))
   [ "${c[4]}" = maximized ] && [ "${c[5]:-}" = active ] || x_fail "$size: $1: the contig window is not back, active and maximised: $(x_drive mdi)"
 }
 
@@ -46,15 +33,15 @@ for size in 1366x768 1920x1080; do
   x_seqforge_open "$HOME/Sample1_F.scf"
   # The contig window maximised.
   xdotool windowactivate --sync "$(x_main "$X_PID")" >/dev/null 2>&1
-  title_dblclick TFrmGrid
-  c=($(child TFrmGrid))
+  x_mdi_title_dblclick TFrmGrid
+  c=($(x_mdi_child TFrmGrid))
   [ "${c[4]}" = maximized ] && [ "${c[5]:-}" = active ] || x_fail "$size: the contig window was not maximised: $(x_drive mdi)"
 
   # Tasks > Sequence assembly (the first entry below "Show 'Common tasks' panel").
   xdotool key alt+t; sleep 0.7; xdotool key Down; sleep 0.3; xdotool key Return; sleep 1.5
   x_shot "$BUILD/xtest-beside-maximised-task-$size.png"
   expect_front_normal_whole TFrmManager "Tasks > Sequence assembly"
-  [ "$(child TFrmGrid | awk '{print $5}')" = maximized ] || x_fail "$size: the contig window did not stay maximised beneath: $(x_drive mdi)"
+  [ "$(x_mdi_child TFrmGrid | awk '{print $5}')" = maximized ] || x_fail "$size: the contig window did not stay maximised beneath: $(x_drive mdi)"
   x_drive mdi | grep -q 'Project Manager - Single contig assembly' || x_fail "$size: the Project Manager was not laid out for the task"
   echo "$size: task start: $(x_drive mdi)"
   title_close TFrmManager
@@ -63,12 +50,12 @@ for size in 1366x768 1920x1080; do
   # The GenBank converter beside the maximised contig window.
   xdotool key ctrl+alt+g; sleep 1.5
   x_shot "$BUILD/xtest-beside-maximised-converter-$size.png"
-  g=($(child TfrmGbkConv))
+  g=($(x_mdi_child TfrmGbkConv))
   [ ${#g[@]} -ge 5 ] || x_fail "$size: Ctrl+Alt+G opened no converter: $(x_drive mdi)"
   if [ "${g[4]}" = maximized ]; then
     area=($(mdi_area))
     [ "${g[0]} ${g[1]} ${g[2]} ${g[3]}" = "0 0 ${area[0]} ${area[1]}" ] || x_fail "$size: the maximised converter does not fill the area: ${g[*]}"
-    [ "${g[5]:-}" = active ] && [ "$(front)" = TfrmGbkConv ] || x_fail "$size: the converter is not in front and active: $(x_drive mdi)"
+    [ "${g[5]:-}" = active ] && [ "$(x_mdi_front)" = TfrmGbkConv ] || x_fail "$size: the converter is not in front and active: $(x_drive mdi)"
   else
     expect_front_normal_whole TfrmGbkConv "Ctrl+Alt+G"
     f=($(x_drive "geom frmGbkConv" | sed -n 's/^frmGbkConv \([0-9-]*\),\([0-9-]*\) .*/\1 \2/p'))
@@ -77,8 +64,8 @@ for size in 1366x768 1920x1080; do
   echo "$size: converter: $(x_drive mdi)"
   b=($(x_drive "geom btnClose" | tr ';' '\n' | sed -n 's/^ *btnClose \([0-9-]*\),\([0-9-]*\) \([0-9]*\)x\([0-9]*\) .*/\1 \2 \3 \4/p' | tail -1))
   [ ${#b[@]} = 4 ] || x_fail "$size: the converter's Close button is not shown"
-  click_at $((b[0] + b[2] / 2)) $((b[1] + b[3] / 2))
-  child TfrmGbkConv | grep -q . && x_fail "$size: the converter's Close did not close it: $(x_drive mdi)"
+  x_mdi_click $((b[0] + b[2] / 2)) $((b[1] + b[3] / 2))
+  x_mdi_child TfrmGbkConv | grep -q . && x_fail "$size: the converter's Close did not close it: $(x_drive mdi)"
   expect_contig_back "the converter closed"
   x_shot "$BUILD/xtest-beside-maximised-closed-$size.png"
   echo "$size: after the converter: $(x_drive mdi)"

@@ -9,15 +9,18 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include <functional>
 #include <string>
 
+#include "ContigGridEdit.h"
 #include "CorvoAccess.h"
 #include "FormUpdater.h"
 #include "FrmGrid.h"
+#include "GridFixture.h"
 #include "MainWindowEnv.h"
 #include "ScreenFit.h"
 #include "TaskLayout.h"
@@ -122,6 +125,29 @@ struct TStarted : MainWindowEnv {
 #define READ_OR_SKIP(frame)                                                       \
   if (!(frame)) GTEST_SKIP() << "shared test data absent: scf/Achl_ACHLO006-09_1_F.scf"
 
+// Body, run in a fresh program over each window a user maximises: a contig window (the test is
+// skipped without the test data) and the news window; Manager is the Project Manager's frame.
+void OverMaximisableWindows(
+    const std::function<void(const std::string& Over, QMdiSubWindow* Window, QMdiSubWindow* Manager)>& Body) {
+  for (const char* over : {"contig window", "news window"}) {
+    SCOPED_TRACE(over);
+    TStarted env;
+    QMdiSubWindow* window = nullptr;
+    if (std::string(over) == "news window") {
+      FrmCorvo->actUpdater->trigger();
+      testsupport::SettleWindows();
+      window = FrameOf(seqforge::FindOrCreateUpdater());
+    } else {
+      window = env.OpenRead();
+      READ_OR_SKIP(window);
+    }
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* manager = FrameOf(FrmManager);
+    ASSERT_NE(manager, nullptr);
+    Body(over, window, manager);
+  }
+}
+
 QRect StoredBounds(const char* Section) {
   TVantorIniFile ini = TVantorIniFile::CreateR(Section);
   if (!ini.ValueExists(Section, "Width")) return {};
@@ -160,21 +186,7 @@ TEST(ScreenFitBesideMaximised, TaskStartShowsTheProjectManagerInFront) {
       {"F8", "closed", -1, [] { TStarted::Press(Qt::Key_F8); }},
       {"F8", "behind", -1, [] { TStarted::Press(Qt::Key_F8); }},
   };
-  for (const char* over : {"contig window", "news window"}) {
-    SCOPED_TRACE(over);
-    TStarted env;
-    QMdiSubWindow* window = nullptr;
-    if (std::string(over) == "news window") {
-      FrmCorvo->actUpdater->trigger();
-      testsupport::SettleWindows();
-      window = FrameOf(seqforge::FindOrCreateUpdater());
-    } else {
-      window = env.OpenRead();
-      READ_OR_SKIP(window);
-    }
-    ASSERT_NE(window, nullptr);
-    QMdiSubWindow* manager = FrameOf(FrmManager);
-    ASSERT_NE(manager, nullptr);
+  OverMaximisableWindows([&](const std::string&, QMdiSubWindow* window, QMdiSubWindow* manager) {
     for (const RStart& s : starts) {
       SCOPED_TRACE(std::string(s.How) + ", the Project Manager " + s.Before);
       if (std::string(s.Before) == "behind") seqforge::access::ShowInFrontNormal(FrmManager);
@@ -197,6 +209,181 @@ TEST(ScreenFitBesideMaximised, TaskStartShowsTheProjectManagerInFront) {
       EXPECT_TRUE(manager->isMinimized()) << Children();
       EXPECT_TRUE(BackAsItWas(window));
       if (frmTasks) frmTasks->hide();
+    }
+  });
+}
+
+// A task started from the tasks panel over a maximised contig window or the maximised news window
+// makes the Project Manager the active child, in front. Whatever then goes away over the MDI area
+// leaves it so: the panel hidden by its Close (after the task link, as a user does), by a double
+// click on its logo or by "Automatically close this panel" (with "Open project" cancelled), the
+// settings window closed, the open dialog cancelled. The maximised window stays beneath.
+TEST(ScreenFitBesideMaximised, WhatGoesAwayOverTheAreaLeavesTheActiveChild) {
+  SKIP_UNLESS_LAPTOP_SCREEN();
+  struct RAway {
+    const char* What;
+    bool OverNews;  // also tried over the news window (else over the contig window alone)
+    std::function<void()> Go;
+  };
+  const RAway aways[] = {
+      {"the panel's Close", true,
+       [] {
+         QTest::mouseClick(frmTasks->btnClose, Qt::LeftButton);
+         EXPECT_TRUE(frmTasks->isHidden());
+       }},
+      // The focus is in the panel once the user has clicked one of its boxes.
+      {"a double click on the panel's logo", false,
+       [] {
+         QTest::mouseClick(frmTasks->chkLastTask, Qt::LeftButton);
+         QTest::mouseClick(frmTasks->chkLastTask, Qt::LeftButton);
+         QTest::mouseDClick(frmTasks->imgRedLogo, Qt::LeftButton);
+         EXPECT_TRUE(frmTasks->isHidden());
+       }},
+      {"'Automatically close this panel', then 'Open project' cancelled", false,
+       [] {
+         QTest::mouseClick(frmTasks->chkProjClose, Qt::LeftButton);
+         QTest::mouseClick(frmTasks->lnkOpenProject, Qt::LeftButton);
+         EXPECT_TRUE(frmTasks->isHidden());
+         frmTasks->chkProjClose->setChecked(false);
+       }},
+      {"the settings window closed", false,
+       [] {
+         TStarted::Press(Qt::Key_T, Qt::ControlModifier);
+         ASSERT_TRUE(FrmSettings->isVisible());
+         FrmSettings->close();
+       }},
+      {"the open dialog cancelled", false, [] { TStarted::Press(Qt::Key_O, Qt::ControlModifier); }},
+  };
+  OverMaximisableWindows([&](const std::string& over, QMdiSubWindow* window, QMdiSubWindow* manager) {
+    for (const RAway& a : aways) {
+      if (over == "news window" && !a.OverNews) continue;
+      SCOPED_TRACE(a.What);
+      TStarted::Maximise(window);
+      ASSERT_TRUE(BackAsItWas(window));
+      TStarted::Press(Qt::Key_F2);
+      ASSERT_TRUE(frmTasks->isVisible());
+      QTest::mouseClick(frmTasks->TaskLink(15), Qt::LeftButton);
+      testsupport::SettleWindows(300);
+      ASSERT_TRUE(InFrontNormalWhole(manager));
+      {
+        // An open dialog is cancelled while it is up.
+        auto cancel = gridfix::WhenDialog([](QFileDialog* Dialog, bool) { Dialog->reject(); });
+        a.Go();
+      }
+      testsupport::SettleWindows(300);
+      // The window system hands the activation back once a window in front has gone.
+      TStarted::Activate();
+      testsupport::SettleWindows(300);
+      EXPECT_TRUE(InFrontNormalWhole(manager));
+      EXPECT_TRUE(window->isVisible() && window->isMaximized()) << "the maximised window stays so beneath; " << Children();
+      manager->close();
+      frmTasks->hide();
+      testsupport::SettleWindows(300);
+    }
+  });
+}
+
+// A contig window, maximised or not, that another child (the Project Manager, a tool) takes the
+// activation from shows no menu row of its own: its menus are the main window's while it is active
+// and nowhere while it is not, so its content stays where it was, also once it is active again.
+TEST(ScreenFitBesideMaximised, AnInactiveContigWindowShowsNoMenuRow) {
+  SKIP_UNLESS_LAPTOP_SCREEN();
+  struct ROther {
+    const char* Name;
+    int Key;
+    Qt::KeyboardModifiers Mods;
+    const char* Class;
+  };
+  const ROther others[] = {{"the Project Manager (F8)", Qt::Key_F8, Qt::NoModifier, "TFrmManager"},
+                           {"reverse complement (Ctrl+R)", Qt::Key_R, Qt::ControlModifier, "TFrmRC"}};
+  TStarted env;
+  QMdiSubWindow* contig = env.OpenRead();
+  READ_OR_SKIP(contig);
+  auto* form = qobject_cast<TFrmGrid*>(contig->widget());
+  ASSERT_NE(form, nullptr);
+  QWidget* viewport = FrmCorvo->MdiArea->viewport();
+  const auto gridAt = [&] { return QRect(form->Grid->mapTo(viewport, QPoint(0, 0)), form->Grid->size()); };
+  const auto ownRow = [&] {
+    for (const QMenuBar* bar : contig->findChildren<QMenuBar*>())
+      if (bar->isVisible()) return true;
+    return false;
+  };
+  for (bool maximised : {true, false}) {
+    SCOPED_TRACE(maximised ? "maximised" : "normal");
+    for (const ROther& o : others) {
+      SCOPED_TRACE(o.Name);
+      if (maximised) {
+        TStarted::Maximise(contig);
+      } else {
+        contig->showNormal();
+        FrmCorvo->MdiArea->setActiveSubWindow(contig);
+        testsupport::SettleWindows(300);
+      }
+      ASSERT_EQ(FrmCorvo->MdiArea->activeSubWindow(), contig) << Children();
+      EXPECT_FALSE(ownRow());
+      const QRect before = gridAt();
+      TStarted::Press(o.Key, o.Mods);
+      QMdiSubWindow* other = FrameOf(FrmCorvo->FindChildWindowByClass(QString::fromLatin1(o.Class)));
+      ASSERT_NE(other, nullptr) << Children();
+      ASSERT_EQ(FrmCorvo->MdiArea->activeSubWindow(), other) << Children();
+      EXPECT_FALSE(ownRow()) << "a menu row inside the inactive contig window";
+      EXPECT_EQ(testsupport::Describe(gridAt()), testsupport::Describe(before)) << "the grid moved";
+      other->close();
+      testsupport::SettleWindows(300);
+      ASSERT_EQ(FrmCorvo->MdiArea->activeSubWindow(), contig) << Children();
+      EXPECT_FALSE(ownRow());
+      EXPECT_EQ(testsupport::Describe(gridAt()), testsupport::Describe(before));
+    }
+  }
+}
+
+// A minimised child chosen from the Window menu's list of windows (keys as the user presses them)
+// comes back and is the active child in front: maximised when the other child is, else normal.
+TEST(ScreenFitBesideMaximised, TheWindowListRestoresAMinimisedChild) {
+  SKIP_UNLESS_LAPTOP_SCREEN();
+  TStarted env;
+  QMdiSubWindow* contig = env.OpenRead();
+  READ_OR_SKIP(contig);
+  FrmCorvo->actUpdater->trigger();
+  testsupport::SettleWindows();
+  QMdiSubWindow* news = FrameOf(seqforge::FindOrCreateUpdater());
+  ASSERT_NE(news, nullptr);
+  const auto press = [](int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    QWidget* to = QApplication::activePopupWidget();
+    if (!to) to = QApplication::activeWindow();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to->windowHandle(), static_cast<Qt::Key>(Key), Mods);
+  };
+  for (QMdiSubWindow* chosen : {contig, news}) {
+    QMdiSubWindow* other = chosen == contig ? news : contig;
+    SCOPED_TRACE(chosen->windowTitle().toStdString());
+    for (bool maximised : {true, false}) {
+      SCOPED_TRACE(maximised ? "the other window maximised" : "the other window normal");
+      chosen->showMinimized();
+      if (maximised) {
+        TStarted::Maximise(other);
+      } else {
+        other->showNormal();
+        FrmCorvo->MdiArea->setActiveSubWindow(other);
+      }
+      testsupport::SettleWindows(300);
+      ASSERT_TRUE(chosen->isMinimized()) << Children();
+      TStarted::Activate();
+      press(Qt::Key_W, Qt::AltModifier);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_EQ(menu, FrmCorvo->mnaWindow);
+      QAction* entry = nullptr;
+      for (QAction* a : menu->actions())
+        if (a->text() == chosen->windowTitle()) entry = a;
+      ASSERT_NE(entry, nullptr) << "no entry for the window in the list";
+      for (int i = 0; i <= menu->actions().size() && menu->activeAction() != entry; ++i) press(Qt::Key_Down);
+      ASSERT_EQ(menu->activeAction(), entry);
+      press(Qt::Key_Return);
+      testsupport::SettleWindows(300);
+      EXPECT_FALSE(chosen->isMinimized()) << Children();
+      EXPECT_EQ(chosen->isMaximized(), maximised) << Children();
+      EXPECT_EQ(FrmCorvo->MdiArea->activeSubWindow(), chosen) << Children();
+      EXPECT_EQ(Top(), chosen) << Children();
     }
   }
 }

@@ -882,13 +882,13 @@ TEST_F(ContigWindow, ItsMenusJoinTheMainMenuBarWhileItIsActive) {
   for (QAction* a : bar->actions())
     if (a->text() == QStringLiteral("&Edit")) EXPECT_EQ(a->menu(), W->mnuEdit);
 
-  // Another window takes them away again and the contig window shows its own bar.
+  // Another window takes them away again; the contig window shows no bar of its own either.
   auto* other = FrmCorvo->MdiArea->addSubWindow(new QWidget);
   other->show();
   FrmCorvo->MdiArea->setActiveSubWindow(other);
   const QStringList ownTitles = titles();
   EXPECT_FALSE(ownTitles.contains(QStringLiteral("&Edit")));
-  EXPECT_FALSE(W->MainMenu->isHidden());
+  EXPECT_TRUE(W->MainMenu->isHidden());
   FrmCorvo->MdiArea->setActiveSubWindow(frame);
   EXPECT_TRUE(titles().contains(QStringLiteral("&Edit")));
 
