@@ -108,6 +108,19 @@ x_mdi_click() {
 # x_mdi_title_dblclick CLASS: a double click on the title bar of the MDI child of that class.
 x_mdi_title_dblclick() { local c; c=($(x_mdi_child "$1")); x_mdi_click $((c[0] + c[2] / 2)) $((c[1] + 10)) 2; }
 
+# x_seqforge_maximised_read: in a fresh home, Seqforge opened on a copy of the demo read
+# Sample1_F.scf (x_seqforge_open) and its contig window maximised by a double click on its title
+# bar, as a user does before working in it; fails unless it is maximised and active.
+x_seqforge_maximised_read() {
+  x_home
+  cp "$BUILD/bin/system/Samples/Sample1_F.scf" "$HOME/"
+  x_seqforge_open "$HOME/Sample1_F.scf"
+  xdotool windowactivate --sync "$(x_main "$X_PID")" >/dev/null 2>&1
+  x_mdi_title_dblclick TFrmGrid
+  local c; c=($(x_mdi_child TFrmGrid))
+  [ "${c[4]}" = maximized ] && [ "${c[5]:-}" = active ] || x_fail "${size:-}: the contig window was not maximised: $(x_drive mdi)"
+}
+
 # x_seqforge_open FILE: Seqforge (driven) started with FILE on the command line, the boxes of a first
 # start answered, its contig window shown and the first start's tasks panel closed, as a user
 # leaves it before working in the windows.

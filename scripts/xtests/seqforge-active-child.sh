@@ -42,13 +42,7 @@ choose_window() {
 }
 
 x_start "$size"
-x_home
-cp "$BUILD/bin/system/Samples/Sample1_F.scf" "$HOME/"
-x_seqforge_open "$HOME/Sample1_F.scf"
-xdotool windowactivate --sync "$(x_main "$X_PID")" >/dev/null 2>&1
-x_mdi_title_dblclick TFrmGrid
-c=($(x_mdi_child TFrmGrid))
-[ "${c[4]}" = maximized ] && [ "${c[5]:-}" = active ] || x_fail "the contig window was not maximised: $(x_drive mdi)"
+x_seqforge_maximised_read
 grid=$(grid_at)
 [ -n "$grid" ] || x_fail "no contig grid shown: $(x_drive "geom Grid")"
 

@@ -28,14 +28,7 @@ expect_contig_back() {
 for size in 1366x768 1920x1080; do
   export TMPDIR=$tmp
   x_start "$size"
-  x_home
-  cp "$BUILD/bin/system/Samples/Sample1_F.scf" "$HOME/"
-  x_seqforge_open "$HOME/Sample1_F.scf"
-  # The contig window maximised.
-  xdotool windowactivate --sync "$(x_main "$X_PID")" >/dev/null 2>&1
-  x_mdi_title_dblclick TFrmGrid
-  c=($(x_mdi_child TFrmGrid))
-  [ "${c[4]}" = maximized ] && [ "${c[5]:-}" = active ] || x_fail "$size: the contig window was not maximised: $(x_drive mdi)"
+  x_seqforge_maximised_read
 
   # Tasks > Sequence assembly (the first entry below "Show 'Common tasks' panel").
   xdotool key alt+t; sleep 0.7; xdotool key Down; sleep 0.3; xdotool key Return; sleep 1.5

@@ -115,8 +115,11 @@ struct TStarted : MainWindowEnv {
     return FrameOf(seqforge::LastOpenedContigWindow());
   }
   // The user maximises Frame and works in it.
-  static void Maximise(QMdiSubWindow* Frame) {
-    Frame->showMaximized();
+  static void Maximise(QMdiSubWindow* Frame) { ShowActive(Frame, true); }
+  // Frame shown maximised or normal and made the active child.
+  static void ShowActive(QMdiSubWindow* Frame, bool Maximised) {
+    if (Maximised) Frame->showMaximized();
+    else Frame->showNormal();
     FrmCorvo->MdiArea->setActiveSubWindow(Frame);
     testsupport::SettleWindows(300);
   }
@@ -312,13 +315,7 @@ TEST(ScreenFitBesideMaximised, AnInactiveContigWindowShowsNoMenuRow) {
     SCOPED_TRACE(maximised ? "maximised" : "normal");
     for (const ROther& o : others) {
       SCOPED_TRACE(o.Name);
-      if (maximised) {
-        TStarted::Maximise(contig);
-      } else {
-        contig->showNormal();
-        FrmCorvo->MdiArea->setActiveSubWindow(contig);
-        testsupport::SettleWindows(300);
-      }
+      TStarted::ShowActive(contig, maximised);
       ASSERT_EQ(FrmCorvo->MdiArea->activeSubWindow(), contig) << Children();
       EXPECT_FALSE(ownRow());
       const QRect before = gridAt();
@@ -360,12 +357,7 @@ TEST(ScreenFitBesideMaximised, TheWindowListRestoresAMinimisedChild) {
     for (bool maximised : {true, false}) {
       SCOPED_TRACE(maximised ? "the other window maximised" : "the other window normal");
       chosen->showMinimized();
-      if (maximised) {
-        TStarted::Maximise(other);
-      } else {
-        other->showNormal();
-        FrmCorvo->MdiArea->setActiveSubWindow(other);
-      }
+      TStarted::ShowActive(other, maximised);
       testsupport::SettleWindows(300);
       ASSERT_TRUE(chosen->isMinimized()) << Children();
       TStarted::Activate();
