@@ -4,12 +4,12 @@
 #include <QFileDialog>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 
 #include "ChromaDebug.h"
@@ -22,6 +22,7 @@
 #include "Routines.h"
 #include "VantorWinUtils.h"
 #include "ViewerMode.h"
+#include "AtomicFile.h"
 #include "cIO.h"
 #include "cIOFolderDialog.h"
 
@@ -204,48 +205,29 @@ std::string NumberedName(const std::string& Path, int N) {
 TFreeWrite WriteUnderFreeName(const std::string& Path, const std::function<bool(const std::string&)>& Write,
                               std::string& Written) {
   Written.clear();
-  const std::string folder = ExtractFolder(Path), name = NameOnly(Path);
   // The whole file is written to a temporary name of its own first, so a name claimed below
-  // never shows a half-written file. A long name gets a short one: both must fit 255 bytes.
-  thread_local std::mt19937 gen{std::random_device{}()};
+  // never shows a half-written file.
   std::string tmp;
-  for (int k = 0; k < 100 && tmp.empty(); ++k) {
-    const std::string number = std::to_string(gen() % 1000000);
-    const std::string own = "." + name + ".part" + number;
-    const std::string candidate = folder + (own.size() <= 255 ? own : ".~part" + number);
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      tmp = candidate;
-    } else if (errno != EEXIST) {
-      return TFreeWrite::fwFailed;
-    }
-  }
-  if (tmp.empty()) return TFreeWrite::fwFailed;
+  const int fd = vantor::CreateTempBeside(AT_FDCWD, Path, "part", 0666, tmp);
+  if (fd < 0) return TFreeWrite::fwFailed;
+  ::close(fd);
   if (!Write(tmp)) {
     ::unlink(tmp.c_str());
     return TFreeWrite::fwFailed;
   }
-  // Each name is claimed by an operation that fails when the name is there, however it got
-  // there: another program ending at the same moment may be saving a project of the same name.
+  // Each name is claimed by a move that never replaces, however the name got taken: another
+  // program ending at the same moment may be saving a project of the same name.
   for (int n = 1; n <= kLastFreeNumber; ++n) {
     const std::string candidate = NumberedName(Path, n);
-    bool placed = ::link(tmp.c_str(), candidate.c_str()) == 0;
-    if (!placed && errno == EEXIST) continue;
-    if (!placed && (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK)) {
-      // A file system without hard links: an empty file claims the name, the file takes its place.
-      const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno == EEXIST) continue;
-      if (fd >= 0) {
-        ::close(fd);
-        placed = ::rename(tmp.c_str(), candidate.c_str()) == 0;
-        if (!placed) ::unlink(candidate.c_str());
-      }
+    if (FileMove(tmp, candidate, false)) {
+      Written = candidate;
+      return TFreeWrite::fwWritten;
     }
-    ::unlink(tmp.c_str());
-    if (!placed) return TFreeWrite::fwFailed;
-    Written = candidate;
-    return TFreeWrite::fwWritten;
+    struct stat st {};
+    if (::lstat(candidate.c_str(), &st) != 0) {
+      ::unlink(tmp.c_str());
+      return TFreeWrite::fwFailed;
+    }
   }
   ::unlink(tmp.c_str());
   return TFreeWrite::fwNoFreeName;

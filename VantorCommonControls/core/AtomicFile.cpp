@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <random>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -40,15 +41,16 @@ private:
   int F_;
 };
 
-// The kernel follows a link in a sticky folder that everyone may write to only when the link
-// belongs to the follower or to the folder's owner (fs.protected_symlinks): anyone may plant a
-// link there. Resolving links ourselves bypasses that guard, so the same rule is kept here, for
-// every link on the way and not only the last one.
-bool MayFollowLink(int FolderFd, const struct stat& LinkSt) {
+// Anyone may plant an entry in a sticky folder that everyone may write to (/tmp, a lab's drop
+// folder). The kernel follows a link there (fs.protected_symlinks), and opens a regular file there
+// for creation (fs.protected_regular), only when it belongs to the process's user or to the
+// folder's owner. Resolving links ourselves and replacing files by rename bypass those guards, so
+// the same rule is kept here: for every link on the way, and for the entry a save replaces.
+bool MayTrustEntry(int FolderFd, const struct stat& EntrySt) {
   struct stat folder {};
   if (::fstat(FolderFd, &folder) != 0) return false;
   const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-  return !shared || LinkSt.st_uid == ::geteuid() || LinkSt.st_uid == folder.st_uid;
+  return !shared || EntrySt.st_uid == ::geteuid() || EntrySt.st_uid == folder.st_uid;
 }
 
 // Names of a path, the first at the back, so a link's target can be put in front of the rest.
@@ -156,7 +158,7 @@ bool FindSaveTarget(const std::string& Path, SaveTarget& T, std::string* Error) 
     }
     if (S_ISLNK(st.st_mode)) {
       const std::string linkText = T.FolderText + part;
-      if (!MayFollowLink(T.Folder.Get(), st)) {
+      if (!MayTrustEntry(T.Folder.Get(), st)) {
         SetError(Error,
                  "Refused to follow the link " + linkText +
                      ": it lies in a folder shared by all users and belongs to another user",
@@ -237,6 +239,14 @@ std::function<void(const std::string&)>& AfterWalk() {
   static std::function<void(const std::string&)> hook;
   return hook;
 }
+std::function<void(const std::string&)>& BeforeRename() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+std::function<unsigned()>& TempNumbers() {
+  static std::function<unsigned()> numbers;
+  return numbers;
+}
 
 // Without the owner's write bit a file is read-only for everyone, root included, as a read-only
 // attribute is.
@@ -246,6 +256,33 @@ bool ReadOnlyMode(const struct stat& St) { return S_ISREG(St.st_mode) && (St.st_
 bool IsReadOnlyFile(const std::string& Path) {
   struct stat st {};
   return ::stat(Path.c_str(), &st) == 0 && ReadOnlyMode(st);
+}
+
+std::string TempNameBeside(const std::string& Path, const std::string& Kind) {
+  constexpr size_t kNameMax = 255;  // bytes of one file name
+  thread_local std::mt19937 gen{std::random_device{}()};
+  const size_t slash = Path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : Path.substr(0, slash + 1);
+  const std::string name = Path.substr(folder.size());
+  const unsigned number = TempNumbers() ? TempNumbers()() : static_cast<unsigned>(gen() % 1000000);
+  const std::string tail = Kind + std::to_string(number);
+  const std::string own = "." + name + "." + tail;
+  return folder + (own.size() <= kNameMax ? own : ".~" + tail);
+}
+
+int CreateTempBeside(int DirFd, const std::string& Path, const std::string& Kind, mode_t Mode, std::string& Tmp) {
+  // Another user may have planted the name first: that one is left alone and another tried.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string candidate = TempNameBeside(Path, Kind);
+    const int fd = ::openat(DirFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Mode);
+    if (fd >= 0) {
+      Tmp = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::string* Error, bool Sync) {
@@ -263,6 +300,15 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::str
       SetError(Error, "Cannot replace " + Path, EISDIR);
       return false;
     }
+    // What another user put there first is theirs: root would otherwise hand them its data
+    // (their owner and mode kept), and nobody else could rename over it anyway.
+    if (!MayTrustEntry(dir, st)) {
+      SetError(Error,
+               "Refused to replace " + target.FolderText + target.Name +
+                   ": it lies in a folder shared by all users and belongs to another user",
+               0);
+      return false;
+    }
     // A file the user may not write is not replaced behind their back, although its folder
     // would allow the rename.
     int err = 0;
@@ -271,18 +317,20 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::str
       return false;
     }
   }
+  // Nothing below needs the replaced file itself. A handle held on it through the rename makes an
+  // NFS client first move it to a hidden name, and other computers see the name missing meanwhile.
+  target.Entry.Reset();
   if (AfterWalk()) AfterWalk()(Path);
-  std::random_device rd;
-  // The temporary name must fit the 255-byte name limit even when the target's own name is that
-  // long, so a long name gets a short temporary one in the same folder.
-  const std::string suffix = ".tmp" + std::to_string(rd() % 1000000);
-  const std::string tmpName = target.Name.size() + suffix.size() <= 255 ? target.Name + suffix : ".~" + suffix;
-  const std::string tmp = target.FolderText + tmpName;
-  int fd = ::openat(dir, tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // Owner-only until the owner, group and mode are set: anyone who opens the file meanwhile keeps
+  // that handle and would read everything written later.
+  const mode_t createMode = keepsMode ? (st.st_mode & 0600) : 0644;
+  std::string tmpName;
+  int fd = CreateTempBeside(dir, target.Name, "tmp", createMode, tmpName);
   if (fd < 0) {
-    SetError(Error, "Cannot create " + tmp);
+    SetError(Error, "Cannot create a temporary file beside " + Path);
     return false;
   }
+  const std::string tmp = target.FolderText + tmpName;
   auto fail = [&](const std::string& what) {
     SetError(Error, what);
     ::close(fd);
@@ -310,6 +358,7 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::str
     ::unlinkat(dir, tmpName.c_str(), 0);
     return false;
   }
+  if (BeforeRename()) BeforeRename()(Path);
   if (::renameat(dir, tmpName.c_str(), dir, name) != 0) {
     SetError(Error, "Cannot replace " + Path);
     ::unlinkat(dir, tmpName.c_str(), 0);
@@ -321,20 +370,34 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::str
 }
 
 void OverrideAfterWalkForTesting(std::function<void(const std::string& Path)> Hook) { AfterWalk() = std::move(Hook); }
+void OverrideBeforeRenameForTesting(std::function<void(const std::string& Path)> Hook) {
+  BeforeRename() = std::move(Hook);
+}
+void OverrideTempNumbersForTesting(std::function<unsigned()> Numbers) { TempNumbers() = std::move(Numbers); }
 
 bool SyncFile(const std::string& Path) {
   SaveTarget target;
   if (!FindSaveTarget(Path, target, nullptr)) return false;
   bool ok = false;
-  // The file the walk found is reopened through its handle, not looked up by name again.
-  const std::string self = "/proc/self/fd/" + std::to_string(target.Entry.Get());
-  int fd = target.Entry.Get() < 0 || !S_ISREG(target.EntrySt.st_mode) ? -1 : ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
-  // Without /proc the name is all there is; a flush of another file harms nothing.
-  if (fd < 0 && target.Entry.Get() >= 0 && errno == ENOENT)
-    fd = ::openat(target.Folder.Get(), target.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) {
-    ok = ::fsync(fd) == 0 || errno == EINVAL;
-    ::close(fd);
+  // Only a regular file is opened: a FIFO would wait for a writer for good. O_NONBLOCK as well, in
+  // case something else stands at the name by the time it is opened by name below.
+  if (target.Entry.Get() >= 0 && S_ISREG(target.EntrySt.st_mode)) {
+    // The file the walk found is reopened through its handle, not looked up by name again.
+    const std::string self = "/proc/self/fd/" + std::to_string(target.Entry.Get());
+    int fd = ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+      // Without /proc the name is all there is; a flush of another regular file harms nothing.
+      fd = ::openat(target.Folder.Get(), target.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      struct stat now {};
+      if (fd >= 0 && (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode))) {
+        ::close(fd);
+        fd = -1;
+      }
+    }
+    if (fd >= 0) {
+      ok = ::fsync(fd) == 0 || errno == EINVAL;
+      ::close(fd);
+    }
   }
   SyncFolder(target.Folder.Get());
   return ok;

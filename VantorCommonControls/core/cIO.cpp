@@ -604,14 +604,97 @@ std::string FileToString(const std::string& FileName) {
 // ---------------------------------------------------------------------------------------------
 namespace {
 
-std::string TempNameBeside(const std::string& Target) {
-  thread_local std::mt19937 gen{std::random_device{}()};
-  return FolderOf(Target) + "." + NameOf(Target) + ".tmp" + std::to_string(gen() % 1000000);
-}
-
 vantor::RFsRefusals& Refusals() {
   static vantor::RFsRefusals refusals;
   return refusals;
+}
+std::function<void(const std::string&)>& Meanwhile() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+bool SameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
+
+bool NoHardLinks(int Err) { return Err == EPERM || Err == EOPNOTSUPP || Err == ENOSYS || Err == EMLINK; }
+
+// Claims Target with a hard link to Source (SourceSt). 1: linked; 0: failed, errno EEXIST when
+// the name was taken; -1: the file system has no hard links.
+int LinkNoReplace(const std::string& Source, const std::string& Target, const struct stat& SourceSt) {
+  struct stat t {};
+  // Taken before the link is tried, so that a link reply lost below cannot be confused with a
+  // name that held this very file already.
+  if (::lstat(Target.c_str(), &t) == 0) {
+    errno = EEXIST;
+    return 0;
+  }
+  const vantor::RFsRefusals& fsr = Refusals();
+  if (fsr.HardLinks) {
+    errno = EPERM;
+    return -1;
+  }
+  if (Meanwhile()) Meanwhile()(Target);
+  int r = ::link(Source.c_str(), Target.c_str());
+  if (r == 0 && fsr.LinkReplyLost) {
+    r = -1;
+    errno = EEXIST;
+  }
+  if (r == 0) return 1;
+  if (errno == EEXIST) {
+    // NFS: a lost reply makes the client's retry answer EEXIST for the link the first call made;
+    // the name then holds this very file (as open(2) advises, ask stat, not the answer).
+    if (::lstat(Target.c_str(), &t) == 0 && SameFile(t, SourceSt)) return 1;
+    errno = EEXIST;
+    return 0;
+  }
+  return NoHardLinks(errno) ? -1 : 0;
+}
+
+// Source is linked at Target: the source name goes. One already gone counts as done (a lost reply
+// answers ENOENT on the retry, or another program removed it); on any other failure the target
+// goes again, but only while it still is the source's file.
+bool DropSourceAfterLink(const std::string& Source, const std::string& Target, const struct stat& SourceSt) {
+  const vantor::RFsRefusals& fsr = Refusals();
+  int r;
+  if (fsr.UnlinkRefused) {
+    r = -1;
+    errno = EACCES;
+  } else {
+    r = ::unlink(Source.c_str());
+    if (r == 0 && fsr.UnlinkReplyLost) {
+      r = -1;
+      errno = ENOENT;
+    }
+  }
+  if (r == 0 || errno == ENOENT) return true;
+  const int err = errno;
+  struct stat t {};
+  if (::lstat(Target.c_str(), &t) == 0 && SameFile(t, SourceSt)) ::unlink(Target.c_str());
+  errno = err;
+  return false;
+}
+
+// Where neither rename flags nor hard links serve: an empty file (a folder for a folder) claims
+// the name, failing when it is taken, and the source is renamed over that claim. The claim goes
+// again when the rename fails, while it still is the claim.
+bool ClaimThenRename(const std::string& Source, const std::string& Target, bool Folder) {
+  struct stat claim {};
+  if (Folder) {
+    if (::mkdir(Target.c_str(), 0700) != 0) return false;
+    if (::lstat(Target.c_str(), &claim) != 0) return false;
+  } else {
+    const int fd = ::open(Target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool known = ::fstat(fd, &claim) == 0;
+    ::close(fd);
+    if (!known) return false;
+  }
+  if (Meanwhile()) Meanwhile()(Target);
+  if (::rename(Source.c_str(), Target.c_str()) == 0) return true;
+  const int err = errno;
+  struct stat t {};
+  if (::lstat(Target.c_str(), &t) == 0 && SameFile(t, claim)) Folder ? ::rmdir(Target.c_str()) : ::unlink(Target.c_str());
+  errno = err;
+  return false;
 }
 
 // Renames Source to Target only while Target is free, however it came there: another run may
@@ -624,22 +707,16 @@ bool RenameNoReplace(const std::string& Source, const std::string& Target) {
   }
   if (errno != EINVAL && errno != ENOSYS) return false;
   // The NFS client refuses every rename flag; a hard link claims the name as atomically (and
-  // fails when it is taken), then the source name goes.
-  const bool linked = Refusals().HardLinks ? (errno = EPERM, false) : ::link(Source.c_str(), Target.c_str()) == 0;
-  if (linked) {
-    if (::unlink(Source.c_str()) == 0) return true;
-    const int err = errno;
-    ::unlink(Target.c_str());
-    errno = err;
-    return false;
+  // fails when it is taken), then the source name goes. Folders have no hard links.
+  struct stat src {};
+  if (::lstat(Source.c_str(), &src) != 0) return false;
+  const bool folder = S_ISDIR(src.st_mode);
+  if (!folder) {
+    const int linked = LinkNoReplace(Source, Target, src);
+    if (linked > 0) return DropSourceAfterLink(Source, Target, src);
+    if (linked == 0) return false;
   }
-  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) return false;
-  // Neither (a folder, or a file system without hard links): test, then rename.
-  if (EntryExists(Target)) {
-    errno = EEXIST;
-    return false;
-  }
-  return ::rename(Source.c_str(), Target.c_str()) == 0;
+  return ClaimThenRename(Source, Target, folder);
 }
 
 // Puts a finished temporary file in place; without Replace an existing Target wins.
@@ -648,23 +725,56 @@ bool PlaceFile(const std::string& Tmp, const std::string& Target, bool Replace) 
   return RenameNoReplace(Tmp, Target);
 }
 
+bool CopyBytes(int In, int Out) {
+  std::vector<char> buf(1 << 18);
+  for (;;) {
+    const ssize_t n = ::read(In, buf.data(), buf.size());
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(Out, buf.data() + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      done += w;
+    }
+  }
+}
+
 // Copies a regular file (links followed) through a temporary file beside Target, keeping the
 // permissions and the modification time, as a copy in a file manager does.
 bool CopyRegularFile(const std::string& Source, const std::string& Target, bool Replace) {
+  // Without waiting: a FIFO at the source would block the open until someone writes to it.
+  const int in = ::open(Source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return false;
   struct stat st {};
-  if (::stat(Source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
   struct stat tst {};
-  if (::stat(Target.c_str(), &tst) == 0 && S_ISDIR(tst.st_mode)) return false;
-  if (!Replace && EntryExists(Target)) return false;
-  const std::string tmp = TempNameBeside(Target);
-  std::error_code ec;
-  if (!fs::copy_file(fs::path(Source), fs::path(tmp), fs::copy_options::none, ec)) {
-    fs::remove(fs::path(tmp), ec);
+  if ((::stat(Target.c_str(), &tst) == 0 && S_ISDIR(tst.st_mode)) || (!Replace && EntryExists(Target))) {
+    ::close(in);
+    return false;
+  }
+  std::string tmp;
+  const int out = vantor::CreateTempBeside(AT_FDCWD, Target, "tmp", 0600, tmp);
+  if (out < 0) {
+    ::close(in);
     return false;
   }
   const timespec times[2] = {st.st_atim, st.st_mtim};
-  ::utimensat(AT_FDCWD, tmp.c_str(), times, 0);
-  if (!PlaceFile(tmp, Target, Replace)) {
+  bool ok = CopyBytes(in, out);
+  // Rights and times as well where the file system keeps them (a FAT stick refuses some modes).
+  (void)::fchmod(out, st.st_mode & 07777);
+  ::futimens(out, times);
+  ::close(in);
+  ok = ::close(out) == 0 && ok;
+  if (!ok || !PlaceFile(tmp, Target, Replace)) {
     ::unlink(tmp.c_str());
     return false;
   }
@@ -748,6 +858,9 @@ int CopyTree(const fs::path& Source, const fs::path& Target, bool Overwrite) {
 
 namespace vantor {
 void RefuseFsFeaturesForTesting(RFsRefusals Refusals) { ::Refusals() = Refusals; }
+void OverrideNoReplaceMeanwhileForTesting(std::function<void(const std::string& Target)> Hook) {
+  ::Meanwhile() = std::move(Hook);
+}
 }  // namespace vantor
 
 bool FileCopy(const std::string& Source, const std::string& Target, bool Overwrite) {

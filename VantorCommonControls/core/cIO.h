@@ -128,13 +128,21 @@ bool CopyFileTo(const std::string& FileName, const std::string& Folder, bool Ove
 bool FileMove(const std::string& Source, const std::string& Target, bool Overwrite = true);
 bool MoveFileTo(const std::string& FileName, const std::string& Folder, bool Overwrite);
 namespace vantor {
-// What a file system may refuse: tests play the NFS client (every rename flag refused) and one
-// without hard links, where no such file system is at hand.
+// What a file system may refuse or answer: tests play the NFS client (every rename flag refused,
+// replies lost so that a retried call answers for the one already done) and one without hard
+// links, where no such file system is at hand.
 struct RFsRefusals {
-  bool RenameFlags = false;
-  bool HardLinks = false;
+  bool RenameFlags = false;      // rename flags answered EINVAL
+  bool HardLinks = false;        // link() answered EPERM
+  bool LinkReplyLost = false;    // link() made the link, answered EEXIST
+  bool UnlinkReplyLost = false;  // unlink() of the moved source removed it, answered ENOENT
+  bool UnlinkRefused = false;    // unlink() of the moved source answered EACCES, removed nothing
 };
 void RefuseFsFeaturesForTesting(RFsRefusals Refusals);
+// Another program at the target's name: Hook runs just before a no-replace move where rename flags
+// are refused puts the entry there (before the hard link, or once the name has been claimed where
+// there are none). Empty: none.
+void OverrideNoReplaceMeanwhileForTesting(std::function<void(const std::string& Target)> Hook);
 }  // namespace vantor
 // -1 when Source cannot be listed or Target lies inside Source; else how many entries failed
 // at any depth. Linked folders are copied as links.

@@ -1,18 +1,23 @@
 #include "AtomicFile.h"
 
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <iostream>
 
 #include <gtest/gtest.h>
 
 #include "TestData.h"
+#include "cIO.h"
 
 TEST(AtomicFile, ReplacesWholeFileAndLeavesNoTemporary) {
   testsupport::TempDir dir;
@@ -279,6 +284,29 @@ private:
   mode_t FOld;
 };
 
+// A forked child that plays another user, killed however the test ends.
+struct OtherUser {
+  pid_t pid = -1;
+  OtherUser() = default;
+  OtherUser(const OtherUser&) = delete;
+  OtherUser& operator=(const OtherUser&) = delete;
+  ~OtherUser() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+};
+
+// A sticky folder open to all ("shared") in Dir, which user "nobody" may pass through.
+fs::path SharedFolderIn(const testsupport::TempDir& Dir) {
+  EXPECT_EQ(::chmod(Dir.path().c_str(), 0711), 0);
+  const auto shared = Dir / "shared";
+  fs::create_directories(shared);
+  EXPECT_EQ(::chmod(shared.c_str(), 01777), 0);
+  return shared;
+}
+
 // Another user's file and that user's link to it in a shared, sticky folder.
 void PlantLinkOfNobody(const fs::path& Link, const fs::path& Target) {
   fs::create_symlink(Target, Link);
@@ -373,10 +401,7 @@ TEST(AtomicFile, LinksPlantedDuringSavesNeverHandTheFileToTheirOwner) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a second user beside the saves";
   ScopedUmask mask(077);
   testsupport::TempDir dir;
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
-  const auto shared = dir / "shared";
-  fs::create_directories(shared);
-  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const auto shared = SharedFolderIn(dir);
   const auto file = shared / "Result.fasta";
   const auto theirs = shared / "theirs.txt";
   testsupport::WriteAll(theirs, "another user's");
@@ -384,16 +409,7 @@ TEST(AtomicFile, LinksPlantedDuringSavesNeverHandTheFileToTheirOwner) {
   ASSERT_EQ(::chmod(theirs.c_str(), 0777), 0);
   const struct stat theirsBefore = StatOf(theirs);
 
-  // The other user, stopped however the test ends.
-  struct Planter {
-    pid_t pid = -1;
-    ~Planter() {
-      if (pid <= 0) return;
-      ::kill(pid, SIGKILL);
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-    }
-  } planter;
+  OtherUser planter;
   planter.pid = ::fork();
   ASSERT_GE(planter.pid, 0);
   if (planter.pid == 0) {
@@ -463,4 +479,273 @@ TEST(AtomicFile, WalkCrossesMountsLinksToFoldersAndParents) {
   std::string error;
   EXPECT_FALSE(vantor::WriteFileAtomic((dir / "lab" / "plain" / "e.fasta").string(), "x", &error));
   EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+}
+
+// ---- what lies at the name when the save looks: another user's entries in shared folders
+
+namespace {
+
+// Whether any descriptor of this process refers to the file (device, inode) Old.
+bool ProcessHolds(const struct stat& Old) {
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    struct stat st {};
+    const int fd = std::stoi(e.path().filename().string());
+    if (::fstat(fd, &st) == 0 && st.st_dev == Old.st_dev && st.st_ino == Old.st_ino) return true;
+  }
+  return false;
+}
+
+// Runs Call in a child process; false when it has not ended within Seconds (it is killed then).
+bool EndsWithin(int Seconds, const std::function<void()>& Call) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    Call();
+    ::_exit(0);
+  }
+  if (pid < 0) return false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ::usleep(10000);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return false;
+}
+
+}  // namespace
+
+// In a sticky folder open to all, what another user put at the name first is theirs: root's save
+// is refused instead of handing its data to them (their owner and mode kept), as the kernel
+// refuses to open such a file for writing. The folder owner's entries, and other users' files in
+// folders without that rule, are saved over as before, keeping owner and mode. The replaced file
+// is never held open through the rename, and a FIFO at the name never blocks a save or a flush.
+TEST(AtomicFile, WhatLiesAtTheNameDecidesWhetherAndHowItIsReplaced) {
+  const uid_t me = ::geteuid(), nobody = 65534;
+  enum class Kind { Nothing, File, Fifo, Link };
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner;
+    Kind kind;
+    uid_t owner;
+    mode_t mode;
+    bool saved;
+    uid_t savedOwner;
+    mode_t savedMode;
+  };
+  const Case cases[] = {
+      {"nothing, in a shared folder", 01777, me, Kind::Nothing, me, 0, true, me, 0644},
+      {"the writer's private file, in a shared folder", 01777, me, Kind::File, me, 0600, true, me, 0600},
+      {"the writer's file, in a private folder", 0700, me, Kind::File, me, 0664, true, me, 0664},
+      {"another user's file, in a shared folder", 01777, me, Kind::File, nobody, 0666, false, 0, 0},
+      {"another user's private file, in a shared folder", 01777, me, Kind::File, nobody, 0600, false, 0, 0},
+      {"the folder owner's file, in their shared folder", 01777, nobody, Kind::File, nobody, 0640, true, nobody, 0640},
+      {"another user's file, in their own folder", 0755, nobody, Kind::File, nobody, 0640, true, nobody, 0640},
+      {"another user's file, in a folder open to all without the sticky bit", 0777, me, Kind::File, nobody, 0646,
+       true, nobody, 0646},
+      {"another user's link, in a shared folder", 01777, me, Kind::Link, nobody, 0777, false, 0, 0},
+      {"the writer's FIFO", 01777, me, Kind::Fifo, me, 0600, true, me, 0644},
+      {"another user's FIFO, in a shared folder", 01777, me, Kind::Fifo, nobody, 0666, false, 0, 0},
+  };
+  ScopedUmask mask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (me != 0 && (c.folderOwner != me || c.owner != me)) {
+      std::cout << "[  SKIPPED ] " << c.what << ": needs root to make entries of another user\n";
+      continue;
+    }
+    testsupport::TempDir dir;
+    const auto folder = dir / "shared";
+    fs::create_directories(folder);
+    const auto file = folder / "Result.fasta";
+    const auto theirs = folder / "theirs.txt";  // what another user's link points to
+    if (c.kind == Kind::File) {
+      testsupport::WriteAll(file, "before");
+    } else if (c.kind == Kind::Fifo) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    } else if (c.kind == Kind::Link) {
+      testsupport::WriteAll(theirs, "theirs");
+      fs::create_symlink(theirs, file);
+    }
+    if (c.kind != Kind::Nothing) {
+      ASSERT_EQ(::lchown(file.c_str(), c.owner, c.owner), 0);
+      if (c.kind != Kind::Link) {
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+      }
+    }
+    ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    const size_t entries = EntriesIn(folder);
+    struct stat before {};
+    const bool existed = ::lstat(file.c_str(), &before) == 0;
+    if (c.kind == Kind::Fifo) {
+      errno = ENOENT;  // what an earlier call may have left
+      EXPECT_TRUE(EndsWithin(10, [&] { vantor::SyncFile(file.string()); })) << "a flush waited on the FIFO";
+    }
+    bool heldAtRename = false, renamed = false;
+    vantor::OverrideBeforeRenameForTesting([&](const std::string&) {
+      renamed = true;
+      heldAtRename = existed && ProcessHolds(before);
+    });
+    std::string error;
+    const bool saved = vantor::WriteFileAtomic(file.string(), "saved", &error);
+    vantor::OverrideBeforeRenameForTesting(nullptr);
+    EXPECT_EQ(saved, c.saved) << error;
+    EXPECT_EQ(EntriesIn(folder), std::max<size_t>(entries, 1));  // no temporary file left behind
+    struct stat after {};
+    ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+    if (c.saved) {
+      EXPECT_TRUE(renamed);
+      EXPECT_FALSE(heldAtRename) << "the replaced file was still open at the rename";
+      EXPECT_TRUE(S_ISREG(after.st_mode));
+      EXPECT_EQ(after.st_uid, c.savedOwner);
+      EXPECT_EQ(after.st_mode & 07777, c.savedMode) << std::oct << (after.st_mode & 07777);
+      EXPECT_EQ(testsupport::ReadAll(file), "saved");
+      EXPECT_TRUE(vantor::SyncFile(file.string()));
+    } else {
+      EXPECT_FALSE(renamed);
+      EXPECT_NE(error.find("it lies in a folder shared by all users and belongs to another user"), std::string::npos)
+          << error;
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      if (c.kind == Kind::File) {
+        EXPECT_EQ(testsupport::ReadAll(file), "before");
+      }
+    }
+  }
+}
+
+// The same for real: user "nobody" puts files at the name and removes them again, and opens every
+// new name in the folder the moment it appears (inotify), while root saves again and again. A save
+// of root's private file never lets them read its data, a save never ends in a file of theirs, and
+// one that is refused says why.
+TEST(AtomicFile, AnotherUserAtTheNameOrWatchingTheFolderGetsNothingOfRootsSaves) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a second user beside the saves";
+  ScopedUmask mask(022);
+  testsupport::TempDir dir;
+  const auto shared = SharedFolderIn(dir);
+  const auto file = shared / "Result.fasta";
+  int leak[2];
+  ASSERT_EQ(::pipe(leak), 0);
+
+  OtherUser watcher;
+  watcher.pid = ::fork();
+  ASSERT_GE(watcher.pid, 0);
+  if (watcher.pid == 0) {
+    ::close(leak[0]);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    const int in = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (in < 0 || ::inotify_add_watch(in, shared.c_str(), IN_CREATE) < 0) ::_exit(4);
+    const int dfd = ::open(shared.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    int held[64];
+    int nheld = 0;
+    alignas(struct inotify_event) char events[8192];
+    for (unsigned round = 0;; ++round) {
+      // A file of their own at the name, now and then.
+      if (round % 4 == 0) {
+        const int fd = ::openat(dfd, "Result.fasta", O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+          ::close(fd);
+          ::unlinkat(dfd, "Result.fasta", 0);
+        }
+      }
+      const ssize_t n = ::read(in, events, sizeof events);
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const struct inotify_event*>(events + at);
+        at += static_cast<ssize_t>(sizeof(struct inotify_event) + e->len);
+        if (e->len == 0) continue;
+        const int fd = ::openat(dfd, e->name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (nheld == 64) ::close(held[--nheld]);
+        held[nheld++] = fd;
+      }
+      // Everything the handles held so far show by now.
+      for (int k = 0; k < nheld; ++k) {
+        char buf[64] = {};
+        if (::pread(held[k], buf, sizeof buf - 1, 0) > 0 && std::strstr(buf, "secret")) {
+          (void)!::write(leak[1], "L", 1);
+          ::_exit(0);
+        }
+      }
+    }
+  }
+  ::close(leak[1]);
+  int saves = 0, refused = 0, secret = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < end) {
+    ++saves;
+    // Root's private file most of the time; now and then the name is free for them.
+    struct stat st {};
+    const bool mine = ::lstat(file.c_str(), &st) == 0 && st.st_uid == 0;
+    if (saves % 8 == 0 && mine) {
+      ASSERT_EQ(::unlink(file.c_str()), 0);
+      continue;
+    }
+    std::string error;
+    const std::string data = (mine ? "secret " : "public ") + std::to_string(saves);
+    if (!vantor::WriteFileAtomic(file.string(), data, &error, false)) {
+      ++refused;
+      ASSERT_NE(error.find("belongs to another user"), std::string::npos) << error;
+      continue;
+    }
+    secret += mine;
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    ASSERT_TRUE(S_ISREG(st.st_mode)) << "save " << saves;
+    ASSERT_EQ(st.st_uid, 0u) << "save " << saves << " ended in a file of theirs";
+    ASSERT_EQ(st.st_mode & 07777, mine ? 0600u : 0644u) << std::oct << (st.st_mode & 07777);
+    if (!mine) {
+      ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    }
+  }
+  char got = 0;
+  const int flags = ::fcntl(leak[0], F_GETFL);
+  ::fcntl(leak[0], F_SETFL, flags | O_NONBLOCK);
+  EXPECT_NE(::read(leak[0], &got, 1), 1) << "the other user read a private save";
+  ::close(leak[0]);
+  EXPECT_GT(secret, 0) << saves << " saves, " << refused << " refused";
+  std::cout << "[  NOTE    ] " << saves << " saves, " << secret << " of a private file, " << refused << " refused\n";
+}
+
+// Another user may plant the name a temporary file would take: the save and the copy leave that
+// file alone and take another name, and give up (keeping the user's file) only when every name
+// they try is taken.
+TEST(AtomicFile, TakenTemporaryNamesAreLeftAloneAndOthersTried) {
+  struct Case {
+    const char* what;
+    bool copy;        // FileCopy instead of a save
+    bool allTaken;    // every number tried is the planted one
+  };
+  const Case cases[] = {{"a save", false, false},
+                        {"a save, every name taken", false, true},
+                        {"a copy", true, false},
+                        {"a copy, every name taken", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    const auto file = dir / "Result.fasta", source = dir / "source.fasta";
+    testsupport::WriteAll(file, "before");
+    testsupport::WriteAll(source, "copied");
+    const auto planted = dir / ".Result.fasta.tmp7";
+    testsupport::WriteAll(planted, "planted");
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+    }
+    unsigned calls = 0;
+    vantor::OverrideTempNumbersForTesting([&] { return c.allTaken || ++calls < 4 ? 7u : 8u; });
+    std::string error;
+    const bool done = c.copy ? FileCopy(source.string(), file.string(), true)
+                             : vantor::WriteFileAtomic(file.string(), "saved", &error);
+    vantor::OverrideTempNumbersForTesting(nullptr);
+    EXPECT_EQ(done, !c.allTaken) << error;
+    EXPECT_EQ(testsupport::ReadAll(file), c.allTaken ? "before" : (c.copy ? "copied" : "saved"));
+    EXPECT_EQ(testsupport::ReadAll(planted), "planted");
+    EXPECT_EQ(EntriesIn(dir.path()), 3u);  // the file, the source and the planted name only
+    if (c.allTaken && !c.copy) {
+      EXPECT_NE(error.find("File exists"), std::string::npos) << error;
+    }
+  }
 }

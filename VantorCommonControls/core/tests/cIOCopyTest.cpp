@@ -1,6 +1,7 @@
 #include "cIO.h"
 
 #include <filesystem>
+#include <iostream>
 #include <fcntl.h>
 #include <regex>
 #include <sys/stat.h>
@@ -79,15 +80,19 @@ TEST(CopyMove, MovesReplaceOnlyWhenAllowed) {
 
 // A move or copy that must not replace keeps that promise where the file system refuses the
 // no-replace rename flag (the NFS client refuses every flag) and where it has no hard links
-// either; folders, which have no hard links anywhere, move too.
+// either; folders, which have no hard links anywhere, move too. On NFS a reply can be lost: the
+// client's retry then answers for the call already done (EEXIST for a link made, ENOENT for a
+// name removed), which is neither a taken name nor a reason to remove the target again.
 TEST(CopyMove, NoReplaceHoldsWhereRenameFlagsOrHardLinksAreRefused) {
   struct Fs {
     const char* what;
     vantor::RFsRefusals refusals;
   };
   const Fs kinds[] = {{"a local file system", {}},
-                      {"rename flags refused (NFS)", {true, false}},
-                      {"rename flags and hard links refused", {true, true}}};
+                      {"rename flags refused (NFS)", {.RenameFlags = true}},
+                      {"NFS, the link's reply lost", {.RenameFlags = true, .LinkReplyLost = true}},
+                      {"NFS, the source removal's reply lost", {.RenameFlags = true, .UnlinkReplyLost = true}},
+                      {"rename flags and hard links refused", {.RenameFlags = true, .HardLinks = true}}};
   for (const Fs& k : kinds) {
     SCOPED_TRACE(k.what);
     vantor::RefuseFsFeaturesForTesting(k.refusals);
@@ -117,6 +122,123 @@ TEST(CopyMove, NoReplaceHoldsWhereRenameFlagsOrHardLinksAreRefused) {
     EXPECT_EQ(st.st_nlink, 1u);  // the link that claimed the name is the only one left
   }
   vantor::RefuseFsFeaturesForTesting({});
+}
+
+// The NFS way of a no-replace move links the file at the target, then removes the source name.
+// When that removal fails, the target goes again and the file stays where it was, once.
+TEST(CopyMove, AFailedSourceRemovalTakesBackOnlyTheLinkItMade) {
+  vantor::RefuseFsFeaturesForTesting({.RenameFlags = true, .UnlinkRefused = true});
+  testsupport::TempDir dir;
+  WriteAll(dir / "a.ab1", "a");
+  EXPECT_FALSE(FileMove(dir.str() + "a.ab1", dir.str() + "b.ab1", false));
+  vantor::RefuseFsFeaturesForTesting({});
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.ab1"}));
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "a.ab1").c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
+}
+
+// Another program may put a file or an empty folder at the target's name while a no-replace move
+// or copy runs where rename flags are refused. Whatever it managed to put there stays; the move
+// either took the name first (and the other program's attempt failed) or gives up.
+TEST(CopyMove, WhatAnotherProgramPutsAtTheNameMeanwhileIsKept) {
+  struct Fs {
+    const char* what;
+    vantor::RFsRefusals refusals;
+  };
+  const Fs kinds[] = {{"rename flags refused (NFS)", {.RenameFlags = true}},
+                      {"rename flags and hard links refused", {.RenameFlags = true, .HardLinks = true}}};
+  enum class Op { MoveFile, CopyFile, MoveFolder };
+  const std::pair<Op, const char*> ops[] = {
+      {Op::MoveFile, "a file moved"}, {Op::CopyFile, "a file copied"}, {Op::MoveFolder, "a folder moved"}};
+  for (const Fs& k : kinds) {
+    for (const auto& [op, how] : ops) {
+      for (const bool folder : {false, true}) {
+        SCOPED_TRACE(std::string(k.what) + ", " + how + ", the other program makes " +
+                     (folder ? "an empty folder" : "a file"));
+        testsupport::TempDir dir;
+        const std::string source = dir.str() + "run", target = dir.str() + "side";
+        if (op == Op::MoveFolder) {
+          fs::create_directories(dir / "run" / "sub");
+        } else {
+          WriteAll(source, "ours");
+        }
+        bool otherMadeIt = false;
+        vantor::OverrideNoReplaceMeanwhileForTesting([&](const std::string& Name) {
+          if (folder) {
+            otherMadeIt = ::mkdir(Name.c_str(), 0755) == 0;
+            return;
+          }
+          const int fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+          if (fd < 0) return;
+          otherMadeIt = ::write(fd, "theirs", 6) == 6;
+          ::close(fd);
+        });
+        vantor::RefuseFsFeaturesForTesting(k.refusals);
+        const bool done = op == Op::CopyFile ? FileCopy(source, target, false) : FileMove(source, target, false);
+        vantor::RefuseFsFeaturesForTesting({});
+        vantor::OverrideNoReplaceMeanwhileForTesting(nullptr);
+        EXPECT_NE(done, otherMadeIt);
+        if (otherMadeIt) {
+          EXPECT_EQ(fs::is_directory(target), folder);
+          if (!folder) {
+            EXPECT_EQ(ReadAll(target), "theirs");
+          } else {
+            EXPECT_TRUE(fs::is_empty(target));
+          }
+        } else if (op == Op::MoveFolder) {
+          EXPECT_TRUE(fs::is_directory(target + "/sub"));
+        } else {
+          EXPECT_EQ(ReadAll(target), "ours");
+        }
+        EXPECT_EQ(fs::exists(source), !done || op == Op::CopyFile);
+        // No temporary file and no claim left behind.
+        EXPECT_EQ(Names(dir.path()).size(), fs::exists(source) ? 2u : 1u);
+      }
+    }
+  }
+}
+
+// Names up to the 255-byte limit (85 letters of a three-byte script) are copied and moved, to
+// another file system too, although the temporary file beside the target needs a longer name.
+TEST(CopyMove, LongNamesAreCopiedAndMovedWithinTheNameLimit) {
+  testsupport::TempDir dir;
+  struct stat a {}, b {};
+  const bool otherFs = ::stat("/dev/shm", &b) == 0 && ::access("/dev/shm", W_OK) == 0 &&
+                       ::stat(dir.str().c_str(), &a) == 0 && a.st_dev != b.st_dev;
+  if (!otherFs) std::cout << "[  NOTE    ] no second writable file system at /dev/shm: moves stay on one\n";
+  const std::string away = otherFs ? "/dev/shm/" + dir.path().filename().string() + ".away/" : dir.str() + "away/";
+  fs::create_directories(away);
+  struct Cleanup {
+    std::string folder;
+    ~Cleanup() {
+      std::error_code ec;
+      fs::remove_all(folder, ec);
+    }
+  } cleanup{away};
+  for (const size_t bytes : {244u, 250u, 253u, 254u, 255u}) {
+    // Three-byte letters, a few ASCII letters to reach the length, and the extension.
+    std::string name;
+    while (name.size() + 3 + 4 <= bytes) name += "\u4e2d";
+    name += std::string(bytes - 4 - name.size(), 'x') + ".ab1";
+    ASSERT_EQ(name.size(), bytes);
+    SCOPED_TRACE(std::to_string(bytes) + " bytes");
+    const fs::path folder = dir / std::to_string(bytes);
+    fs::create_directories(folder / "copies");
+    const std::string source = (folder / name).string();
+    WriteAll(source, "sample");
+    EXPECT_TRUE(FileCopy(source, (folder / "copies" / name).string(), false));
+    EXPECT_FALSE(FileCopy(source, (folder / "copies" / name).string(), false));
+    WriteAll(source, "newer");
+    EXPECT_TRUE(FileCopy(source, (folder / "copies" / name).string(), true));
+    EXPECT_EQ(ReadAll(folder / "copies" / name), "newer");
+    EXPECT_EQ(Names(folder / "copies"), std::vector<std::string>{name});
+    EXPECT_TRUE(FileMove(source, away + name, false));
+    EXPECT_EQ(ReadAll(away + name), "newer");
+    EXPECT_FALSE(fs::exists(source));
+    EXPECT_EQ(Names(away), std::vector<std::string>{name});
+    fs::remove(away + name);
+  }
 }
 
 TEST(CopyMove, MoveAcrossFileSystemsCopiesThenRemoves) {
