@@ -80,6 +80,9 @@ public:
   void AdjustHeight();
   // The height AdjustHeight gives: every row, and the horizontal scroll bar when it scrolls.
   int NeededHeight() const;
+  // The first view of a job: the single viewer's cursor in the middle of the columns in view,
+  // else the cursor on the contig's first mismatch with the grid centred on it. Placed again at
+  // each new width until the user moves the cursor or scrolls.
   void SimulateClick();
   void SimulateClickMiddle();
 
@@ -241,6 +244,7 @@ private:
   bool SelectCell(int aCol, int aRow);
   void CellMoved(int OldCol, int OldRow);
   void SyncViewerCursors(int c);
+  void PlaceFirstView();
   int GoToMutant(bool Forward);
   void ScrollInView(int aCol, int aRow);
   // Repaints columns FromCol .. ToCol in view, on one row or (aRow -1) through every row.
@@ -283,6 +287,9 @@ private:
   bool FCenterCursor = true;
   std::string F3DPath;
   bool FInScrollAction = false;
+  bool FFirstView = false;    // the view SimulateClick placed, not yet moved by the user
+  int FFirstViewWidth = -1;   // the viewport width it was placed for
+  bool FPlacingView = false;  // moves of the grid's own, not the user's
 
   QFont FGridFont, FRulerFont;
   uint32_t FGridColor = 0xE3E3E3;
