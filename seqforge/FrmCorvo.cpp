@@ -72,6 +72,8 @@ using namespace seqforge;
 namespace {
 
 constexpr int kHintHidePauseMs = 5000;
+// A child minimised from its maximised state: the Window menu's list brings it back maximised.
+constexpr char kRestoreMaximised[] = "restoreMaximised";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -892,9 +894,10 @@ void TFrmCorvo::actGbk2FastaExecute() {
 }
 
 void TFrmCorvo::ActivateFromList(QMdiSubWindow* Sub) {
-  // A minimised child comes back as the others are shown: maximised among maximised ones.
+  // A minimised child comes back as it was before it was minimised, and as the others are shown:
+  // maximised among maximised ones.
   if (Sub->isMinimized()) {
-    bool maximised = false;
+    bool maximised = Sub->property(kRestoreMaximised).toBool();
     for (QMdiSubWindow* s : MdiArea->subWindowList())
       if (s != Sub && s->isVisible() && s->isMaximized()) maximised = true;
     if (maximised) Sub->showMaximized();
@@ -1143,6 +1146,14 @@ bool TFrmCorvo::eventFilter(QObject* Watched, QEvent* Event) {
       break;
     case QEvent::FocusIn:
       KeepActiveChild(Watched, static_cast<QFocusEvent*>(Event)->reason());
+      break;
+    case QEvent::WindowStateChange:
+      // Seen before the MDI frame handles it, which drops the maximised state of a minimised child.
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(Watched); sub && sub->mdiArea() == MdiArea) {
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(Event)->oldState();
+        if (sub->isMinimized() && !(old & Qt::WindowMinimized))
+          sub->setProperty(kRestoreMaximised, bool(old & Qt::WindowMaximized));
+      }
       break;
     case QEvent::MouseButtonPress:
       if (Watched == lblEmailCaption) {
