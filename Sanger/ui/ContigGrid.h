@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QRect>
 
 #include <cstdint>
 #include <exception>
@@ -51,6 +52,10 @@ using TSelectCellEvent = std::function<bool(TContigGrid* Sender, int Col, int Ro
 
 class TContigGrid : public QAbstractScrollArea {
   Q_OBJECT
+  // For the program driver of the checks on a real X server: where the cursor is.
+  Q_PROPERTY(int CursorPos READ CursorPos)
+  Q_PROPERTY(int FirstCellSize READ FirstCellSize)
+  Q_PROPERTY(QRect CursorRect READ CursorRect)
 public:
   static constexpr int DefaultColWidth = 12;
   static constexpr int DefaultRowHeight = 12;
@@ -165,6 +170,7 @@ public:
   void SetRulerOffset(int iOffset);
   // Cell rectangle in viewport pixels (it may lie outside the view).
   QRect CellRect(int aCol, int aRow) const;
+  QRect CursorRect() const { return CellRect(FCurCol, FCurRow); }
   // The cell at a viewport point; false (and -1, -1) outside the cells.
   bool MouseToCell(const QPoint& Pos, int& aCol, int& aRow) const;
   int Bottom() const { return y() + height(); }
