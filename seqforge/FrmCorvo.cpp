@@ -581,10 +581,8 @@ void TFrmCorvo::BuildMenus() {
   win("actCascade", QStringLiteral("&Cascade"), [this] { MdiArea->cascadeSubWindows(); });
   win("actTileHorz", QStringLiteral("Tile &horizontally"), [this] { TileChildren(true); });
   win("actTileVert", QStringLiteral("Tile &vertically"), [this] { TileChildren(false); });
-  win("actMinimizeAll", QStringLiteral("&Minimize all"), [this] {
-    for (QMdiSubWindow* s : MdiArea->subWindowList(QMdiArea::CreationOrder))
-      if (s->isVisible()) s->showMinimized();
-  }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+  win("actMinimizeAll", QStringLiteral("&Minimize all"), [this] { MinimizeAll(); },
+      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
   win("actRestoreAll", QStringLiteral("&Restore all"), [this] {
     for (QMdiSubWindow* s : MdiArea->subWindowList(QMdiArea::CreationOrder))
       if (s->isVisible()) s->showNormal();
@@ -891,6 +889,25 @@ void TFrmCorvo::actRCtoolExecute() {
 void TFrmCorvo::actGbk2FastaExecute() {
   MinimizeProjManager();
   ShowGbkConverter();
+}
+
+void TFrmCorvo::MinimizeAll() {
+  // The active child each time: the area makes a child it minimises the active one, and maximises
+  // it when the active one was maximised.
+  const QList<QMdiSubWindow*> all = MdiArea->subWindowList(QMdiArea::CreationOrder);
+  for (qsizetype n = 0; n < all.size(); ++n) {
+    QMdiSubWindow* next = MdiArea->activeSubWindow();
+    if (!next || !next->isVisible() || next->isMinimized()) {
+      next = nullptr;
+      for (QMdiSubWindow* s : all)
+        if (s->isVisible() && !s->isMinimized()) {
+          next = s;
+          break;
+        }
+    }
+    if (!next) return;
+    next->showMinimized();
+  }
 }
 
 void TFrmCorvo::ActivateFromList(QMdiSubWindow* Sub) {

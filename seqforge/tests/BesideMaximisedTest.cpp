@@ -388,9 +388,10 @@ TEST(ScreenFitBesideMaximised, TheWindowListRestoresAMinimisedChild) {
   }
 }
 
-// A child minimised from its maximised state by Window > Minimize all and chosen from the Window
-// menu's list comes back maximised, though no other child is; one minimised from its normal state
-// comes back normal. Either way it is the active child in front. The other child waits minimised.
+// Window > Minimize all minimises every child, also while the active one is maximised over another
+// one. A child minimised so from its maximised state and chosen from the Window menu's list comes
+// back maximised, though no other child is; one minimised from its normal state comes back normal.
+// Either way it is the active child in front.
 TEST(ScreenFitBesideMaximised, TheWindowListRestoresAChildAsItWasBeforeItWasMinimised) {
   SKIP_UNLESS_LAPTOP_SCREEN();
   TStarted env;
@@ -404,13 +405,18 @@ TEST(ScreenFitBesideMaximised, TheWindowListRestoresAChildAsItWasBeforeItWasMini
     SCOPED_TRACE(chosen->windowTitle().toStdString());
     for (bool maximised : {true, false}) {
       SCOPED_TRACE(maximised ? "maximised before" : "normal before");
-      (chosen == contig ? news : contig)->showMinimized();
+      QMdiSubWindow* other = chosen == contig ? news : contig;
+      // Both normal first: a child shown beside a maximised active one is maximised too.
+      TStarted::ShowActive(chosen, false);
+      other->showNormal();
       TStarted::ShowActive(chosen, maximised);
+      ASSERT_TRUE(other->isVisible() && !other->isMinimized() && !other->isMaximized()) << Children();
+      ASSERT_EQ(chosen->isMaximized(), maximised) << Children();
       TStarted::Press(Qt::Key_W, Qt::AltModifier);
       ASSERT_EQ(QApplication::activePopupWidget(), FrmCorvo->mnaWindow);
       QTest::keyClick(FrmCorvo->mnaWindow->windowHandle(), Qt::Key_M);
       testsupport::SettleWindows(300);
-      ASSERT_TRUE(chosen->isMinimized()) << Children();
+      for (QMdiSubWindow* s : {contig, news}) ASSERT_TRUE(s->isMinimized()) << Children();
       ASSERT_NO_FATAL_FAILURE(ChooseFromWindowList(chosen));
       EXPECT_FALSE(chosen->isMinimized()) << Children();
       EXPECT_EQ(chosen->isMaximized(), maximised) << Children();
