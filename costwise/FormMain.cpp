@@ -557,12 +557,27 @@ void TMainForm::SaveBeforeExit() {
   }
 }
 
+int TMainForm::HeightForAllOptions() {
+  // The window's least height with the scroll pane held at the height of all its groups.
+  const int held = scrOptions->minimumHeight();
+  scrOptions->setMinimumHeight(scrOptions->widget()->sizeHint().height() + 2 * scrOptions->frameWidth());
+  layout()->invalidate();
+  const int need = minimumSizeHint().height();
+  scrOptions->setMinimumHeight(held);
+  layout()->invalidate();
+  return need;
+}
+
 void TMainForm::LoadSettings() {
   TVantorIniFile ini = TVantorIniFile::CreateR("Window");
   if (ini.ValueExists("Window", "Top")) {
     const int top = ini.ReadInteger("Window", "Top", 50), left = ini.ReadInteger("Window", "Left", 50);
     const int w = ini.ReadInteger("Window", "ClientWidth", 840), h = ini.ReadInteger("Window", "ClientHeight", 660);
     setGeometry(left, top, std::max(w, 100), std::max(h, 100));
+  } else {
+    // No bounds of the user's yet: tall enough for the payment choices and their fees to show
+    // without scrolling; the screen may allow less.
+    resize(width(), std::max(height(), HeightForAllOptions()));
   }
   vantor::FitToScreen(this);
   if (ini.ReadBool("Window", "Maximized", false)) setWindowState(windowState() | Qt::WindowMaximized);

@@ -158,6 +158,8 @@ private:
 
   void LoadSettings();
   void WriteSettings();
+  // The client height at which every option group shows without scrolling.
+  int HeightForAllOptions();
 
   RPriceInput ReadChoices() const;
   RCustomer ReadCustomer() const;

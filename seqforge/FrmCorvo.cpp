@@ -72,6 +72,8 @@ using namespace seqforge;
 namespace {
 
 constexpr int kHintHidePauseMs = 5000;
+// A child minimised from its maximised state: the Window menu's list brings it back maximised.
+constexpr char kRestoreMaximised[] = "restoreMaximised";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -579,10 +581,8 @@ void TFrmCorvo::BuildMenus() {
   win("actCascade", QStringLiteral("&Cascade"), [this] { MdiArea->cascadeSubWindows(); });
   win("actTileHorz", QStringLiteral("Tile &horizontally"), [this] { TileChildren(true); });
   win("actTileVert", QStringLiteral("Tile &vertically"), [this] { TileChildren(false); });
-  win("actMinimizeAll", QStringLiteral("&Minimize all"), [this] {
-    for (QMdiSubWindow* s : MdiArea->subWindowList(QMdiArea::CreationOrder))
-      if (s->isVisible()) s->showMinimized();
-  }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+  win("actMinimizeAll", QStringLiteral("&Minimize all"), [this] { MinimizeAll(); },
+      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
   win("actRestoreAll", QStringLiteral("&Restore all"), [this] {
     for (QMdiSubWindow* s : MdiArea->subWindowList(QMdiArea::CreationOrder))
       if (s->isVisible()) s->showNormal();
@@ -891,10 +891,30 @@ void TFrmCorvo::actGbk2FastaExecute() {
   ShowGbkConverter();
 }
 
+void TFrmCorvo::MinimizeAll() {
+  // The active child each time: the area makes a child it minimises the active one, and maximises
+  // it when the active one was maximised.
+  const QList<QMdiSubWindow*> all = MdiArea->subWindowList(QMdiArea::CreationOrder);
+  for (qsizetype n = 0; n < all.size(); ++n) {
+    QMdiSubWindow* next = MdiArea->activeSubWindow();
+    if (!next || !next->isVisible() || next->isMinimized()) {
+      next = nullptr;
+      for (QMdiSubWindow* s : all)
+        if (s->isVisible() && !s->isMinimized()) {
+          next = s;
+          break;
+        }
+    }
+    if (!next) return;
+    next->showMinimized();
+  }
+}
+
 void TFrmCorvo::ActivateFromList(QMdiSubWindow* Sub) {
-  // A minimised child comes back as the others are shown: maximised among maximised ones.
+  // A minimised child comes back as it was before it was minimised, and as the others are shown:
+  // maximised among maximised ones.
   if (Sub->isMinimized()) {
-    bool maximised = false;
+    bool maximised = Sub->property(kRestoreMaximised).toBool();
     for (QMdiSubWindow* s : MdiArea->subWindowList())
       if (s != Sub && s->isVisible() && s->isMaximized()) maximised = true;
     if (maximised) Sub->showMaximized();
@@ -1143,6 +1163,14 @@ bool TFrmCorvo::eventFilter(QObject* Watched, QEvent* Event) {
       break;
     case QEvent::FocusIn:
       KeepActiveChild(Watched, static_cast<QFocusEvent*>(Event)->reason());
+      break;
+    case QEvent::WindowStateChange:
+      // Seen before the MDI frame handles it, which drops the maximised state of a minimised child.
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(Watched); sub && sub->mdiArea() == MdiArea) {
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(Event)->oldState();
+        if (sub->isMinimized() && !(old & Qt::WindowMinimized))
+          sub->setProperty(kRestoreMaximised, bool(old & Qt::WindowMaximized));
+      }
       break;
     case QEvent::MouseButtonPress:
       if (Watched == lblEmailCaption) {

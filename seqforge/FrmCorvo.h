@@ -192,6 +192,8 @@ private:
   void TileChildren(bool Horizontally);
   // A child chosen in the Window menu's list: restored when minimised, then the active one.
   void ActivateFromList(QMdiSubWindow* Sub);
+  // Window > Minimize all: every shown child minimised.
+  void MinimizeAll();
   void StartInstanceServer();
   void InstanceConnection();
   void InstanceData(QLocalSocket* Socket);

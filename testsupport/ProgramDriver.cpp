@@ -22,6 +22,8 @@
 //                   shows (neither covered nor cut) and how much of it lies inside every widget
 //                   around it (children and overlapping windows aside); a scroll area adds
 //                   "vscroll <n>", its vertical scroll range (0: all its content in view)
+//   prop <name> <p> each visible widget with that object or class name: "<name> <value>", the
+//                   value of its property p (a rectangle as "x,y wxh")
 // Clicks and keys are answered before they run, since they may open a modal loop.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -38,6 +40,7 @@
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 #include <cstdio>
@@ -188,6 +191,25 @@ void Run(const QString& Line) {
         if (w->isVisible() && Named(w, arg)) found << DescribeGeometry(w);
     }
     if (found.isEmpty()) return Answer(false, QStringLiteral("no visible ") + arg);
+    return Answer(true, found.join(QStringLiteral("; ")));
+  }
+  if (verb == QLatin1String("prop")) {
+    const QString name = arg.section(QLatin1Char(' '), 0, 0), property = arg.section(QLatin1Char(' '), 1);
+    QStringList found;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      QList<QWidget*> all = top->findChildren<QWidget*>();
+      all.prepend(top);
+      for (QWidget* w : all) {
+        if (!w->isVisible() || !Named(w, name)) continue;
+        const QVariant v = w->property(property.toLatin1().constData());
+        if (!v.isValid()) return Answer(false, QStringLiteral("no property ") + property + QStringLiteral(" of ") + name);
+        const QRect r = v.toRect();
+        found << w->objectName() + QLatin1Char(' ') +
+                     (v.typeId() == QMetaType::QRect ? Rect(r.topLeft(), r.size()) : v.toString());
+      }
+    }
+    if (found.isEmpty()) return Answer(false, QStringLiteral("no visible ") + name);
     return Answer(true, found.join(QStringLiteral("; ")));
   }
   if (verb == QLatin1String("key")) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "AsmJobEx.h"
 #include "ChromaSupport.h"
@@ -101,6 +102,7 @@ void TContigGrid::SizeChanged(int OldColCount, int OldRowCount) {
 
 void TContigGrid::ResetGrid() {
   const int oc = ColCount(), orr = RowCount();
+  FFirstView = false;
   FModel.Reset();
   FCurCol = 1;
   FCurRow = 0;
@@ -149,20 +151,36 @@ void TContigGrid::AdjustHeight() { resize(width(), NeededHeight()); }
 int TContigGrid::ClampCol(int Col) const { return std::clamp(Col, 1, std::max(ColCount() - 1, 1)); }
 
 void TContigGrid::SimulateClick() {
+  FFirstView = false;
   if (IsSingleViewer()) {
     SetRow(0);
-    SetCursorPos(ClampCol(VisibleColCount() / 2));
-    return;
-  }
-  if (FModel.ContigLine < 0) return;
-  SetRow(FModel.ContigLine);
-  const int c = FModel.NextContigMismatch(0);
-  if (c >= 0) {
-    SetCursorPos(c);
-    CenterGridOnCursor();
   } else {
-    UpdateTrustState(FCurRow);
+    if (FModel.ContigLine < 0) return;
+    SetRow(FModel.ContigLine);
+    const int c = FModel.NextContigMismatch(0);
+    if (c < 0) {
+      UpdateTrustState(FCurRow);
+      return;
+    }
+    SetCursorPos(c);
   }
+  // The window that shows the grid gets its size on the screen only later (placed, cascaded,
+  // maximised): until the user moves, each new width places the view again.
+  FFirstView = true;
+  FFirstViewWidth = viewport()->width();
+  PlaceFirstView();
+}
+
+void TContigGrid::PlaceFirstView() {
+  const bool was = std::exchange(FPlacingView, true);
+  try {
+    if (IsSingleViewer()) SetCursorPos(ClampCol(VisibleColCount() / 2));
+    else CenterGridOnCursor();
+  } catch (...) {
+    FPlacingView = was;
+    throw;
+  }
+  FPlacingView = was;
 }
 
 void TContigGrid::SimulateClickMiddle() {
@@ -233,6 +251,7 @@ bool TContigGrid::MoveTo(int aCol, int aRow) {
 }
 
 void TContigGrid::CellMoved(int OldCol, int OldRowNr) {
+  if (!FPlacingView) FFirstView = false;
   const bool rowChanged = FCurRow != OldRowNr;
   if (rowChanged || !FModel.CellIsSelected(FCurCol, FCurRow)) ResetSelection(FCurCol, FCurRow);
   if (rowChanged) ActiveLineChanged(FCurRow);
@@ -539,6 +558,7 @@ void TContigGrid::ScrollInView(int aCol, int aRow) {
 }
 
 void TContigGrid::scrollContentsBy(int dx, int dy) {
+  if (dx != 0 && !FPlacingView) FFirstView = false;
   LeftColPrev = FLeftCol;
   FLeftCol = horizontalScrollBar()->value();
   FTopRow = verticalScrollBar()->value();
@@ -577,6 +597,7 @@ void TContigGrid::scrollContentsBy(int dx, int dy) {
 
 void TContigGrid::UserScrolled(Qt::Orientation Orientation, int Action) {
   if (Action == QAbstractSlider::SliderNoAction) return;
+  FFirstView = false;
   try {
     if (Orientation == Qt::Vertical) {
       if (OnScrollV) OnScrollV({Action, verticalScrollBar()->sliderPosition()});
@@ -630,8 +651,18 @@ void TContigGrid::SetRulerOffset(int iOffset) {
 }
 
 void TContigGrid::resizeEvent(QResizeEvent* e) {
+  // A scroll range that the new width cuts short moves the view; the user did not.
+  const bool was = std::exchange(FPlacingView, true);
   QAbstractScrollArea::resizeEvent(e);
   UpdateScrollBars();
+  FPlacingView = was;
+  if (!FFirstView || viewport()->width() == FFirstViewWidth) return;
+  FFirstViewWidth = viewport()->width();
+  try {
+    PlaceFirstView();
+  } catch (const std::exception& ex) {
+    ReportFailure("resize", ex);
+  }
 }
 
 // ---------------------------------------------------------------- display flags and look

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QRect>
 
 #include <cstdint>
 #include <exception>
@@ -51,6 +52,10 @@ using TSelectCellEvent = std::function<bool(TContigGrid* Sender, int Col, int Ro
 
 class TContigGrid : public QAbstractScrollArea {
   Q_OBJECT
+  // For the program driver of the checks on a real X server: where the cursor is.
+  Q_PROPERTY(int CursorPos READ CursorPos)
+  Q_PROPERTY(int FirstCellSize READ FirstCellSize)
+  Q_PROPERTY(QRect CursorRect READ CursorRect)
 public:
   static constexpr int DefaultColWidth = 12;
   static constexpr int DefaultRowHeight = 12;
@@ -80,6 +85,9 @@ public:
   void AdjustHeight();
   // The height AdjustHeight gives: every row, and the horizontal scroll bar when it scrolls.
   int NeededHeight() const;
+  // The first view of a job: the single viewer's cursor in the middle of the columns in view,
+  // else the cursor on the contig's first mismatch with the grid centred on it. Placed again at
+  // each new width until the user moves the cursor or scrolls.
   void SimulateClick();
   void SimulateClickMiddle();
 
@@ -162,6 +170,7 @@ public:
   void SetRulerOffset(int iOffset);
   // Cell rectangle in viewport pixels (it may lie outside the view).
   QRect CellRect(int aCol, int aRow) const;
+  QRect CursorRect() const { return CellRect(FCurCol, FCurRow); }
   // The cell at a viewport point; false (and -1, -1) outside the cells.
   bool MouseToCell(const QPoint& Pos, int& aCol, int& aRow) const;
   int Bottom() const { return y() + height(); }
@@ -241,6 +250,7 @@ private:
   bool SelectCell(int aCol, int aRow);
   void CellMoved(int OldCol, int OldRow);
   void SyncViewerCursors(int c);
+  void PlaceFirstView();
   int GoToMutant(bool Forward);
   void ScrollInView(int aCol, int aRow);
   // Repaints columns FromCol .. ToCol in view, on one row or (aRow -1) through every row.
@@ -283,6 +293,9 @@ private:
   bool FCenterCursor = true;
   std::string F3DPath;
   bool FInScrollAction = false;
+  bool FFirstView = false;    // the view SimulateClick placed, not yet moved by the user
+  int FFirstViewWidth = -1;   // the viewport width it was placed for
+  bool FPlacingView = false;  // moves of the grid's own, not the user's
 
   QFont FGridFont, FRulerFont;
   uint32_t FGridColor = 0xE3E3E3;

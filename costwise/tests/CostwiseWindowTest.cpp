@@ -630,6 +630,46 @@ TEST_F(CostwiseWindow, ScreenFitWindowAndItsTotalStayOnScreen) {
   }
 }
 
+// Without stored bounds the window opens as tall as its option groups need, the "Payment" group
+// (whose choices add fees) in view without scrolling; on a screen too low for that it takes the
+// available height and the groups scroll. Stored bounds are kept as they are.
+TEST_F(CostwiseWindow, ScreenFitWithoutStoredBoundsEveryOptionGroupShows) {
+  SKIP_UNLESS_LAPTOP_SCREEN();
+  struct Case {
+    const char* Name;
+    const char* Ini;  // nullptr: no settings file, a first start
+  };
+  const Case cases[] = {
+      {"first start", nullptr},
+      {"no bounds stored", "[Window]\nMaximized=0\n"},
+      {"bounds stored", "[Window]\nMaximized=0\nTop=40\nLeft=40\nClientWidth=840\nClientHeight=660\n"},
+  };
+  const QRect area = testsupport::AvailableArea();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Ini) testsupport::WriteAll(IniPath(), c.Ini);
+    else fs::remove(IniPath());
+    TMainForm& f = Start();
+    testsupport::SettleWindows();
+    EXPECT_TRUE(testsupport::WindowOnScreen(&f));
+    const QScrollBar* bar = f.scrOptions->verticalScrollBar();
+    if (std::string(c.Name) == "bounds stored") {
+      EXPECT_EQ(f.geometry(), QRect(40, 40, 840, 660));
+    } else if (area.height() >= 1000) {
+      EXPECT_EQ(bar->maximum(), 0) << "the option groups scroll in a window of " << f.height();
+      for (QWidget* w : std::initializer_list<QWidget*>{f.grpPayment, f.chkPO, f.chkCalif})
+        EXPECT_TRUE(testsupport::ControlReachable(w)) << w->objectName().toStdString();
+      EXPECT_LT(f.frameGeometry().height(), area.height()) << "taller than the options need";
+    } else {
+      EXPECT_EQ(f.frameGeometry().height(), area.height()) << "not as tall as the screen allows";
+      EXPECT_GT(bar->maximum(), 0);
+      f.scrOptions->ensureWidgetVisible(f.grpPayment, 0, 0);
+      EXPECT_TRUE(testsupport::ControlReachable(f.grpPayment));
+    }
+    Close();
+  }
+}
+
 namespace {
 
 // Calls Seen each time its window is shown.

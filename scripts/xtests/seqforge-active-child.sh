@@ -3,9 +3,9 @@
 # the tasks panel (F2) makes the Project Manager the active child in front; the panel's Close, the
 # settings window closed by the window manager and a box answered must leave it so, the contig
 # window maximised beneath, its grid where it was (no menu row of its own while it is inactive).
-# Then the Window menu's list of windows: the contig window chosen while all children are
-# minimised comes back normal and active; the minimised news window chosen beside the maximised
-# contig window comes back maximised and active. The program tells where its MDI children lie and
+# Then the Window menu's list of windows: the maximised contig window, minimised with all children,
+# comes back maximised and active when chosen; the minimised news window chosen beside it comes back
+# maximised and active. The program tells where its MDI children lie and
 # which entry of an open menu is highlighted (x_drive mdi, menu). Screenshots go to the build folder.
 size=1366x768
 
@@ -76,13 +76,11 @@ c=($(x_mdi_child TFrmGrid))
 [ "${c[4]}" = minimized ] || x_fail "Ctrl+Shift+M did not minimise the contig window: $(x_drive mdi)"
 choose_window "Chromatogram editor - Sample1_F.scf"
 c=($(x_mdi_child TFrmGrid))
-[ "${c[4]}" = normal ] && [ "${c[5]:-}" = active ] && [ "$(x_mdi_front)" = TFrmGrid ] ||
-  x_fail "the contig window chosen from the list is not back, normal and active: $(x_drive mdi)"
+[ "${c[4]}" = maximized ] && [ "${c[5]:-}" = active ] && [ "$(x_mdi_front)" = TFrmGrid ] ||
+  x_fail "the contig window chosen from the list is not back, maximised and active: $(x_drive mdi)"
 echo "the contig window chosen: $(x_drive mdi)"
 
-# The contig window maximised, then the minimised news window chosen.
-x_mdi_title_dblclick TFrmGrid
-[ "$(x_mdi_child TFrmGrid | awk '{print $5}')" = maximized ] || x_fail "the contig window was not maximised again: $(x_drive mdi)"
+# The minimised news window chosen beside the maximised contig window.
 news=$(x_drive mdi | sed 's/; /\n/g' | sed -n 's/^[^ ]* \[\(Online News[^]]*\)\] .*/\1/p')
 [ -n "$news" ] || x_fail "no news window: $(x_drive mdi)"
 choose_window "$news"

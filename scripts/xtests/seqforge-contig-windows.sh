@@ -2,9 +2,10 @@
 # home with a project of the demo pair and its reference (diploid mode: reference, two reads, ruler
 # and contig rows) on the command line, then a second such project opened by Ctrl+O with its path
 # typed into the open dialog. Each window must lie inside the MDI area with all grid rows in view
-# and its first chromatogram whole; at 1920x1080 both chromatograms whole. MDI children are no X
-# windows: the program driver tells where they lie. With X_SHOTS set to a folder, a screenshot of
-# each situation goes there.
+# and its first chromatogram whole; at 1920x1080 both chromatograms whole; its grid centred on the
+# cursor, which a new window puts on the contig's first mismatch. MDI children are no X windows: the
+# program driver tells where they lie. With X_SHOTS set to a folder, a screenshot of each situation
+# goes there.
 tmp=${TMPDIR:-/tmp}
 
 # contig_frames MDI-ANSWER: "x y w h state" of each contig window in the MDI area.
@@ -51,6 +52,25 @@ check_windows() {
   done
 }
 
+# check_centred WHEN: in every grid the cursor's cell right of the row names, inside the view and
+# within six columns of the grid's middle.
+check_centred() {
+  local when=$1 cells grids header i x w gw
+  mapfile -t cells < <(x_drive "prop Grid CursorRect" | sed 's/; /\n/g')
+  mapfile -t grids < <(x_drive "geom Grid" | sed 's/; /\n/g')
+  header=$(x_drive "prop Grid FirstCellSize" | sed 's/^Grid \([0-9]*\).*/\1/')
+  echo "  cursor cells: ${cells[*]}"
+  for ((i = 0; i < ${#cells[@]}; i++)); do
+    [[ ${cells[i]} =~ ^Grid\ (-?[0-9]+),-?[0-9]+\ ([0-9]+)x ]] || x_fail "$size, $when: cannot read '${cells[i]}'"
+    x=${BASH_REMATCH[1]}; w=${BASH_REMATCH[2]}
+    [[ ${grids[i]} =~ ^Grid\ -?[0-9]+,-?[0-9]+\ ([0-9]+)x ]] || x_fail "$size, $when: cannot read '${grids[i]}'"
+    gw=${BASH_REMATCH[1]}
+    (( x > header && x + w < gw )) || x_fail "$size, $when: the cursor of grid $((i + 1)) is out of view: ${cells[i]}, grid ${grids[i]}"
+    (( 2 * x + w - gw <= 12 * (w + 1) && gw - 2 * x - w <= 12 * (w + 1) )) \
+      || x_fail "$size, $when: the cursor of grid $((i + 1)) is off the middle: ${cells[i]}, grid ${grids[i]}"
+  done
+}
+
 for size in 1366x768 1920x1080; do
   export TMPDIR=$tmp  # the last home (and its TMPDIR) went with its X server
   x_start "$size"
@@ -61,6 +81,7 @@ for size in 1366x768 1920x1080; do
 
   x_seqforge_open "$first"
   check_windows 1 "opened at start"
+  check_centred "opened at start"
   [ -n "${X_SHOTS:-}" ] && x_shot "$X_SHOTS/contig-windows-$size-start.png"
 
   main=$(x_main "$X_PID")
@@ -75,7 +96,8 @@ for size in 1366x768 1920x1080; do
   # A hint box may follow the opening.
   x_settle "$X_PID"
   check_windows 2 "second opened by Ctrl+O"
+  check_centred "second opened by Ctrl+O"
   [ -n "${X_SHOTS:-}" ] && x_shot "$X_SHOTS/contig-windows-$size-ctrl-o.png"
-  echo "$size: both contig windows inside the area, their rows and chromatograms in view"
+  echo "$size: both contig windows inside the area, their rows and chromatograms in view, their grids centred"
   x_cleanup
 done

@@ -158,6 +158,29 @@ QRect StoredBounds(const char* Section) {
                ini.ReadInteger(Section, "Width", 0), ini.ReadInteger(Section, "Height", 0));
 }
 
+// Chooses Frame from the Window menu's list of windows with the keys a user presses: Alt+W, Down
+// until its entry is highlighted, Enter.
+void ChooseFromWindowList(QMdiSubWindow* Frame) {
+  const auto press = [](int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    QWidget* to = QApplication::activePopupWidget();
+    if (!to) to = QApplication::activeWindow();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to->windowHandle(), static_cast<Qt::Key>(Key), Mods);
+  };
+  TStarted::Activate();
+  press(Qt::Key_W, Qt::AltModifier);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_EQ(menu, FrmCorvo->mnaWindow);
+  QAction* entry = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == Frame->windowTitle()) entry = a;
+  ASSERT_NE(entry, nullptr) << "no entry for the window in the list";
+  for (int i = 0; i <= menu->actions().size() && menu->activeAction() != entry; ++i) press(Qt::Key_Down);
+  ASSERT_EQ(menu->activeAction(), entry);
+  press(Qt::Key_Return);
+  testsupport::SettleWindows(300);
+}
+
 }  // namespace
 
 // A task chosen from the Tasks menu, with F10 or in the tasks panel (or the Project Manager called
@@ -334,8 +357,9 @@ TEST(ScreenFitBesideMaximised, AnInactiveContigWindowShowsNoMenuRow) {
   }
 }
 
-// A minimised child chosen from the Window menu's list of windows (keys as the user presses them)
-// comes back and is the active child in front: maximised when the other child is, else normal.
+// A child minimised from its normal state and chosen from the Window menu's list of windows (keys
+// as the user presses them) comes back and is the active child in front: maximised when the other
+// child is, else normal.
 TEST(ScreenFitBesideMaximised, TheWindowListRestoresAMinimisedChild) {
   SKIP_UNLESS_LAPTOP_SCREEN();
   TStarted env;
@@ -345,33 +369,55 @@ TEST(ScreenFitBesideMaximised, TheWindowListRestoresAMinimisedChild) {
   testsupport::SettleWindows();
   QMdiSubWindow* news = FrameOf(seqforge::FindOrCreateUpdater());
   ASSERT_NE(news, nullptr);
-  const auto press = [](int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
-    QWidget* to = QApplication::activePopupWidget();
-    if (!to) to = QApplication::activeWindow();
-    ASSERT_NE(to, nullptr);
-    QTest::keyClick(to->windowHandle(), static_cast<Qt::Key>(Key), Mods);
-  };
   for (QMdiSubWindow* chosen : {contig, news}) {
     QMdiSubWindow* other = chosen == contig ? news : contig;
     SCOPED_TRACE(chosen->windowTitle().toStdString());
     for (bool maximised : {true, false}) {
       SCOPED_TRACE(maximised ? "the other window maximised" : "the other window normal");
+      chosen->showNormal();
       chosen->showMinimized();
       TStarted::ShowActive(other, maximised);
       testsupport::SettleWindows(300);
       ASSERT_TRUE(chosen->isMinimized()) << Children();
-      TStarted::Activate();
-      press(Qt::Key_W, Qt::AltModifier);
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      ASSERT_EQ(menu, FrmCorvo->mnaWindow);
-      QAction* entry = nullptr;
-      for (QAction* a : menu->actions())
-        if (a->text() == chosen->windowTitle()) entry = a;
-      ASSERT_NE(entry, nullptr) << "no entry for the window in the list";
-      for (int i = 0; i <= menu->actions().size() && menu->activeAction() != entry; ++i) press(Qt::Key_Down);
-      ASSERT_EQ(menu->activeAction(), entry);
-      press(Qt::Key_Return);
+      ASSERT_NO_FATAL_FAILURE(ChooseFromWindowList(chosen));
+      EXPECT_FALSE(chosen->isMinimized()) << Children();
+      EXPECT_EQ(chosen->isMaximized(), maximised) << Children();
+      EXPECT_EQ(FrmCorvo->MdiArea->activeSubWindow(), chosen) << Children();
+      EXPECT_EQ(Top(), chosen) << Children();
+    }
+  }
+}
+
+// Window > Minimize all minimises every child, also while the active one is maximised over another
+// one. A child minimised so from its maximised state and chosen from the Window menu's list comes
+// back maximised, though no other child is; one minimised from its normal state comes back normal.
+// Either way it is the active child in front.
+TEST(ScreenFitBesideMaximised, TheWindowListRestoresAChildAsItWasBeforeItWasMinimised) {
+  SKIP_UNLESS_LAPTOP_SCREEN();
+  TStarted env;
+  QMdiSubWindow* contig = env.OpenRead();
+  READ_OR_SKIP(contig);
+  FrmCorvo->actUpdater->trigger();
+  testsupport::SettleWindows();
+  QMdiSubWindow* news = FrameOf(seqforge::FindOrCreateUpdater());
+  ASSERT_NE(news, nullptr);
+  for (QMdiSubWindow* chosen : {contig, news}) {
+    SCOPED_TRACE(chosen->windowTitle().toStdString());
+    for (bool maximised : {true, false}) {
+      SCOPED_TRACE(maximised ? "maximised before" : "normal before");
+      QMdiSubWindow* other = chosen == contig ? news : contig;
+      // Both normal first: a child shown beside a maximised active one is maximised too.
+      TStarted::ShowActive(chosen, false);
+      other->showNormal();
+      TStarted::ShowActive(chosen, maximised);
+      ASSERT_TRUE(other->isVisible() && !other->isMinimized() && !other->isMaximized()) << Children();
+      ASSERT_EQ(chosen->isMaximized(), maximised) << Children();
+      TStarted::Press(Qt::Key_W, Qt::AltModifier);
+      ASSERT_EQ(QApplication::activePopupWidget(), FrmCorvo->mnaWindow);
+      QTest::keyClick(FrmCorvo->mnaWindow->windowHandle(), Qt::Key_M);
       testsupport::SettleWindows(300);
+      for (QMdiSubWindow* s : {contig, news}) ASSERT_TRUE(s->isMinimized()) << Children();
+      ASSERT_NO_FATAL_FAILURE(ChooseFromWindowList(chosen));
       EXPECT_FALSE(chosen->isMinimized()) << Children();
       EXPECT_EQ(chosen->isMaximized(), maximised) << Children();
       EXPECT_EQ(FrmCorvo->MdiArea->activeSubWindow(), chosen) << Children();

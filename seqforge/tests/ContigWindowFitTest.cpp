@@ -2,13 +2,17 @@
 // after a first start as the command line and Ctrl+O open them: each lies inside the MDI area, in
 // the cascade of new children, and shows all its grid rows and its first chromatogram whole (on a
 // full HD screen both); after a resize or maximising the rows come back and the map's view box
-// covers the grid's columns. ctest runs these on 1920x1080, 1366x768 and 1024x768 screens.
+// covers the grid's columns; each opens with its grid centred on its first mismatch. ctest runs
+// these on 1920x1080, 1366x768 and 1024x768 screens.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <filesystem>
@@ -25,6 +29,7 @@
 #include "FrmTasks.h"
 #include "MainWindowEnv.h"
 #include "ScreenFit.h"
+#include "TestData.h"
 #include "VantorWinUtils.h"
 #include "ViewerMode.h"
 
@@ -246,5 +251,163 @@ TEST_F(ContigWindowFit, ScreenFitResizedAndMaximisedWindowsKeepRowsAndMapInStep)
   frame->showMaximized();
   testsupport::SettleWindows(200);
   ExpectMapFollowsGrid(w);
+  CloseAll();
+}
+
+namespace {
+
+// The cursor's cell inside the grid's body (right of the row names, wholly in view) and within a
+// few columns of the grid's middle. The centring reckons with a grid line beside each column, so
+// without vertical lines it lands some columns left of the middle of a wide grid: six at most on
+// a full HD screen.
+::testing::AssertionResult CursorCentred(const TContigGrid& G) {
+  const QRect cell = G.CellRect(G.CursorPos(), G.Row());
+  const int pitch = G.CellRect(2, 0).x() - G.CellRect(1, 0).x();
+  const int w = G.viewport()->width();
+  const std::string where = "cursor column " + std::to_string(G.CursorPos()) + " at x " + std::to_string(cell.x()) +
+                            " in a view " + std::to_string(w) + " wide, left column " + std::to_string(G.LeftCol());
+  if (cell.left() <= G.FirstCellSize() || cell.right() >= w)
+    return ::testing::AssertionFailure() << "outside the body: " << where;
+  if (std::abs(cell.center().x() - w / 2) > 6 * pitch)
+    return ::testing::AssertionFailure() << "off the middle: " << where;
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// A contig window opens on the contig's first mismatch (a real pair whose only mismatch lies near
+// the contig's end), the grid centred on it once the window has its size on the screen, whichever
+// way it was opened: after an assembly started from the Project Manager (its F9 button), from the
+// command line, from the Project Manager's Sample Explorer. So in a small main window, in a
+// maximised one and beside a maximised window (it opens maximised), and again after the main window
+// and the contig window were maximised before the user touched the grid; once the user moved the
+// cursor, a resize leaves it where it is. A chromatogram opened alone has its cursor in the middle
+// of the columns in view.
+TEST_F(ContigWindowFit, ScreenFitAContigWindowOpensCentredOnItsFirstMismatch) {
+  const std::string dir = Env.Folder("pair");
+  const char* const reads[] = {"Achl_ACHLO006-09_1_F.ab1", "Achl_ACHLO006-09_2_R.ab1"};
+  for (const char* read : reads) {
+    const std::string shared = testsupport::TestDataFile(std::string("abif/contigs/") + read);
+    if (shared.empty()) GTEST_SKIP() << "shared test data absent: abif/contigs/" << read;
+    fs::copy_file(shared, dir + read);
+  }
+  // The first run's contig window comes back to normal size; this is a later one.
+  seqforge::FirstRun = false;
+  seqforge::ViewerModeOpener = [](const QString& File) { seqforge::OpenFileInViewerMode(File.toStdString()); };
+  const std::string project = dir + "pair.CorvoProj";
+
+  enum TWay { Assembly, CommandLine, SampleExplorer };
+  const auto open = [&](TWay Way) -> QPointer<TFrmGrid> {
+    const QPointer<TFrmGrid> before = seqforge::LastOpenedContigWindow();
+    if (Way == Assembly) {
+      FrmCorvo->actProjMan->trigger();
+      FrmManager->SetCurrentFolder(QString::fromStdString(dir));
+      FrmManager->actAddAll->trigger();
+      FrmManager->AssignMainBtnAction(FrmManager->actStartContig);
+      QTest::mouseClick(FrmManager->btnTaskStart, Qt::LeftButton);
+    } else if (Way == CommandLine) {
+      seqforge::OpenFileInViewerMode(project);
+    } else {
+      FrmCorvo->actProjMan->trigger();
+      auto* manager = qobject_cast<QMdiSubWindow*>(seqforge::access::FrameOf(FrmManager));
+      manager->showNormal();
+      FrmCorvo->MdiArea->setActiveSubWindow(manager);
+      FrmManager->PageControl->setCurrentWidget(FrmManager->tabBuilder);
+      FrmManager->SetCurrentFolder(QString::fromStdString(dir));
+      testsupport::SettleWindows(200);
+      const auto items = FrmManager->FileList->findItems(QStringLiteral("pair.CorvoProj"), Qt::MatchExactly);
+      if (items.size() != 1) return nullptr;
+      QListWidget* list = FrmManager->FileList;
+      // A double click: press and release, then the second press.
+      const QPoint at = list->visualItemRect(items[0]).center();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    testsupport::SettleWindows(300);
+    TFrmGrid* w = seqforge::LastOpenedContigWindow();
+    return w != before ? w : nullptr;
+  };
+  const char* const wayNames[] = {"after an assembly", "command line", "Sample Explorer"};
+
+  struct RState {
+    const char* Name;
+    bool MainMaximised, BesideMaximised;
+  };
+  for (const RState st : {RState{"small main window", false, false}, RState{"maximised main window", true, false},
+                          RState{"beside a maximised window", true, true}}) {
+    SCOPED_TRACE(st.Name);
+    for (TWay way : {Assembly, CommandLine, SampleExplorer}) {
+      SCOPED_TRACE(wayNames[way]);
+      // No child left maximised by the case before.
+      for (QMdiSubWindow* s : FrmCorvo->MdiArea->subWindowList())
+        if (s->isMaximized()) s->showNormal();
+      if (st.MainMaximised) {
+        FrmCorvo->showMaximized();
+      } else {
+        FrmCorvo->showNormal();
+        FrmCorvo->resize(900, 600);
+      }
+      testsupport::SettleWindows(300);
+      if (st.BesideMaximised) {
+        QPointer<TFrmGrid> first = open(CommandLine);
+        ASSERT_FALSE(first.isNull());
+        FrameOf(first)->showMaximized();
+        testsupport::SettleWindows(300);
+      }
+      QPointer<TFrmGrid> w = open(way);
+      ASSERT_FALSE(w.isNull()) << "no contig window";
+      QMdiSubWindow* frame = FrameOf(w);
+      TContigGridEdit& g = *w->Grid;
+      const int mismatch = g.Model().NextContigMismatch(0);
+      ASSERT_GT(mismatch, 300) << "the first mismatch must lie beyond the first screen";
+      EXPECT_EQ(frame->isMaximized(), st.BesideMaximised);
+      EXPECT_EQ(g.CursorPos(), mismatch);
+      EXPECT_TRUE(CursorCentred(g));
+      if (!st.BesideMaximised) {
+        // Maximised by the user before touching the grid.
+        FrmCorvo->showMaximized();
+        testsupport::SettleWindows(300);
+        frame->showMaximized();
+        testsupport::SettleWindows(300);
+        SCOPED_TRACE("then maximised");
+        EXPECT_EQ(g.CursorPos(), mismatch);
+        EXPECT_TRUE(CursorCentred(g));
+      }
+      CloseAll();
+    }
+  }
+
+  // Moved by the user, the grid stays where the user put it when the windows grow.
+  FrmCorvo->showNormal();
+  FrmCorvo->resize(900, 600);
+  testsupport::SettleWindows(300);
+  QPointer<TFrmGrid> w = open(CommandLine);
+  ASSERT_FALSE(w.isNull());
+  TContigGridEdit& g = *w->Grid;
+  QTest::keyClick(&g, Qt::Key_Left);
+  QTest::keyClick(&g, Qt::Key_Left);
+  const int cursor = g.CursorPos(), left = g.LeftCol();
+  FrmCorvo->showMaximized();
+  testsupport::SettleWindows(300);
+  FrameOf(w)->showMaximized();
+  testsupport::SettleWindows(300);
+  EXPECT_EQ(g.CursorPos(), cursor);
+  // Where the wider view would reach past the contig's end, it shows the end.
+  EXPECT_EQ(g.LeftCol(), std::min(left, g.horizontalScrollBar()->maximum()));
+  CloseAll();
+
+  // A chromatogram alone, in a window that the user then maximises.
+  seqforge::OpenFileInViewerMode(dir + reads[0]);
+  testsupport::SettleWindows(300);
+  w = seqforge::LastOpenedContigWindow();
+  ASSERT_FALSE(w.isNull());
+  ASSERT_TRUE(w->IsSingleViewer());
+  for (const char* when : {"opened", "maximised"}) {
+    SCOPED_TRACE(when);
+    if (std::string(when) == "maximised") FrameOf(w)->showMaximized();
+    testsupport::SettleWindows(300);
+    EXPECT_EQ(w->Grid->CursorPos(), w->Grid->VisibleColCount() / 2);
+    EXPECT_TRUE(CursorCentred(*w->Grid));
+  }
   CloseAll();
 }

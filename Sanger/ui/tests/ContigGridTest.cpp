@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "AsmJobEx.h"
@@ -64,13 +65,16 @@ struct GridScene {
   std::unique_ptr<TContigGrid> Grid;
   TAsmJob* Job = nullptr;
 
-  explicit GridScene(std::unique_ptr<TAsmJob> AsmJob, bool WithViewers = true) {
+  // Filled while it is shown, or (with a Hidden size) while it is hidden at that size, as a window
+  // being built has it, and shown after.
+  explicit GridScene(std::unique_ptr<TAsmJob> AsmJob, bool WithViewers = true, QSize Hidden = QSize()) {
     Stack = std::make_unique<TChromaSupport>();
     Stack->resize(600, 400);
     Grid = std::make_unique<TContigGrid>();
-    Grid->resize(900, 200);
-    Grid->show();
+    Grid->resize(Hidden.isValid() ? Hidden : QSize(900, 200));
+    if (!Hidden.isValid()) Grid->show();
     Job = contigjobs::BindToGrid(*Grid, WithViewers ? Stack.get() : nullptr, std::move(AsmJob));
+    Grid->show();
     QApplication::processEvents();
   }
   ~GridScene() {
@@ -252,6 +256,99 @@ TEST_F(ContigGridTest, ScrollingMovesTheCursorOrOnlyTheViewers) {
   EXPECT_NE(g.CursorPos(), even + 1);
   g.SetCursorPos(even);
   EXPECT_EQ(g.CursorPos(), even);
+}
+
+namespace {
+
+// The cursor's cell inside the grid's body (right of the row names, wholly in view) and within a
+// few columns of the grid's middle. The centring reckons with a grid line beside each column, so
+// without vertical lines it lands some columns left of the middle of a wide grid: six at most on
+// a full HD screen.
+::testing::AssertionResult CursorCentred(const TContigGrid& G) {
+  const QRect cell = G.CellRect(G.CursorPos(), G.Row());
+  const int pitch = G.CellRect(2, 0).x() - G.CellRect(1, 0).x();
+  const int w = G.viewport()->width();
+  const std::string where = "cursor column " + std::to_string(G.CursorPos()) + " at x " + std::to_string(cell.x()) +
+                            " in a view " + std::to_string(w) + " wide, left column " + std::to_string(G.LeftCol());
+  if (cell.left() <= G.FirstCellSize() || cell.right() >= w)
+    return ::testing::AssertionFailure() << "outside the body: " << where;
+  if (std::abs(cell.center().x() - w / 2) > 6 * pitch)
+    return ::testing::AssertionFailure() << "off the middle: " << where;
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// The first view of a job is made while its window is still being built, before the grid has the
+// width it shows: the grid centred on the contig's first mismatch (here near the contig's end),
+// in the single viewer the cursor in the middle of the columns in view. It is made again each
+// time the width changes, until the user moves the cursor or scrolls; from then on a resize leaves
+// cursor and view where the user put them.
+TEST_F(ContigGridTest, TheFirstViewFollowsTheWidthUntilTheUserMoves) {
+  struct RMove {
+    const char* Name;
+    std::function<void(GridScene&)> Do;
+  };
+  const RMove moves[] = {
+      {"Left key", [](GridScene& s) { s.Key(Qt::Key_Left); }},
+      {"scroll bar", [](GridScene& s) { s.Grid->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); }},
+      {"click on a cell", [](GridScene& s) { s.Click(s.Grid->CursorPos() - 3, s.Grid->Row()); }},
+  };
+  for (const RMove& move : moves) {
+    SCOPED_TRACE(move.Name);
+    std::string why;
+    auto job = AssemblePair(Folder, "ACHLO040-09", why);
+    ASSERT_TRUE(job) << why;
+    GridScene s(std::move(job), false, QSize(150, 100));
+    TContigGrid& g = *s.Grid;
+    const int mismatch = g.Model().NextContigMismatch(0);
+    ASSERT_GT(mismatch, 500) << "a mismatch far right of the first screen";
+    for (int width : {400, 1300}) {
+      SCOPED_TRACE("grid " + std::to_string(width) + " wide");
+      g.resize(width, g.height());
+      QApplication::processEvents();
+      EXPECT_EQ(g.CursorPos(), mismatch);
+      EXPECT_TRUE(CursorCentred(g));
+    }
+    move.Do(s);
+    const int cursor = g.CursorPos(), left = g.LeftCol();
+    for (int width : {900, 1100}) {
+      g.resize(width, g.height());
+      QApplication::processEvents();
+      EXPECT_EQ(g.CursorPos(), cursor);
+      EXPECT_EQ(g.LeftCol(), left);
+    }
+  }
+
+  // The single viewer.
+  auto job = std::make_unique<TAsmJob>();
+  job->ViewerType = viSingleChroma;
+  ASSERT_EQ(job->LoadSample(Folder + "Achl_ACHLO007-09_1_F.ab1"), 1) << job->Log.Text();
+  job->getBrk(0)->ComputeColor();
+  TBrikObjEx& b = *job->getBrk(0);
+  TContigGrid g;
+  g.resize(150, 100);
+  g.SetAsmJob(std::move(job));
+  g.SetIsSingleViewer(true);
+  g.ResetGrid();
+  g.SetRowCount(2);
+  g.AssignBrk(&b, 0);
+  g.PutRulerLine();
+  g.SimulateClick();
+  g.AdjustHeight();
+  g.show();
+  for (int width : {400, 1300}) {
+    SCOPED_TRACE("single viewer " + std::to_string(width) + " wide");
+    g.resize(width, g.height());
+    QApplication::processEvents();
+    EXPECT_EQ(g.CursorPos(), g.VisibleColCount() / 2);
+    EXPECT_TRUE(CursorCentred(g));
+  }
+  QTest::keyClick(&g, Qt::Key_Right);
+  const int cursor = g.CursorPos();
+  g.resize(900, g.height());
+  QApplication::processEvents();
+  EXPECT_EQ(g.CursorPos(), cursor);
 }
 
 TEST_F(ContigGridTest, MutationAndMismatchNavigation) {
