@@ -120,6 +120,18 @@ bool Named(const QObject* O, const QString& Name) {
   return O->objectName() == Name || QLatin1String(O->metaObject()->className()) == Name;
 }
 
+// Every visible widget with that object or class name, window by window, each window first.
+QList<QWidget*> VisibleNamed(const QString& Name) {
+  QList<QWidget*> found;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    if (Named(top, Name)) found << top;
+    for (QWidget* w : top->findChildren<QWidget*>())
+      if (w->isVisible() && Named(w, Name)) found << w;
+  }
+  return found;
+}
+
 QWidget* FindVisible(const QString& Name) {
   if (Name == QLatin1String("modal")) return QApplication::activeModalWidget();
   if (Name.startsWith(QLatin1String("title:"))) {
@@ -127,13 +139,8 @@ QWidget* FindVisible(const QString& Name) {
       if (top->isVisible() && top->windowTitle().contains(Name.mid(6))) return top;
     return nullptr;
   }
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible()) continue;
-    if (Named(top, Name)) return top;
-    for (QWidget* w : top->findChildren<QWidget*>())
-      if (w->isVisible() && Named(w, Name)) return w;
-  }
-  return nullptr;
+  const QList<QWidget*> found = VisibleNamed(Name);
+  return found.isEmpty() ? nullptr : found.first();
 }
 
 QAbstractButton* FindButton(const QString& Name) {
@@ -184,30 +191,19 @@ void Run(const QString& Line) {
   }
   if (verb == QLatin1String("geom")) {
     QStringList found;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (!top->isVisible()) continue;
-      if (Named(top, arg)) found << DescribeGeometry(top);
-      for (QWidget* w : top->findChildren<QWidget*>())
-        if (w->isVisible() && Named(w, arg)) found << DescribeGeometry(w);
-    }
+    for (QWidget* w : VisibleNamed(arg)) found << DescribeGeometry(w);
     if (found.isEmpty()) return Answer(false, QStringLiteral("no visible ") + arg);
     return Answer(true, found.join(QStringLiteral("; ")));
   }
   if (verb == QLatin1String("prop")) {
     const QString name = arg.section(QLatin1Char(' '), 0, 0), property = arg.section(QLatin1Char(' '), 1);
     QStringList found;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (!top->isVisible()) continue;
-      QList<QWidget*> all = top->findChildren<QWidget*>();
-      all.prepend(top);
-      for (QWidget* w : all) {
-        if (!w->isVisible() || !Named(w, name)) continue;
-        const QVariant v = w->property(property.toLatin1().constData());
-        if (!v.isValid()) return Answer(false, QStringLiteral("no property ") + property + QStringLiteral(" of ") + name);
-        const QRect r = v.toRect();
-        found << w->objectName() + QLatin1Char(' ') +
-                     (v.typeId() == QMetaType::QRect ? Rect(r.topLeft(), r.size()) : v.toString());
-      }
+    for (QWidget* w : VisibleNamed(name)) {
+      const QVariant v = w->property(property.toLatin1().constData());
+      if (!v.isValid()) return Answer(false, QStringLiteral("no property ") + property + QStringLiteral(" of ") + name);
+      const QRect r = v.toRect();
+      found << w->objectName() + QLatin1Char(' ') +
+                   (v.typeId() == QMetaType::QRect ? Rect(r.topLeft(), r.size()) : v.toString());
     }
     if (found.isEmpty()) return Answer(false, QStringLiteral("no visible ") + name);
     return Answer(true, found.join(QStringLiteral("; ")));

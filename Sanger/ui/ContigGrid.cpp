@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QtDebug>
@@ -172,15 +173,9 @@ void TContigGrid::SimulateClick() {
 }
 
 void TContigGrid::PlaceFirstView() {
-  const bool was = std::exchange(FPlacingView, true);
-  try {
-    if (IsSingleViewer()) SetCursorPos(ClampCol(VisibleColCount() / 2));
-    else CenterGridOnCursor();
-  } catch (...) {
-    FPlacingView = was;
-    throw;
-  }
-  FPlacingView = was;
+  const QScopedValueRollback placing(FPlacingView, true);
+  if (IsSingleViewer()) SetCursorPos(ClampCol(VisibleColCount() / 2));
+  else CenterGridOnCursor();
 }
 
 void TContigGrid::SimulateClickMiddle() {
@@ -652,10 +647,11 @@ void TContigGrid::SetRulerOffset(int iOffset) {
 
 void TContigGrid::resizeEvent(QResizeEvent* e) {
   // A scroll range that the new width cuts short moves the view; the user did not.
-  const bool was = std::exchange(FPlacingView, true);
-  QAbstractScrollArea::resizeEvent(e);
-  UpdateScrollBars();
-  FPlacingView = was;
+  {
+    const QScopedValueRollback placing(FPlacingView, true);
+    QAbstractScrollArea::resizeEvent(e);
+    UpdateScrollBars();
+  }
   if (!FFirstView || viewport()->width() == FFirstViewWidth) return;
   FFirstViewWidth = viewport()->width();
   try {

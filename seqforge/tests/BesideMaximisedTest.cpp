@@ -181,6 +181,14 @@ void ChooseFromWindowList(QMdiSubWindow* Frame) {
   testsupport::SettleWindows(300);
 }
 
+// Frame is shown again, maximised or normal, and is the active child in front.
+void ExpectShownActiveInFront(QMdiSubWindow* Frame, bool Maximised) {
+  EXPECT_FALSE(Frame->isMinimized()) << Children();
+  EXPECT_EQ(Frame->isMaximized(), Maximised) << Children();
+  EXPECT_EQ(FrmCorvo->MdiArea->activeSubWindow(), Frame) << Children();
+  EXPECT_EQ(Top(), Frame) << Children();
+}
+
 }  // namespace
 
 // A task chosen from the Tasks menu, with F10 or in the tasks panel (or the Project Manager called
@@ -380,10 +388,7 @@ TEST(ScreenFitBesideMaximised, TheWindowListRestoresAMinimisedChild) {
       testsupport::SettleWindows(300);
       ASSERT_TRUE(chosen->isMinimized()) << Children();
       ASSERT_NO_FATAL_FAILURE(ChooseFromWindowList(chosen));
-      EXPECT_FALSE(chosen->isMinimized()) << Children();
-      EXPECT_EQ(chosen->isMaximized(), maximised) << Children();
-      EXPECT_EQ(FrmCorvo->MdiArea->activeSubWindow(), chosen) << Children();
-      EXPECT_EQ(Top(), chosen) << Children();
+      ExpectShownActiveInFront(chosen, maximised);
     }
   }
 }
@@ -418,10 +423,7 @@ TEST(ScreenFitBesideMaximised, TheWindowListRestoresAChildAsItWasBeforeItWasMini
       testsupport::SettleWindows(300);
       for (QMdiSubWindow* s : {contig, news}) ASSERT_TRUE(s->isMinimized()) << Children();
       ASSERT_NO_FATAL_FAILURE(ChooseFromWindowList(chosen));
-      EXPECT_FALSE(chosen->isMinimized()) << Children();
-      EXPECT_EQ(chosen->isMaximized(), maximised) << Children();
-      EXPECT_EQ(FrmCorvo->MdiArea->activeSubWindow(), chosen) << Children();
-      EXPECT_EQ(Top(), chosen) << Children();
+      ExpectShownActiveInFront(chosen, maximised);
     }
   }
 }

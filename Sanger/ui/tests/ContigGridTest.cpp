@@ -20,6 +20,7 @@
 
 #include "AsmJobEx.h"
 #include "ChromaSupport.h"
+#include "GridCursor.h"
 #include "TestData.h"
 #include "VantorAssert.h"
 
@@ -106,6 +107,22 @@ protected:
     auto job = AssemblePair(Folder, Specimen, why);
     if (!job) ADD_FAILURE() << "assembly failed: " << why;
     return job ? std::make_unique<GridScene>(std::move(job), WithViewers) : nullptr;
+  }
+  // G as the single viewer of one real read, on its first view.
+  void FillSingleViewer(TContigGrid& G) {
+    auto job = std::make_unique<TAsmJob>();
+    job->ViewerType = viSingleChroma;
+    ASSERT_EQ(job->LoadSample(Folder + "Achl_ACHLO007-09_1_F.ab1"), 1) << job->Log.Text();
+    job->getBrk(0)->ComputeColor();
+    TBrikObjEx& b = *job->getBrk(0);
+    G.SetAsmJob(std::move(job));
+    G.SetIsSingleViewer(true);
+    G.ResetGrid();
+    G.SetRowCount(2);
+    G.AssignBrk(&b, 0);
+    G.PutRulerLine();
+    G.SimulateClick();
+    G.AdjustHeight();
   }
   std::string Folder;
 };
@@ -258,26 +275,7 @@ TEST_F(ContigGridTest, ScrollingMovesTheCursorOrOnlyTheViewers) {
   EXPECT_EQ(g.CursorPos(), even);
 }
 
-namespace {
-
-// The cursor's cell inside the grid's body (right of the row names, wholly in view) and within a
-// few columns of the grid's middle. The centring reckons with a grid line beside each column, so
-// without vertical lines it lands some columns left of the middle of a wide grid: six at most on
-// a full HD screen.
-::testing::AssertionResult CursorCentred(const TContigGrid& G) {
-  const QRect cell = G.CellRect(G.CursorPos(), G.Row());
-  const int pitch = G.CellRect(2, 0).x() - G.CellRect(1, 0).x();
-  const int w = G.viewport()->width();
-  const std::string where = "cursor column " + std::to_string(G.CursorPos()) + " at x " + std::to_string(cell.x()) +
-                            " in a view " + std::to_string(w) + " wide, left column " + std::to_string(G.LeftCol());
-  if (cell.left() <= G.FirstCellSize() || cell.right() >= w)
-    return ::testing::AssertionFailure() << "outside the body: " << where;
-  if (std::abs(cell.center().x() - w / 2) > 6 * pitch)
-    return ::testing::AssertionFailure() << "off the middle: " << where;
-  return ::testing::AssertionSuccess();
-}
-
-}  // namespace
+using testsupport::CursorCentred;
 
 // The first view of a job is made while its window is still being built, before the grid has the
 // width it shows: the grid centred on the contig's first mismatch (here near the contig's end),
@@ -321,21 +319,9 @@ TEST_F(ContigGridTest, TheFirstViewFollowsTheWidthUntilTheUserMoves) {
   }
 
   // The single viewer.
-  auto job = std::make_unique<TAsmJob>();
-  job->ViewerType = viSingleChroma;
-  ASSERT_EQ(job->LoadSample(Folder + "Achl_ACHLO007-09_1_F.ab1"), 1) << job->Log.Text();
-  job->getBrk(0)->ComputeColor();
-  TBrikObjEx& b = *job->getBrk(0);
   TContigGrid g;
   g.resize(150, 100);
-  g.SetAsmJob(std::move(job));
-  g.SetIsSingleViewer(true);
-  g.ResetGrid();
-  g.SetRowCount(2);
-  g.AssignBrk(&b, 0);
-  g.PutRulerLine();
-  g.SimulateClick();
-  g.AdjustHeight();
+  ASSERT_NO_FATAL_FAILURE(FillSingleViewer(g));
   g.show();
   for (int width : {400, 1300}) {
     SCOPED_TRACE("single viewer " + std::to_string(width) + " wide");
@@ -647,22 +633,11 @@ TEST_F(ContigGridTest, DisplayFlagsAndReloadsReachTheSamples) {
 }
 
 TEST_F(ContigGridTest, SingleViewerShowsOneSampleAndFindsWeakBases) {
-  auto job = std::make_unique<TAsmJob>();
-  job->ViewerType = viSingleChroma;
-  ASSERT_EQ(job->LoadSample(Folder + "Achl_ACHLO007-09_1_F.ab1"), 1) << job->Log.Text();
-  job->getBrk(0)->ComputeColor();
-  TBrikObjEx& b = *job->getBrk(0);
   TContigGrid g;
   g.resize(700, 100);
   g.show();
-  g.SetAsmJob(std::move(job));
-  g.SetIsSingleViewer(true);
-  g.ResetGrid();
-  g.SetRowCount(2);
-  g.AssignBrk(&b, 0);
-  g.PutRulerLine();
-  g.SimulateClick();
-  g.AdjustHeight();
+  ASSERT_NO_FATAL_FAILURE(FillSingleViewer(g));
+  TBrikObjEx& b = *g.AsmJob()->getBrk(0);
   EXPECT_EQ(g.RulerLine(), 1);
   EXPECT_EQ(g.ContigLine(), -1);
   EXPECT_EQ(g.Row(), 0);
