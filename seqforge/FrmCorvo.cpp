@@ -46,6 +46,7 @@
 #include "FrmRevComp.h"
 #include "FrmSeqViewer.h"
 #include "ManagerGlue.h"
+#include "MdiCascade.h"
 #include "FrmSettings.h"
 #include "FrmTasks.h"
 #include "Routines.h"
@@ -578,7 +579,7 @@ void TFrmCorvo::BuildMenus() {
     mnaWindow->addAction(a);
     connect(a, &QAction::triggered, this, F);
   };
-  win("actCascade", QStringLiteral("&Cascade"), [this] { MdiArea->cascadeSubWindows(); });
+  win("actCascade", QStringLiteral("&Cascade"), [this] { seqforge::CascadeChildren(MdiArea); });
   win("actTileHorz", QStringLiteral("Tile &horizontally"), [this] { TileChildren(true); });
   win("actTileVert", QStringLiteral("Tile &vertically"), [this] { TileChildren(false); });
   win("actMinimizeAll", QStringLiteral("&Minimize all"), [this] { MinimizeAll(); },
@@ -837,10 +838,22 @@ void TFrmCorvo::closeEvent(QCloseEvent* Event) {
   // A running job sees the flag and stops; the user closes again afterwards.
   Aborted = true;
   bool allowed = !(FrmManager && FrmManager->JobRunning);
-  // Contig windows with unsaved edits ask first; one that stays open keeps the program open.
-  if (allowed)
+  // Every contig window with unsaved edits asks before any window closes: a Cancel keeps them all.
+  if (allowed) {
+    QList<QPointer<TFrmGrid>> grids;
     for (QMdiSubWindow* sub : MdiArea->subWindowList())
-      if (sub->widget() && sub->widget()->inherits("TFrmGrid") && !sub->close()) allowed = false;
+      if (auto* grid = qobject_cast<TFrmGrid*>(sub->widget())) grids.append(grid);
+    for (const QPointer<TFrmGrid>& grid : grids)
+      if (grid && !grid->AgreeToClose()) {
+        allowed = false;
+        break;
+      }
+    for (const QPointer<TFrmGrid>& grid : grids) {
+      if (!grid) continue;
+      if (!allowed) grid->WithdrawCloseAgreement();
+      else if (!grid->CloseWindow()) allowed = false;
+    }
+  }
   MainFormCleanUp();
   if (allowed)
     Event->accept();
@@ -1149,6 +1162,17 @@ void TFrmCorvo::KeepActiveChild(QObject* Target, Qt::FocusReason Reason) {
     }
 }
 
+// A frame takes the button a press lands on from what it last saw the pointer hover over. A box
+// opened by one of its buttons (the close question) takes the hover away, and a pointer that has
+// not moved since the box went (Escape) tells the frame nothing new: its next press would hit
+// nothing. The frame sees the pointer where the press is first.
+void TFrmCorvo::SyncTitleBarHover(QMdiSubWindow* Sub, const QMouseEvent* Press) {
+  if (Press->button() != Qt::LeftButton || Press->buttons() != Qt::LeftButton) return;
+  QMouseEvent hover(QEvent::MouseMove, Press->position(), Press->scenePosition(), Press->globalPosition(),
+                    Qt::NoButton, Qt::NoButton, Press->modifiers(), Press->pointingDevice());
+  QCoreApplication::sendEvent(Sub, &hover);
+}
+
 bool TFrmCorvo::eventFilter(QObject* Watched, QEvent* Event) {
   switch (Event->type()) {
     case QEvent::ToolTip:
@@ -1164,6 +1188,18 @@ bool TFrmCorvo::eventFilter(QObject* Watched, QEvent* Event) {
     case QEvent::FocusIn:
       KeepActiveChild(Watched, static_cast<QFocusEvent*>(Event)->reason());
       break;
+    case QEvent::Resize:
+      // The area changes height without the window: the tool bar shown or hidden, its rows wrapping.
+      if (Watched == MdiArea->viewport()) PlaceLogo();
+      break;
+    case QEvent::ZOrderChange:
+      // A child the area lowers (a minimised one, whose bar lies on the logo) stays above the pictures
+      // of the empty area: they are its background.
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(Watched); sub && sub->mdiArea() == MdiArea) {
+        if (imgWorkflow) imgWorkflow->lower();
+        ImgTiledLogo->lower();
+      }
+      break;
     case QEvent::WindowStateChange:
       // Seen before the MDI frame handles it, which drops the maximised state of a minimised child.
       if (auto* sub = qobject_cast<QMdiSubWindow*>(Watched); sub && sub->mdiArea() == MdiArea) {
@@ -1173,6 +1209,8 @@ bool TFrmCorvo::eventFilter(QObject* Watched, QEvent* Event) {
       }
       break;
     case QEvent::MouseButtonPress:
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(Watched); sub && sub->mdiArea() == MdiArea)
+        SyncTitleBarHover(sub, static_cast<QMouseEvent*>(Event));
       if (Watched == lblEmailCaption) {
         FEmailDragging = true;
         FEmailDragStart = static_cast<QMouseEvent*>(Event)->globalPosition().toPoint();

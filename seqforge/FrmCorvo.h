@@ -22,6 +22,7 @@ class QLocalServer;
 class QLocalSocket;
 class QMdiArea;
 class QMdiSubWindow;
+class QMouseEvent;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -201,6 +202,8 @@ private:
   bool ShowHint(QObject* Watched);
   // Focus that Qt moves by itself into an MDI child other than the active one goes to the active one.
   void KeepActiveChild(QObject* Target, Qt::FocusReason Reason);
+  // A press on an MDI frame: the frame sees the pointer over the spot first, as a hover would show it.
+  void SyncTitleBarHover(QMdiSubWindow* Sub, const QMouseEvent* Press);
   void RunDeferredStartup();
 
   bool FAlreadyCleaned = false;

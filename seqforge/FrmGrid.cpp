@@ -40,6 +40,7 @@
 #include "ContigLinks.h"
 #include "FrmTasks.h"
 #include "ManagerGlue.h"
+#include "MdiCascade.h"
 #include "Routines.h"
 #include "VantorAssert.h"
 #include "VantorRichLog.h"
@@ -107,7 +108,7 @@ std::string NameOnly(const std::string& Path) {
 // top-left corner, one caption further for each child shown, starting over at the corner after
 // as many steps as a third of the area's height holds.
 QPoint CascadePlace(const QMdiArea& Area, const QMdiSubWindow* Child) {
-  const int step = std::max(vantor::GetCaptionHeight() + vantor::GetFrameHeight() - 1, 1);
+  const int step = seqforge::CascadeStep();
   int shown = 0;
   for (const QMdiSubWindow* s : Area.subWindowList())
     if (s != Child && !s->isHidden() && !s->isMinimized()) ++shown;
@@ -1011,39 +1012,39 @@ bool TFrmGrid::CloseWindow() {
   return host->close();
 }
 
-void TFrmGrid::closeEvent(QCloseEvent* e) {
+bool TFrmGrid::AgreeToClose() {
   seqforge::Aborted = true;
-  if (FBusy || (FrmManager && FrmManager->JobRunning)) {
-    e->ignore();
-    return;
-  }
+  if (FBusy || (FrmManager && FrmManager->JobRunning)) return false;
+  if (FCloseAgreed) return true;
   try {
     if (AsmJob() && Modified()) {
       const std::string& name = AsmJob()->ProjName;
       const std::string question = "The changes made in this window are not saved.\r\nSave the project " +
                                    (name.empty() ? std::string() : "to " + name + " ") + "before closing?";
       switch (AskClose(question)) {
-        case caCancel:
-          e->ignore();
-          return;
+        case caCancel: return false;
         case caSave:
           // The program is ending: whatever the save did, waiting helps nobody.
           if (vantor::SessionEnding()) {
             SaveAtSessionEnd();
             break;
           }
-          if (!SaveProject()) {
-            e->ignore();
-            return;
-          }
+          if (!SaveProject()) return false;
           break;
-        case caDiscard:
-          break;
+        case caDiscard: break;
       }
     }
   } catch (const std::exception& ex) {
     // Whatever failed, the edits stay: the window stays open.
     ShowBox(2, ex.what());
+    return false;
+  }
+  FCloseAgreed = true;
+  return true;
+}
+
+void TFrmGrid::closeEvent(QCloseEvent* e) {
+  if (!AgreeToClose()) {
     e->ignore();
     return;
   }

@@ -87,6 +87,11 @@ public:
   bool Modified() const;
   // Closes the window (its MDI frame when it has one); false when the close was refused.
   bool CloseWindow();
+  // What the close asks, asked now without closing: unsaved edits are saved or given up as the
+  // user answers. True when the window may go; its close then asks nothing more, until
+  // WithdrawCloseAgreement (a close of the program that another window cancelled).
+  bool AgreeToClose();
+  void WithdrawCloseAgreement() { FCloseAgreed = false; }
 
   // Where the window's titled boxes and its close question go; tests replace them.
   static void SetBoxShower(TGridBoxShower Shower);
@@ -252,6 +257,7 @@ private:
   bool FSingleViewer = false;
   bool FBusy = false;       // a re-assembly runs: no close, no commands
   bool FClosing = false;    // the window is going away: nothing is rebuilt
+  bool FCloseAgreed = false;  // the close question was answered already
   bool FAnswered = false;   // the close question was already answered for this close
   uint64_t FSavedPrint = 0;
   int FMapHeight = 80;

@@ -24,6 +24,8 @@
 //                   "vscroll <n>", its vertical scroll range (0: all its content in view)
 //   prop <name> <p> each visible widget with that object or class name: "<name> <value>", the
 //                   value of its property p (a rectangle as "x,y wxh")
+//   closebox <name> the close button of the title bar of the MDI child whose form has that object
+//                   or class name: "x,y wxh" in the MDI viewport
 // Clicks and keys are answered before they run, since they may open a modal loop.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -46,6 +48,8 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+
+#include "TitleBar.h"
 
 namespace {
 
@@ -207,6 +211,14 @@ void Run(const QString& Line) {
     }
     if (found.isEmpty()) return Answer(false, QStringLiteral("no visible ") + name);
     return Answer(true, found.join(QStringLiteral("; ")));
+  }
+  if (verb == QLatin1String("closebox")) {
+    for (QWidget* w : VisibleNamed(arg))
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && sub->widget() == w) {
+        const QRect r = testsupport::TitleBarCloseButton(sub).translated(sub->pos());
+        return Answer(true, Rect(r.topLeft(), r.size()));
+      }
+    return Answer(false, QStringLiteral("no MDI child ") + arg);
   }
   if (verb == QLatin1String("key")) {
     const QKeySequence seq(arg);

@@ -393,3 +393,126 @@ TEST_F(ContigWindowFit, ScreenFitAContigWindowOpensCentredOnItsFirstMismatch) {
   }
   CloseAll();
 }
+
+namespace {
+
+// The shown children (minimised icons aside) from the bottom of the stack to the top.
+QList<QMdiSubWindow*> ShownStack() {
+  QList<QMdiSubWindow*> out;
+  for (QMdiSubWindow* s : FrmCorvo->MdiArea->subWindowList(QMdiArea::StackingOrder))
+    if (s->isVisible() && !s->isMinimized()) out.append(s);
+  return out;
+}
+
+std::string Stack() {
+  std::string out;
+  for (QMdiSubWindow* s : ShownStack())
+    out += std::string(s->widget() ? s->widget()->metaObject()->className() : "?") + " " + Rect(s->geometry()) + "; ";
+  return out;
+}
+
+// The least a frame may be given: its set minimum and what its form needs, as far as the area goes.
+QSize Least(const QMdiSubWindow* S, const QSize& Area) {
+  return S->minimumSize().expandedTo(S->minimumSizeHint().boundedTo(Area));
+}
+
+// What Window > Cascade must leave: every shown child normal and wholly inside the area, never
+// below its minimum, a contig window at least half the area each way; each one further down than
+// the one beneath it, the left end of every title bar uncovered by the children above; Active the
+// active child, in front.
+void ExpectCascaded(QMdiSubWindow* Active) {
+  const QSize area = FrmCorvo->MdiArea->viewport()->size();
+  const QList<QMdiSubWindow*> stack = ShownStack();
+  SCOPED_TRACE(Stack());
+  ASSERT_FALSE(stack.isEmpty());
+  EXPECT_EQ(stack.back(), Active);
+  EXPECT_EQ(FrmCorvo->MdiArea->activeSubWindow(), Active);
+  const int title = vantor::GetCaptionHeight();
+  for (qsizetype i = 0; i < stack.size(); ++i) {
+    const QMdiSubWindow* s = stack[i];
+    const QRect g = s->geometry();
+    EXPECT_FALSE(s->isMaximized());
+    EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(g)) << Rect(g);
+    const QSize least = Least(s, area);
+    EXPECT_GE(g.width(), least.width()) << Rect(g);
+    EXPECT_GE(g.height(), least.height()) << Rect(g);
+    if (qobject_cast<TFrmGrid*>(s->widget())) {
+      EXPECT_GE(2 * g.width(), area.width()) << Rect(g);
+      EXPECT_GE(2 * g.height(), area.height()) << Rect(g);
+    }
+    if (i > 0) {
+      EXPECT_GT(g.y(), stack[i - 1]->y()) << "not below the one beneath it: " << Rect(g);
+    }
+    const QPoint caption(g.x() + title, g.y() + title / 2);
+    for (qsizetype j = i + 1; j < stack.size(); ++j)
+      EXPECT_FALSE(stack[j]->geometry().contains(caption)) << "title bar of " << Rect(g) << " covered";
+    // The form below its title bar, not squeezed into it.
+    EXPECT_GT(s->widget()->height(), g.height() / 2) << Rect(g);
+  }
+}
+
+}  // namespace
+
+// Window > Cascade with the Project Manager and one, then four contig windows (one of them
+// minimised, the active one maximised): each shown window overlaps the one before a title bar
+// further down, keeps a size to work in (a contig window at least half the area) and its title
+// bar in view; the minimised one stays minimised; maximising and restoring a cascaded window
+// gives its cascaded bounds back. Tile horizontally and vertically give each window its share
+// (or its minimum where that is larger), never less.
+TEST_F(ContigWindowFit, ScreenFitCascadeAndTileLeaveEveryWindowUsable) {
+  FrmCorvo->actProjMan->trigger();
+  testsupport::SettleWindows(300);
+  const auto command = [](const char* Name) {
+    QAction* a = FrmCorvo->findChild<QAction*>(QString::fromLatin1(Name));
+    ASSERT_NE(a, nullptr) << Name;
+    a->trigger();
+    testsupport::SettleWindows(200);
+  };
+  std::vector<QPointer<TFrmGrid>> windows;
+  windows.push_back(Open(alMutSame2));
+  ASSERT_FALSE(windows.back().isNull());
+  {
+    SCOPED_TRACE("one contig window");
+    command("actCascade");
+    ExpectCascaded(FrameOf(windows.back()));
+  }
+
+  for (int n = 0; n < 3; ++n) {
+    windows.push_back(Open(alMutSame2));
+    ASSERT_FALSE(windows.back().isNull());
+  }
+  QMdiSubWindow* minimised = FrameOf(windows[1]);
+  minimised->showMinimized();
+  QMdiSubWindow* active = FrameOf(windows.back());
+  FrmCorvo->MdiArea->setActiveSubWindow(active);
+  active->showMaximized();
+  testsupport::SettleWindows(200);
+  {
+    SCOPED_TRACE("four contig windows, one minimised, the active one maximised");
+    command("actCascade");
+    ExpectCascaded(active);
+    EXPECT_TRUE(minimised->isMinimized());
+    const QRect cascaded = active->geometry();
+    active->showMaximized();
+    QApplication::processEvents();
+    active->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(active->geometry(), cascaded) << Rect(active->geometry());
+  }
+
+  const QSize area = FrmCorvo->MdiArea->viewport()->size();
+  for (const bool horizontally : {true, false}) {
+    SCOPED_TRACE(horizontally ? "tiled horizontally" : "tiled vertically");
+    command(horizontally ? "actTileHorz" : "actTileVert");
+    const QList<QMdiSubWindow*> shown = ShownStack();
+    SCOPED_TRACE(Stack());
+    const int n = static_cast<int>(shown.size());
+    ASSERT_EQ(n, 4);  // the Project Manager and three contig windows
+    for (const QMdiSubWindow* s : shown) {
+      EXPECT_GE(s->width(), horizontally ? area.width() : area.width() / n) << Rect(s->geometry());
+      EXPECT_GE(s->height(), horizontally ? area.height() / n : area.height()) << Rect(s->geometry());
+    }
+    EXPECT_TRUE(minimised->isMinimized());
+  }
+  CloseAll();
+}

@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <latch>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -38,6 +41,8 @@
 #include "CaptionFit.h"
 #include "CorvoAccess.h"
 #include "GridFixture.h"
+#include "ModalDeadline.h"
+#include "TitleBar.h"
 #include "MakerPages.h"
 #include "ReadFastaM.h"
 #include "FormUtil.h"
@@ -1065,6 +1070,146 @@ TEST_F(ContigWindow, RefusesToCloseWhileAJobRuns) {
   FrmManager->JobRunning = false;
   EXPECT_TRUE(W->CloseWindow());
   EXPECT_TRUE(Closed());
+}
+
+// Presses Escape on each close question that comes up while the returned watch is held, as the
+// real box is answered; Asked counts them.
+[[nodiscard]] testsupport::ModalWatch EscapeEachBox(int& Asked) {
+  testsupport::ModalWatch watch = testsupport::NewModalWatch();
+  auto* timer = new QTimer(watch.get());
+  timer->setInterval(10);
+  const QDeadlineTimer deadline = testsupport::ModalDeadline();
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, &Asked, deadline] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+      if (deadline.hasExpired()) timer->stop();
+      return;
+    }
+    if (!box->isVisible() || box->property("answered").toBool()) return;
+    box->setProperty("answered", true);
+    ++Asked;
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  timer->start();
+  return watch;
+}
+
+// The title bar's close button of an edited window, clicked as a user does: the real question
+// comes up; Escape keeps the window. A click on the button again, the pointer not moved since,
+// asks again, every time.
+TEST_F(ContigWindow, TheTitleBarCloseButtonAsksAgainAfterEscape) {
+  OPEN_OR_SKIP(OpenPair());
+  QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(seqforge::access::FrameOf(W.data()));
+  ASSERT_NE(frame, nullptr);
+  frame->showNormal();
+  FrmCorvo->MdiArea->setActiveSubWindow(frame);
+  Go(Middle(), 0);
+  W->actInsertBase->trigger();
+  ASSERT_TRUE(W->Modified());
+  QApplication::processEvents();
+
+  TFrmGrid::SetCloseAsker(nullptr);
+  int asked = 0;
+  {
+    testsupport::ModalWatch watch = EscapeEachBox(asked);
+    const QPoint button = testsupport::TitleBarCloseButton(frame).center();
+    QTest::mouseMove(frame, button);
+    for (int click = 1; click <= 3; ++click) {
+      SCOPED_TRACE("click " + std::to_string(click));
+      QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier, button);
+      QApplication::processEvents();
+      EXPECT_EQ(asked, click);
+      EXPECT_FALSE(Closed());
+      EXPECT_TRUE(W->Modified());
+    }
+  }
+  TFrmGrid::SetCloseAsker([this](const std::string& q) {
+    S.Questions.push_back(q);
+    return S.Answer;
+  });
+}
+
+// Closing the program with an unedited and an edited contig window: the edited one asks while
+// both are still open, before anything closes. Cancel, with the button or Escape on the real box,
+// keeps both windows, the edit and the program; Save writes the project and closes everything;
+// Discard closes everything and writes nothing.
+TEST(ContigWindowsAtProgramClose, EveryEditedWindowAsksBeforeAnyCloses) {
+  struct RCase {
+    const char* Name;
+    std::optional<TCloseAnswer> Answer;  // none: Escape on the real box
+    bool Closes, Writes;
+  };
+  const RCase cases[] = {{"Cancel", caCancel, false, false},
+                         {"Escape on the box", std::nullopt, false, false},
+                         {"Save", caSave, true, true},
+                         {"Discard", caDiscard, true, false}};
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    gridfix::TScene s;
+    std::string why;
+    auto plain = s.Assemble({Read(kPair, "_1_F"), Read(kPair, "_2_R")}, why);
+    if (!plain) GTEST_SKIP() << why;
+    auto edited = s.Assemble({Read(kPair, "_1_F"), Read(kPair, "_2_R")}, why);
+    ASSERT_TRUE(edited) << why;
+    edited->ProjName = s.Out.str() + "Edited.CorvoProj";
+    const std::string project = edited->ProjName;
+    QPointer<TFrmGrid> first = s.Open(std::move(plain));
+    QPointer<TFrmGrid> second = s.Open(std::move(edited));
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(second->Grid->SetRow(0));
+    second->Grid->SetCursorPos(second->Grid->LineGoodQvStart(0) + 5);
+    second->actInsertBase->trigger();
+    ASSERT_TRUE(second->Modified());
+    ASSERT_FALSE(first->Modified());
+
+    const auto openWindows = [] {
+      int n = 0;
+      for (QMdiSubWindow* sub : FrmCorvo->MdiArea->subWindowList())
+        if (qobject_cast<TFrmGrid*>(sub->widget()) && sub->isVisible()) ++n;
+      return n;
+    };
+    std::vector<int> openWhenAsked;
+    int escaped = 0;
+    testsupport::ModalWatch watch;
+    if (c.Answer) {
+      TFrmGrid::SetCloseAsker([&](const std::string&) {
+        openWhenAsked.push_back(openWindows());
+        return *c.Answer;
+      });
+    } else {
+      TFrmGrid::SetCloseAsker(nullptr);
+      watch = EscapeEachBox(escaped);
+    }
+    EXPECT_EQ(FrmCorvo->close(), c.Closes);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    watch.reset();
+    TFrmGrid::SetCloseAsker([](const std::string&) { return caDiscard; });
+
+    if (c.Answer) EXPECT_EQ(openWhenAsked, std::vector<int>{2});
+    else EXPECT_EQ(escaped, 1);
+    EXPECT_EQ(fs::exists(project), c.Writes);
+    if (c.Closes) {
+      EXPECT_TRUE(first.isNull());
+      EXPECT_TRUE(second.isNull());
+      EXPECT_FALSE(FrmCorvo->isVisible());
+      continue;
+    }
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(openWindows(), 2);
+    EXPECT_TRUE(second->Modified());
+    EXPECT_TRUE(FrmCorvo->isVisible());
+    // Asked again at the next close: the answer of the cancelled close is not kept.
+    int again = 0;
+    TFrmGrid::SetCloseAsker([&](const std::string&) {
+      ++again;
+      return caCancel;
+    });
+    EXPECT_FALSE(second->CloseWindow());
+    EXPECT_EQ(again, 1);
+    TFrmGrid::SetCloseAsker([](const std::string&) { return caDiscard; });
+  }
 }
 
 // No main window, Project Manager or settings window: the window is a top-level window and

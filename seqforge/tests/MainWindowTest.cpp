@@ -177,6 +177,63 @@ TEST(MainWindow, ClosingDuringAJobIsRefusedButAbortsAndSavesOnce) {
   EXPECT_EQ(env.Ini(), "");
 }
 
+// The logo on the empty area lies beneath every child, so a minimised child's bar in the bottom-left
+// corner shows on it, also after Minimize all and Restore all; it keeps to that corner when the
+// area grows or shrinks with the tool bar.
+TEST(MainWindow, TheBackgroundLogoStaysBeneathTheChildrenInTheAreasCorner) {
+  Started env;
+  FrmCorvo->resize(1000, 700);
+  FrmCorvo->show();
+  QWidget* area = FrmCorvo->MdiArea->viewport();
+  // The logo as the start-up puts it there (the test's program folder has no pictures).
+  QLabel* logo = FrmCorvo->ImgTiledLogo;
+  QPixmap picture(300, 80);
+  picture.fill(Qt::darkCyan);
+  logo->setPixmap(picture);
+  logo->resize(picture.size());
+  logo->move(1, area->height() - picture.height());
+  logo->lower();
+  logo->show();
+  const auto inCorner = [&] {
+    return logo->isVisible() && logo->x() <= 1 && logo->geometry().bottom() == area->height() - 1;
+  };
+  const auto beneath = [&](const QWidget* Child) {
+    const QObjectList stack = area->children();  // bottom of the stack first
+    return stack.indexOf(logo) < stack.indexOf(Child);
+  };
+  QApplication::processEvents();
+  EXPECT_TRUE(inCorner());
+
+  // The news window as a first start opens it, minimised; the information window minimised by the user.
+  QWidget* news = seqforge::FindOrCreateUpdater();
+  FrmCorvo->actAbout->trigger();
+  QMdiSubWindow* info = FrmCorvo->MdiArea->activeSubWindow();
+  ASSERT_NE(info, nullptr);
+  info->showMinimized();
+  QApplication::processEvents();
+  ASSERT_TRUE(news->isMinimized());
+  ASSERT_TRUE(news->geometry().intersects(logo->geometry())) << "the bar lies elsewhere: the case does not arise";
+  EXPECT_TRUE(beneath(news));
+  EXPECT_TRUE(beneath(info));
+  for (const char* command : {"actRestoreAll", "actMinimizeAll", "actCascade", "actMinimizeAll"}) {
+    SCOPED_TRACE(command);
+    FrmCorvo->findChild<QAction*>(QString::fromLatin1(command))->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(beneath(news));
+    EXPECT_TRUE(beneath(info));
+  }
+
+  for (bool bar : {false, true}) {
+    SCOPED_TRACE(bar ? "tool bar shown again" : "tool bar hidden");
+    const int height = area->height();
+    FrmCorvo->actToolbar->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(FrmCorvo->barTop->isVisible(), bar);
+    EXPECT_NE(area->height(), height);
+    EXPECT_TRUE(inCorner()) << logo->y() << " in an area of " << area->height();
+  }
+}
+
 TEST(MainWindow, ClosingWritesTheWindowSection) {
   Started env;
   FrmCorvo->showMaximized();
