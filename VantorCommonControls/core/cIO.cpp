@@ -634,25 +634,24 @@ int LinkNoReplace(const std::string& Source, const std::string& Target, const st
   }
   if (Meanwhile()) Meanwhile()(Target);
   int r = ::link(Source.c_str(), Target.c_str());
-  if (r == 0 && fsr.LinkReplyLost) {
+  if (r == 0 && (fsr.LinkReplyLost || fsr.LinkAnsweredEIO)) {
     r = -1;
-    errno = EEXIST;
+    errno = fsr.LinkReplyLost ? EEXIST : EIO;
   }
   if (r == 0) return 1;
-  if (errno == EEXIST) {
-    // NFS: a lost reply makes the client's retry answer EEXIST for the link the first call made;
-    // the name then holds this very file (as open(2) advises, ask stat, not the answer).
-    if (::lstat(Target.c_str(), &t) == 0 && SameFile(t, SourceSt)) return 1;
-    errno = EEXIST;
-    return 0;
-  }
-  return NoHardLinks(errno) ? -1 : 0;
+  // NFS: a lost reply makes the client's retry answer EEXIST for the link the first call made, and
+  // a soft mount answers EIO for a call the server carried out; the name then holds this very
+  // file (as open(2) advises, ask stat, not the answer).
+  const int err = errno;
+  if (::lstat(Target.c_str(), &t) == 0 && SameFile(t, SourceSt)) return 1;
+  errno = err;
+  return NoHardLinks(err) ? -1 : 0;
 }
 
-// Source is linked at Target: the source name goes. One already gone counts as done (a lost reply
-// answers ENOENT on the retry, or another program removed it); on any other failure the target
-// goes again, but only while it still is the source's file.
-bool DropSourceAfterLink(const std::string& Source, const std::string& Target, const struct stat& SourceSt) {
+// Removes the source name of a move. Whatever the removal answered, a name that is gone counts as
+// removed: a lost reply's retry answers ENOENT, a soft NFS mount EIO or ETIMEDOUT, for a removal
+// the server carried out (or another program removed it).
+bool RemoveSource(const std::string& Source) {
   const vantor::RFsRefusals& fsr = Refusals();
   int r;
   if (fsr.UnlinkRefused) {
@@ -660,15 +659,29 @@ bool DropSourceAfterLink(const std::string& Source, const std::string& Target, c
     errno = EACCES;
   } else {
     r = ::unlink(Source.c_str());
-    if (r == 0 && fsr.UnlinkReplyLost) {
+    if (r == 0 && (fsr.UnlinkReplyLost || fsr.UnlinkAnsweredEIO)) {
       r = -1;
-      errno = ENOENT;
+      errno = fsr.UnlinkReplyLost ? ENOENT : EIO;
     }
   }
-  if (r == 0 || errno == ENOENT) return true;
+  if (r == 0) return true;
   const int err = errno;
-  struct stat t {};
-  if (::lstat(Target.c_str(), &t) == 0 && SameFile(t, SourceSt)) ::unlink(Target.c_str());
+  struct stat s {};
+  if (::lstat(Source.c_str(), &s) != 0 && errno == ENOENT) return true;
+  errno = err;
+  return false;
+}
+
+// Source is linked at Target: the source name goes. When it cannot, the target goes again, but
+// only while the source still is there and the target still is its file; where that is not
+// known both names stay, as two names of a file lose nothing.
+bool DropSourceAfterLink(const std::string& Source, const std::string& Target, const struct stat& SourceSt) {
+  if (RemoveSource(Source)) return true;
+  const int err = errno;
+  struct stat s {}, t {};
+  if (::lstat(Source.c_str(), &s) == 0 && SameFile(s, SourceSt) && ::lstat(Target.c_str(), &t) == 0 &&
+      SameFile(t, SourceSt))
+    ::unlink(Target.c_str());
   errno = err;
   return false;
 }
@@ -790,7 +803,7 @@ bool MoveEntry(const std::string& Source, const std::string& Target, bool Replac
   struct stat st {};
   if (::lstat(Source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (!CopyRegularFile(Source, Target, Replace)) return false;
-  return ::unlink(Source.c_str()) == 0;
+  return RemoveSource(Source);
 }
 
 // Entries below Dir (files, links, folders), for counting what a failed folder takes with it.

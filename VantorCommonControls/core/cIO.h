@@ -129,14 +129,16 @@ bool FileMove(const std::string& Source, const std::string& Target, bool Overwri
 bool MoveFileTo(const std::string& FileName, const std::string& Folder, bool Overwrite);
 namespace vantor {
 // What a file system may refuse or answer: tests play the NFS client (every rename flag refused,
-// replies lost so that a retried call answers for the one already done) and one without hard
-// links, where no such file system is at hand.
+// replies lost so that a retried call answers for the one already done, a soft mount's EIO for a
+// call the server carried out) and one without hard links, where no such file system is at hand.
 struct RFsRefusals {
-  bool RenameFlags = false;      // rename flags answered EINVAL
-  bool HardLinks = false;        // link() answered EPERM
-  bool LinkReplyLost = false;    // link() made the link, answered EEXIST
-  bool UnlinkReplyLost = false;  // unlink() of the moved source removed it, answered ENOENT
-  bool UnlinkRefused = false;    // unlink() of the moved source answered EACCES, removed nothing
+  bool RenameFlags = false;        // rename flags answered EINVAL
+  bool HardLinks = false;          // link() answered EPERM
+  bool LinkReplyLost = false;      // link() made the link, answered EEXIST
+  bool UnlinkReplyLost = false;    // unlink() of the moved source removed it, answered ENOENT
+  bool UnlinkRefused = false;      // unlink() of the moved source answered EACCES, removed nothing
+  bool LinkAnsweredEIO = false;    // link() made the link, answered EIO
+  bool UnlinkAnsweredEIO = false;  // unlink() of the moved source removed it, answered EIO
 };
 void RefuseFsFeaturesForTesting(RFsRefusals Refusals);
 // Another program at the target's name: Hook runs just before a no-replace move where rename flags

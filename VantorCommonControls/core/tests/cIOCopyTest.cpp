@@ -1,5 +1,6 @@
 #include "cIO.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <fcntl.h>
@@ -82,7 +83,8 @@ TEST(CopyMove, MovesReplaceOnlyWhenAllowed) {
 // no-replace rename flag (the NFS client refuses every flag) and where it has no hard links
 // either; folders, which have no hard links anywhere, move too. On NFS a reply can be lost: the
 // client's retry then answers for the call already done (EEXIST for a link made, ENOENT for a
-// name removed), which is neither a taken name nor a reason to remove the target again.
+// name removed), and a soft mount answers EIO for a call the server carried out. Neither is a
+// taken name nor a reason to remove the target again: the move is done, once.
 TEST(CopyMove, NoReplaceHoldsWhereRenameFlagsOrHardLinksAreRefused) {
   struct Fs {
     const char* what;
@@ -92,6 +94,9 @@ TEST(CopyMove, NoReplaceHoldsWhereRenameFlagsOrHardLinksAreRefused) {
                       {"rename flags refused (NFS)", {.RenameFlags = true}},
                       {"NFS, the link's reply lost", {.RenameFlags = true, .LinkReplyLost = true}},
                       {"NFS, the source removal's reply lost", {.RenameFlags = true, .UnlinkReplyLost = true}},
+                      {"soft NFS mount, the link made but answered EIO", {.RenameFlags = true, .LinkAnsweredEIO = true}},
+                      {"soft NFS mount, the source removed but answered EIO",
+                       {.RenameFlags = true, .UnlinkAnsweredEIO = true}},
                       {"rename flags and hard links refused", {.RenameFlags = true, .HardLinks = true}}};
   for (const Fs& k : kinds) {
     SCOPED_TRACE(k.what);
@@ -136,6 +141,31 @@ TEST(CopyMove, AFailedSourceRemovalTakesBackOnlyTheLinkItMade) {
   struct stat st {};
   ASSERT_EQ(::stat((dir / "a.ab1").c_str(), &st), 0);
   EXPECT_EQ(st.st_nlink, 1u);
+}
+
+// A second name of the very file at the target before the move is a taken name, whatever the link
+// then answers: it is never taken for a link made by a reply that got lost or came back EIO.
+TEST(CopyMove, ANameHoldingTheSameFileBeforehandIsTakenWhateverTheLinkAnswers) {
+  struct Fs {
+    const char* what;
+    vantor::RFsRefusals refusals;
+  };
+  const Fs kinds[] = {{"rename flags refused (NFS)", {.RenameFlags = true}},
+                      {"NFS, the link's reply lost", {.RenameFlags = true, .LinkReplyLost = true}},
+                      {"soft NFS mount, the link answered EIO", {.RenameFlags = true, .LinkAnsweredEIO = true}}};
+  for (const Fs& k : kinds) {
+    SCOPED_TRACE(k.what);
+    testsupport::TempDir dir;
+    WriteAll(dir / "a.ab1", "a");
+    fs::create_hard_link(dir / "a.ab1", dir / "b.ab1");
+    vantor::RefuseFsFeaturesForTesting(k.refusals);
+    errno = 0;
+    EXPECT_FALSE(FileMove(dir.str() + "a.ab1", dir.str() + "b.ab1", false));
+    EXPECT_EQ(errno, EEXIST);
+    vantor::RefuseFsFeaturesForTesting({});
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.ab1", "b.ab1"}));
+    EXPECT_EQ(fs::hard_link_count(dir / "a.ab1"), 2u);
+  }
 }
 
 // Another program may put a file or an empty folder at the target's name while a no-replace move
