@@ -612,6 +612,13 @@ std::function<void(const std::string&)>& Meanwhile() {
   static std::function<void(const std::string&)> hook;
   return hook;
 }
+std::function<void(const std::string&, const std::string&)>& MoveSteps() {
+  static std::function<void(const std::string&, const std::string&)> hook;
+  return hook;
+}
+void Step(const char* Name, const std::string& Path) {
+  if (MoveSteps()) MoveSteps()(Name, Path);
+}
 
 bool SameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
 
@@ -758,9 +765,32 @@ bool CopyBytes(int In, int Out) {
   }
 }
 
+// fsync for the moves; a file system without it (EINVAL) keeps nothing to flush.
+bool Flush(int Fd) {
+  if (Refusals().FlushRefused) {
+    errno = EIO;
+    return false;
+  }
+  return ::fsync(Fd) == 0 || errno == EINVAL;
+}
+
+// A rename reaches the disk only with its folder. A folder this process may not read (a drop
+// folder) cannot be opened to be flushed: nothing more can be done there.
+bool FlushFolderOf(const std::string& Path) {
+  const std::string folder = FolderOf(Path);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool ok = Flush(fd);
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  return ok;
+}
+
 // Copies a regular file (links followed) through a temporary file beside Target, keeping the
-// permissions and the modification time, as a copy in a file manager does.
-bool CopyRegularFile(const std::string& Source, const std::string& Target, bool Replace) {
+// permissions and the modification time, as a copy in a file manager does. Durable: the copy is
+// on the disk under Target's name when this returns true (a move removes its source next).
+bool CopyRegularFile(const std::string& Source, const std::string& Target, bool Replace, bool Durable) {
   // Without waiting: a FIFO at the source would block the open until someone writes to it.
   const int in = ::open(Source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return false;
@@ -777,32 +807,58 @@ bool CopyRegularFile(const std::string& Source, const std::string& Target, bool 
   std::string tmp;
   const int out = vantor::CreateTempBeside(AT_FDCWD, Target, "tmp", 0600, tmp);
   if (out < 0) {
+    const int err = errno;
     ::close(in);
+    errno = err;
     return false;
   }
   const timespec times[2] = {st.st_atim, st.st_mtim};
   bool ok = CopyBytes(in, out);
+  int err = errno;
   // Rights and times as well where the file system keeps them (a FAT stick refuses some modes).
   (void)::fchmod(out, st.st_mode & 07777);
   ::futimens(out, times);
   ::close(in);
-  ok = ::close(out) == 0 && ok;
-  if (!ok || !PlaceFile(tmp, Target, Replace)) {
+  if (ok && Durable) {
+    Step("flush copy", tmp);
+    ok = Flush(out);
+    err = errno;
+  }
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok) {
+    if (Durable) Step("place", Target);
+    ok = PlaceFile(tmp, Target, Replace);
+    err = errno;
+  }
+  if (!ok) {
     ::unlink(tmp.c_str());
+    errno = err;
     return false;
   }
-  return true;
+  if (!Durable) return true;
+  Step("flush folder", FolderOf(Target));
+  return FlushFolderOf(Target);
 }
 
 bool MoveEntry(const std::string& Source, const std::string& Target, bool Replace) {
   if (!EntryExists(Source)) return false;
-  const bool renamed = Replace ? ::rename(Source.c_str(), Target.c_str()) == 0 : RenameNoReplace(Source, Target);
+  bool renamed = false;
+  if (Refusals().OtherDisk) {
+    errno = EXDEV;
+  } else {
+    renamed = Replace ? ::rename(Source.c_str(), Target.c_str()) == 0 : RenameNoReplace(Source, Target);
+  }
   if (renamed) return true;
   if (errno != EXDEV) return false;
-  // Another file system: copy, then remove the source only once the copy is in place.
+  // Another file system: copy, then remove the source only once the copy is on the disk under its
+  // name, so a power cut in between leaves the source, not an empty or short target alone.
   struct stat st {};
   if (::lstat(Source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (!CopyRegularFile(Source, Target, Replace)) return false;
+  if (!CopyRegularFile(Source, Target, Replace, true)) return false;
+  Step("remove source", Source);
   return RemoveSource(Source);
 }
 
@@ -874,11 +930,15 @@ void RefuseFsFeaturesForTesting(RFsRefusals Refusals) { ::Refusals() = Refusals;
 void OverrideNoReplaceMeanwhileForTesting(std::function<void(const std::string& Target)> Hook) {
   ::Meanwhile() = std::move(Hook);
 }
+void OverrideMoveStepsForTesting(std::function<void(const std::string& Step, const std::string& Path)> Hook) {
+  ::MoveSteps() = std::move(Hook);
+}
 }  // namespace vantor
 
 bool FileCopy(const std::string& Source, const std::string& Target, bool Overwrite) {
   if (Source.empty() || Target.empty()) return false;
-  return CopyRegularFile(Source, Target, Overwrite);
+  // A copy that keeps its source is not flushed: nothing is lost with it.
+  return CopyRegularFile(Source, Target, Overwrite, false);
 }
 
 bool CopyFileTo(const std::string& FileName, const std::string& Folder, bool Overwrite) {
