@@ -791,17 +791,14 @@ bool FlushFolderOf(const std::string& Path) {
 // permissions and the modification time, as a copy in a file manager does. Durable: the copy is
 // on the disk under Target's name when this returns true (a move removes its source next).
 bool CopyRegularFile(const std::string& Source, const std::string& Target, bool Replace, bool Durable) {
-  // Without waiting: a FIFO at the source would block the open until someone writes to it.
-  const int in = ::open(Source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return false;
   struct stat st {};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(in);
-    return false;
-  }
+  const int in = vantor::OpenRegularFile(Source, st);
+  if (in < 0) return false;
   struct stat tst {};
-  if ((::stat(Target.c_str(), &tst) == 0 && S_ISDIR(tst.st_mode)) || (!Replace && EntryExists(Target))) {
+  const bool folder = ::stat(Target.c_str(), &tst) == 0 && S_ISDIR(tst.st_mode);
+  if (folder || (!Replace && EntryExists(Target))) {
     ::close(in);
+    errno = folder ? EISDIR : EEXIST;
     return false;
   }
   std::string tmp;
@@ -936,7 +933,10 @@ void OverrideMoveStepsForTesting(std::function<void(const std::string& Step, con
 }  // namespace vantor
 
 bool FileCopy(const std::string& Source, const std::string& Target, bool Overwrite) {
-  if (Source.empty() || Target.empty()) return false;
+  if (Source.empty() || Target.empty()) {
+    errno = ENOENT;
+    return false;
+  }
   // A copy that keeps its source is not flushed: nothing is lost with it.
   return CopyRegularFile(Source, Target, Overwrite, false);
 }
@@ -946,7 +946,10 @@ bool CopyFileTo(const std::string& FileName, const std::string& Folder, bool Ove
 }
 
 bool FileMove(const std::string& Source, const std::string& Target, bool Overwrite) {
-  if (Source.empty() || Target.empty()) return false;
+  if (Source.empty() || Target.empty()) {
+    errno = ENOENT;
+    return false;
+  }
   return MoveEntry(Source, Target, Overwrite);
 }
 

@@ -122,6 +122,8 @@ TTSL StringListFromFile(const std::string& FileName);
 std::string FileToString(const std::string& FileName);
 
 // --- copy, move, delete ---
+// Copies a regular file (links followed) through a temporary file beside Target. A FIFO or device
+// is never opened (errno EINVAL); a leased file is copied once its holder lets go.
 bool FileCopy(const std::string& Source, const std::string& Target, bool Overwrite);
 bool CopyFileTo(const std::string& FileName, const std::string& Folder, bool Overwrite);
 // Without Overwrite an existing Target (also one another program puts there meanwhile) wins.
