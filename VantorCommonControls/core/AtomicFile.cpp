@@ -14,9 +14,11 @@
 namespace vantor {
 
 namespace {
-// Err 0: the text stands alone (a refusal is no failed call, and errno then says nothing).
+// Err 0: the text stands alone (a refusal is no failed call); errno is the caller's to set then.
+// Otherwise errno says it too, as it would after a failed call.
 void SetError(std::string* Error, const std::string& what, int Err) {
   if (Error) *Error = Err ? what + ": " + std::strerror(Err) : what;
+  if (Err) errno = Err;
 }
 void SetError(std::string* Error, const std::string& what) { SetError(Error, what, errno); }
 
@@ -102,6 +104,7 @@ int OpenPart(int Folder, const std::string& Part, bool MustBeFolder) {
 bool FindSaveTarget(const std::string& Path, SaveTarget& T, std::string* Error) {
   if (Path.empty()) {
     SetError(Error, "Cannot create a file without a name", 0);
+    errno = ENOENT;
     return false;
   }
   if (NamesAFolder(Path)) {
@@ -163,6 +166,7 @@ bool FindSaveTarget(const std::string& Path, SaveTarget& T, std::string* Error) 
                  "Refused to follow the link " + linkText +
                      ": it lies in a folder shared by all users and belongs to another user",
                  0);
+        errno = EACCES;  // what the kernel answers there
         return false;
       }
       if (++links > 40) {
@@ -251,6 +255,29 @@ std::function<unsigned()>& TempNumbers() {
 // Without the owner's write bit a file is read-only for everyone, root included, as a read-only
 // attribute is.
 bool ReadOnlyMode(const struct stat& St) { return S_ISREG(St.st_mode) && (St.st_mode & S_IWUSR) == 0; }
+
+// The answer for an entry that is no regular file, which these routines never open.
+int NotRegularError(const struct stat& St) { return S_ISDIR(St.st_mode) ? EISDIR : EINVAL; }
+
+// Opens for reading the regular file behind the O_PATH handle PathFd, through the handle's entry
+// in /proc: that very file, not whatever its name holds by now. The open waits as any open does,
+// so a file under a lease is read once its holder lets go (without waiting it is refused with
+// EAGAIN). Without /proc only the name (Name in DirFd, opened with NameFlags) is left: that open
+// does not wait, as a FIFO may stand there by then, and keeps only a regular file.
+int ReopenRegular(int PathFd, int DirFd, const char* Name, int NameFlags) {
+  const std::string self = "/proc/self/fd/" + std::to_string(PathFd);
+  const int fd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  const int named = ::openat(DirFd, Name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | NameFlags);
+  if (named < 0) return -1;
+  struct stat now {};
+  if (::fstat(named, &now) == 0 && S_ISREG(now.st_mode)) return named;
+  const int err = now.st_mode ? NotRegularError(now) : errno;
+  ::close(named);
+  errno = err;
+  return -1;
+}
+
 }  // namespace
 
 bool IsReadOnlyFile(const std::string& Path) {
@@ -307,6 +334,7 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::str
                "Refused to replace " + target.FolderText + target.Name +
                    ": it lies in a folder shared by all users and belongs to another user",
                0);
+      errno = EACCES;
       return false;
     }
     // A file the user may not write is not replaced behind their back, although its folder
@@ -378,29 +406,33 @@ void OverrideTempNumbersForTesting(std::function<unsigned()> Numbers) { TempNumb
 bool SyncFile(const std::string& Path) {
   SaveTarget target;
   if (!FindSaveTarget(Path, target, nullptr)) return false;
-  bool ok = false;
-  // Only a regular file is opened: a FIFO would wait for a writer for good. O_NONBLOCK as well, in
-  // case something else stands at the name by the time it is opened by name below.
-  if (target.Entry.Get() >= 0 && S_ISREG(target.EntrySt.st_mode)) {
-    // The file the walk found is reopened through its handle, not looked up by name again.
-    const std::string self = "/proc/self/fd/" + std::to_string(target.Entry.Get());
-    int fd = ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-      // Without /proc the name is all there is; a flush of another regular file harms nothing.
-      fd = ::openat(target.Folder.Get(), target.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-      struct stat now {};
-      if (fd >= 0 && (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode))) {
-        ::close(fd);
-        fd = -1;
-      }
-    }
-    if (fd >= 0) {
-      ok = ::fsync(fd) == 0 || errno == EINVAL;
-      ::close(fd);
-    }
+  int err = 0;
+  // Only a regular file is opened: a FIFO would wait for a writer for good. The file the walk
+  // found is reopened through its handle (without /proc: by name, where a flush of another
+  // regular file harms nothing).
+  if (target.Entry.Get() < 0) {
+    err = ENOENT;
+  } else if (!S_ISREG(target.EntrySt.st_mode)) {
+    err = NotRegularError(target.EntrySt);
+  } else {
+    const int fd = ReopenRegular(target.Entry.Get(), target.Folder.Get(), target.Name.c_str(), O_NOFOLLOW);
+    if (fd < 0 || (::fsync(fd) != 0 && errno != EINVAL)) err = errno;
+    if (fd >= 0) ::close(fd);
   }
   SyncFolder(target.Folder.Get());
-  return ok;
+  if (err) errno = err;
+  return err == 0;
+}
+
+int OpenRegularFile(const std::string& Path, struct stat& St) {
+  // O_PATH opens nothing for reading: no FIFO waits for a writer, no lease is broken yet.
+  Fd entry(::open(Path.c_str(), O_PATH | O_CLOEXEC));
+  if (entry.Get() < 0 || ::fstat(entry.Get(), &St) != 0) return -1;
+  if (!S_ISREG(St.st_mode)) {
+    errno = NotRegularError(St);
+    return -1;
+  }
+  return ReopenRegular(entry.Get(), AT_FDCWD, Path.c_str(), 0);
 }
 bool ReadFileBytes(const std::string& Path, std::string& Bytes, std::string* Error) {
   Bytes.clear();

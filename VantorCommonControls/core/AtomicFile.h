@@ -5,6 +5,8 @@
 #include <string>
 #include <sys/types.h>
 
+struct stat;
+
 namespace vantor {
 
 // Writes Bytes to Path through a temporary file beside it (TempNameBeside, kind "tmp") + rename.
@@ -31,8 +33,16 @@ bool WriteFileAtomic(const std::string& Path, const std::string& Bytes, std::str
 bool IsReadOnlyFile(const std::string& Path);
 
 // Flushes a file and the folder entry naming it to the storage device. Only a regular file is
-// opened, never waiting (a FIFO at the name would block the caller for good).
+// opened (a FIFO at the name would block the caller for good), and it is opened as any open
+// would, so a file under a lease is flushed once its holder lets go. False with errno on failure
+// (EINVAL for an entry that is no regular file, EISDIR for a folder).
 bool SyncFile(const std::string& Path);
+
+// Opens Path (links followed) for reading when it is a regular file, whose kind is asked first
+// without opening it; a FIFO or a device is never opened. The open waits as an ordinary one does:
+// a file under a lease (F_SETLEASE, an NFSv4 delegation) is read once its holder lets go. St gets
+// the file's status. The descriptor, or -1 with errno (EINVAL for another kind, EISDIR for a folder).
+int OpenRegularFile(const std::string& Path, struct stat& St);
 
 // A name for a temporary file beside Path, in Path's folder: "." + its name + "." + Kind + a
 // random number, or ".~" + Kind + the number where that would pass the 255-byte limit of a name.

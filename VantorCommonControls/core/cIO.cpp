@@ -612,6 +612,13 @@ std::function<void(const std::string&)>& Meanwhile() {
   static std::function<void(const std::string&)> hook;
   return hook;
 }
+std::function<void(const std::string&, const std::string&)>& MoveSteps() {
+  static std::function<void(const std::string&, const std::string&)> hook;
+  return hook;
+}
+void Step(const char* Name, const std::string& Path) {
+  if (MoveSteps()) MoveSteps()(Name, Path);
+}
 
 bool SameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
 
@@ -634,25 +641,24 @@ int LinkNoReplace(const std::string& Source, const std::string& Target, const st
   }
   if (Meanwhile()) Meanwhile()(Target);
   int r = ::link(Source.c_str(), Target.c_str());
-  if (r == 0 && fsr.LinkReplyLost) {
+  if (r == 0 && (fsr.LinkReplyLost || fsr.LinkAnsweredEIO)) {
     r = -1;
-    errno = EEXIST;
+    errno = fsr.LinkReplyLost ? EEXIST : EIO;
   }
   if (r == 0) return 1;
-  if (errno == EEXIST) {
-    // NFS: a lost reply makes the client's retry answer EEXIST for the link the first call made;
-    // the name then holds this very file (as open(2) advises, ask stat, not the answer).
-    if (::lstat(Target.c_str(), &t) == 0 && SameFile(t, SourceSt)) return 1;
-    errno = EEXIST;
-    return 0;
-  }
-  return NoHardLinks(errno) ? -1 : 0;
+  // NFS: a lost reply makes the client's retry answer EEXIST for the link the first call made, and
+  // a soft mount answers EIO for a call the server carried out; the name then holds this very
+  // file (as open(2) advises, ask stat, not the answer).
+  const int err = errno;
+  if (::lstat(Target.c_str(), &t) == 0 && SameFile(t, SourceSt)) return 1;
+  errno = err;
+  return NoHardLinks(err) ? -1 : 0;
 }
 
-// Source is linked at Target: the source name goes. One already gone counts as done (a lost reply
-// answers ENOENT on the retry, or another program removed it); on any other failure the target
-// goes again, but only while it still is the source's file.
-bool DropSourceAfterLink(const std::string& Source, const std::string& Target, const struct stat& SourceSt) {
+// Removes the source name of a move. Whatever the removal answered, a name that is gone counts as
+// removed: a lost reply's retry answers ENOENT, a soft NFS mount EIO or ETIMEDOUT, for a removal
+// the server carried out (or another program removed it).
+bool RemoveSource(const std::string& Source) {
   const vantor::RFsRefusals& fsr = Refusals();
   int r;
   if (fsr.UnlinkRefused) {
@@ -660,15 +666,29 @@ bool DropSourceAfterLink(const std::string& Source, const std::string& Target, c
     errno = EACCES;
   } else {
     r = ::unlink(Source.c_str());
-    if (r == 0 && fsr.UnlinkReplyLost) {
+    if (r == 0 && (fsr.UnlinkReplyLost || fsr.UnlinkAnsweredEIO)) {
       r = -1;
-      errno = ENOENT;
+      errno = fsr.UnlinkReplyLost ? ENOENT : EIO;
     }
   }
-  if (r == 0 || errno == ENOENT) return true;
+  if (r == 0) return true;
   const int err = errno;
-  struct stat t {};
-  if (::lstat(Target.c_str(), &t) == 0 && SameFile(t, SourceSt)) ::unlink(Target.c_str());
+  struct stat s {};
+  if (::lstat(Source.c_str(), &s) != 0 && errno == ENOENT) return true;
+  errno = err;
+  return false;
+}
+
+// Source is linked at Target: the source name goes. When it cannot, the target goes again, but
+// only while the source still is there and the target still is its file; where that is not
+// known both names stay, as two names of a file lose nothing.
+bool DropSourceAfterLink(const std::string& Source, const std::string& Target, const struct stat& SourceSt) {
+  if (RemoveSource(Source)) return true;
+  const int err = errno;
+  struct stat s {}, t {};
+  if (::lstat(Source.c_str(), &s) == 0 && SameFile(s, SourceSt) && ::lstat(Target.c_str(), &t) == 0 &&
+      SameFile(t, SourceSt))
+    ::unlink(Target.c_str());
   errno = err;
   return false;
 }
@@ -745,52 +765,98 @@ bool CopyBytes(int In, int Out) {
   }
 }
 
-// Copies a regular file (links followed) through a temporary file beside Target, keeping the
-// permissions and the modification time, as a copy in a file manager does.
-bool CopyRegularFile(const std::string& Source, const std::string& Target, bool Replace) {
-  // Without waiting: a FIFO at the source would block the open until someone writes to it.
-  const int in = ::open(Source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return false;
-  struct stat st {};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(in);
+// fsync for the moves; a file system without it (EINVAL) keeps nothing to flush.
+bool Flush(int Fd) {
+  if (Refusals().FlushRefused) {
+    errno = EIO;
     return false;
   }
+  return ::fsync(Fd) == 0 || errno == EINVAL;
+}
+
+// A rename reaches the disk only with its folder. A folder this process may not read (a drop
+// folder) cannot be opened to be flushed: nothing more can be done there.
+bool FlushFolderOf(const std::string& Path) {
+  const std::string folder = FolderOf(Path);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool ok = Flush(fd);
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  return ok;
+}
+
+// Copies a regular file (links followed) through a temporary file beside Target, keeping the
+// permissions and the modification time, as a copy in a file manager does. Durable: the copy is
+// on the disk under Target's name when this returns true (a move removes its source next).
+bool CopyRegularFile(const std::string& Source, const std::string& Target, bool Replace, bool Durable) {
+  struct stat st {};
+  const int in = vantor::OpenRegularFile(Source, st);
+  if (in < 0) return false;
   struct stat tst {};
-  if ((::stat(Target.c_str(), &tst) == 0 && S_ISDIR(tst.st_mode)) || (!Replace && EntryExists(Target))) {
+  const bool folder = ::stat(Target.c_str(), &tst) == 0 && S_ISDIR(tst.st_mode);
+  if (folder || (!Replace && EntryExists(Target))) {
     ::close(in);
+    errno = folder ? EISDIR : EEXIST;
     return false;
   }
   std::string tmp;
   const int out = vantor::CreateTempBeside(AT_FDCWD, Target, "tmp", 0600, tmp);
   if (out < 0) {
+    const int err = errno;
     ::close(in);
+    errno = err;
     return false;
   }
   const timespec times[2] = {st.st_atim, st.st_mtim};
   bool ok = CopyBytes(in, out);
+  int err = errno;
   // Rights and times as well where the file system keeps them (a FAT stick refuses some modes).
   (void)::fchmod(out, st.st_mode & 07777);
   ::futimens(out, times);
   ::close(in);
-  ok = ::close(out) == 0 && ok;
-  if (!ok || !PlaceFile(tmp, Target, Replace)) {
+  if (ok && Durable) {
+    Step("flush copy", tmp);
+    ok = Flush(out);
+    err = errno;
+  }
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok) {
+    if (Durable) Step("place", Target);
+    ok = PlaceFile(tmp, Target, Replace);
+    err = errno;
+  }
+  if (!ok) {
     ::unlink(tmp.c_str());
+    errno = err;
     return false;
   }
-  return true;
+  if (!Durable) return true;
+  Step("flush folder", FolderOf(Target));
+  return FlushFolderOf(Target);
 }
 
 bool MoveEntry(const std::string& Source, const std::string& Target, bool Replace) {
   if (!EntryExists(Source)) return false;
-  const bool renamed = Replace ? ::rename(Source.c_str(), Target.c_str()) == 0 : RenameNoReplace(Source, Target);
+  bool renamed = false;
+  if (Refusals().OtherDisk) {
+    errno = EXDEV;
+  } else {
+    renamed = Replace ? ::rename(Source.c_str(), Target.c_str()) == 0 : RenameNoReplace(Source, Target);
+  }
   if (renamed) return true;
   if (errno != EXDEV) return false;
-  // Another file system: copy, then remove the source only once the copy is in place.
+  // Another file system: copy, then remove the source only once the copy is on the disk under its
+  // name, so a power cut in between leaves the source, not an empty or short target alone.
   struct stat st {};
   if (::lstat(Source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (!CopyRegularFile(Source, Target, Replace)) return false;
-  return ::unlink(Source.c_str()) == 0;
+  if (!CopyRegularFile(Source, Target, Replace, true)) return false;
+  Step("remove source", Source);
+  return RemoveSource(Source);
 }
 
 // Entries below Dir (files, links, folders), for counting what a failed folder takes with it.
@@ -861,11 +927,18 @@ void RefuseFsFeaturesForTesting(RFsRefusals Refusals) { ::Refusals() = Refusals;
 void OverrideNoReplaceMeanwhileForTesting(std::function<void(const std::string& Target)> Hook) {
   ::Meanwhile() = std::move(Hook);
 }
+void OverrideMoveStepsForTesting(std::function<void(const std::string& Step, const std::string& Path)> Hook) {
+  ::MoveSteps() = std::move(Hook);
+}
 }  // namespace vantor
 
 bool FileCopy(const std::string& Source, const std::string& Target, bool Overwrite) {
-  if (Source.empty() || Target.empty()) return false;
-  return CopyRegularFile(Source, Target, Overwrite);
+  if (Source.empty() || Target.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  // A copy that keeps its source is not flushed: nothing is lost with it.
+  return CopyRegularFile(Source, Target, Overwrite, false);
 }
 
 bool CopyFileTo(const std::string& FileName, const std::string& Folder, bool Overwrite) {
@@ -873,7 +946,10 @@ bool CopyFileTo(const std::string& FileName, const std::string& Folder, bool Ove
 }
 
 bool FileMove(const std::string& Source, const std::string& Target, bool Overwrite) {
-  if (Source.empty() || Target.empty()) return false;
+  if (Source.empty() || Target.empty()) {
+    errno = ENOENT;
+    return false;
+  }
   return MoveEntry(Source, Target, Overwrite);
 }
 

@@ -122,23 +122,36 @@ TTSL StringListFromFile(const std::string& FileName);
 std::string FileToString(const std::string& FileName);
 
 // --- copy, move, delete ---
+// Copies a regular file (links followed) through a temporary file beside Target. A FIFO or device
+// is never opened (errno EINVAL); a leased file is copied once its holder lets go.
 bool FileCopy(const std::string& Source, const std::string& Target, bool Overwrite);
 bool CopyFileTo(const std::string& FileName, const std::string& Folder, bool Overwrite);
 // Without Overwrite an existing Target (also one another program puts there meanwhile) wins.
+// A move to another disk copies the file, flushes the copy and the target's folder to the disk,
+// and only then removes the source; a failed flush keeps the source.
 bool FileMove(const std::string& Source, const std::string& Target, bool Overwrite = true);
 bool MoveFileTo(const std::string& FileName, const std::string& Folder, bool Overwrite);
 namespace vantor {
 // What a file system may refuse or answer: tests play the NFS client (every rename flag refused,
-// replies lost so that a retried call answers for the one already done) and one without hard
-// links, where no such file system is at hand.
+// replies lost so that a retried call answers for the one already done, a soft mount's EIO for a
+// call the server carried out), one without hard links, and another disk, where no such file
+// system is at hand.
 struct RFsRefusals {
-  bool RenameFlags = false;      // rename flags answered EINVAL
-  bool HardLinks = false;        // link() answered EPERM
-  bool LinkReplyLost = false;    // link() made the link, answered EEXIST
-  bool UnlinkReplyLost = false;  // unlink() of the moved source removed it, answered ENOENT
-  bool UnlinkRefused = false;    // unlink() of the moved source answered EACCES, removed nothing
+  bool RenameFlags = false;        // rename flags answered EINVAL
+  bool HardLinks = false;          // link() answered EPERM
+  bool LinkReplyLost = false;      // link() made the link, answered EEXIST
+  bool UnlinkReplyLost = false;    // unlink() of the moved source removed it, answered ENOENT
+  bool UnlinkRefused = false;      // unlink() of the moved source answered EACCES, removed nothing
+  bool LinkAnsweredEIO = false;    // link() made the link, answered EIO
+  bool UnlinkAnsweredEIO = false;  // unlink() of the moved source removed it, answered EIO
+  bool OtherDisk = false;          // a move's rename of the source answered EXDEV
+  bool FlushRefused = false;       // fsync() in a move to another disk answered EIO
 };
 void RefuseFsFeaturesForTesting(RFsRefusals Refusals);
+// Hook runs just before each step of a move to another disk that decides what a power cut leaves:
+// "flush copy" (Path: the temporary copy), "place" (Path: the target), "flush folder" (Path: the
+// target's folder) and "remove source" (Path: the source). Empty: none.
+void OverrideMoveStepsForTesting(std::function<void(const std::string& Step, const std::string& Path)> Hook);
 // Another program at the target's name: Hook runs just before a no-replace move where rename flags
 // are refused puts the entry there (before the hard link, or once the name has been claimed where
 // there are none). Empty: none.

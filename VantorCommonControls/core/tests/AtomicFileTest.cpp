@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -495,23 +497,29 @@ bool ProcessHolds(const struct stat& Old) {
   return false;
 }
 
-// Runs Call in a child process; false when it has not ended within Seconds (it is killed then).
-bool EndsWithin(int Seconds, const std::function<void()>& Call) {
+// Runs Call in a child process that exits with what Call returns; -1 when it has not ended within
+// Seconds (it is killed then) or did not exit.
+int ExitCodeWithin(int Seconds, const std::function<int()>& Call) {
   const pid_t pid = ::fork();
-  if (pid == 0) {
-    Call();
-    ::_exit(0);
-  }
-  if (pid < 0) return false;
+  if (pid == 0) ::_exit(Call());
+  if (pid < 0) return -1;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
   int status = 0;
   while (std::chrono::steady_clock::now() < end) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     ::usleep(10000);
   }
   ::kill(pid, SIGKILL);
   ::waitpid(pid, &status, 0);
-  return false;
+  return -1;
+}
+
+// Runs Call in a child process; false when it has not ended within Seconds (it is killed then).
+bool EndsWithin(int Seconds, const std::function<void()>& Call) {
+  return ExitCodeWithin(Seconds, [&] {
+           Call();
+           return 0;
+         }) == 0;
 }
 
 }  // namespace
@@ -747,5 +755,180 @@ TEST(AtomicFile, TakenTemporaryNamesAreLeftAloneAndOthersTried) {
     if (c.allTaken && !c.copy) {
       EXPECT_NE(error.find("File exists"), std::string::npos) << error;
     }
+  }
+}
+
+// ---- entries that are no regular file, and files under a lease
+
+namespace {
+
+int gLeaseFd = -1, gLeaseReport = -1;
+
+// The lease holder's answer when the kernel asks it to let go (SIGIO), as a delegation holder's.
+void LetGoOfLease(int) {
+  ::fcntl(gLeaseFd, F_SETLEASE, F_UNLCK);
+  (void)!::write(gLeaseReport, "R", 1);
+}
+
+// A child process holding a write lease on a file: the kernel holds back every other open of the
+// file until the child lets go, which it does as soon as it is asked. Killed however the test ends.
+class LeaseHolder {
+public:
+  LeaseHolder() = default;
+  LeaseHolder(const LeaseHolder&) = delete;
+  LeaseHolder& operator=(const LeaseHolder&) = delete;
+  ~LeaseHolder() {
+    if (FPid > 0) {
+      ::kill(FPid, SIGKILL);
+      int status = 0;
+      ::waitpid(FPid, &status, 0);
+    }
+    if (FReport >= 0) ::close(FReport);
+  }
+  // False, Why saying why, where no lease can be taken on File.
+  bool Take(const fs::path& File, std::string& Why) {
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+      Why = std::strerror(errno);
+      return false;
+    }
+    FPid = ::fork();
+    if (FPid == 0) {
+      ::close(report[0]);
+      gLeaseReport = report[1];
+      struct sigaction sa {};
+      sa.sa_handler = LetGoOfLease;
+      ::sigaction(SIGIO, &sa, nullptr);
+      gLeaseFd = ::open(File.c_str(), O_RDONLY | O_CLOEXEC);
+      if (gLeaseFd < 0 || ::fcntl(gLeaseFd, F_SETLEASE, F_WRLCK) != 0) {
+        const char failed[2] = {'E', static_cast<char>(errno)};
+        (void)!::write(gLeaseReport, failed, 2);
+        ::_exit(1);
+      }
+      (void)!::write(gLeaseReport, "L", 1);
+      for (;;) ::pause();
+    }
+    ::close(report[1]);
+    FReport = report[0];
+    char got = 0;
+    if (FPid < 0 || !Read(got)) {
+      Why = "the lease holder did not start";
+      return false;
+    }
+    if (got != 'L') {
+      Why = Read(got) ? std::strerror(got) : "unknown";
+      return false;
+    }
+    return true;
+  }
+  // Whether the holder was asked to let go, and did.
+  bool LetGo() {
+    char got = 0;
+    return Read(got) && got == 'R';
+  }
+
+private:
+  bool Read(char& Got) {
+    struct pollfd p {FReport, POLLIN, 0};
+    return ::poll(&p, 1, 10000) == 1 && ::read(FReport, &Got, 1) == 1;
+  }
+  pid_t FPid = -1;
+  int FReport = -1;
+};
+
+}  // namespace
+
+// What the flush and the copy refuse to open they refuse with errno set, as a failed call would: a
+// FIFO (an open would wait for a writer for good), a device, a folder. A missing file and a
+// target name that is taken say so too. Each call runs in a child: an open that waits would hang.
+TEST(AtomicFile, RefusalsOfFlushAndCopySayWhyInErrno) {
+  testsupport::TempDir dir;
+  const std::string fifo = dir.str() + "fifo", folder = dir.str() + "folder", file = dir.str() + "file";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(folder);
+  testsupport::WriteAll(file, "x");
+  const std::string copy = dir.str() + "copy";
+  struct Case {
+    const char* what;
+    std::function<bool()> call;
+    int err;
+  };
+  const Case cases[] = {
+      {"SyncFile of a FIFO", [&] { return vantor::SyncFile(fifo); }, EINVAL},
+      {"SyncFile of a folder", [&] { return vantor::SyncFile(folder); }, EISDIR},
+      {"SyncFile of a folder named with its slash", [&] { return vantor::SyncFile(folder + "/"); }, EISDIR},
+      {"SyncFile of a missing file", [&] { return vantor::SyncFile(dir.str() + "missing"); }, ENOENT},
+      {"FileCopy from a FIFO", [&] { return FileCopy(fifo, copy, true); }, EINVAL},
+      {"FileCopy from a device", [&] { return FileCopy("/dev/zero", copy, true); }, EINVAL},
+      {"FileCopy from a folder", [&] { return FileCopy(folder, copy, true); }, EISDIR},
+      {"FileCopy from a missing file", [&] { return FileCopy(dir.str() + "missing", copy, true); }, ENOENT},
+      {"FileCopy onto a folder", [&] { return FileCopy(file, folder, true); }, EISDIR},
+      {"FileCopy onto a taken name", [&] { return FileCopy(file, fifo, false); }, EEXIST},
+  };
+  constexpr int kSucceeded = 254;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int err = ExitCodeWithin(10, [&] {
+      errno = 0;
+      return c.call() ? kSucceeded : errno;
+    });
+    EXPECT_NE(err, -1) << "did not end: it waited on the entry";
+    EXPECT_NE(err, kSucceeded);
+    EXPECT_EQ(err, c.err) << std::strerror(err);
+  }
+  EXPECT_EQ(EntriesIn(dir.path()), 3u);  // nothing made, nothing left
+}
+
+// A file under a lease (F_SETLEASE, an NFSv4 delegation, a file server's oplock) is opened as any
+// open is: the kernel asks the holder to let go and the open waits the moment that takes, instead
+// of refusing the file. The copy, the move to another disk and the flush all wait so and succeed.
+TEST(AtomicFile, ALeasedFileIsWaitedForNotRefused) {
+  // A folder whose file system grants this process leases on its own files.
+  std::optional<testsupport::TempDir> dir;
+  std::string why;
+  for (const char* base : {"", "/dev/shm", "/var/tmp"}) {
+    testsupport::ScopedEnv tmp;
+    if (*base) {
+      if (::access(base, W_OK) != 0) continue;
+      tmp.Set("TMPDIR", base);
+    }
+    dir.emplace();
+    testsupport::WriteAll(*dir / "probe", "");
+    LeaseHolder probe;
+    if (probe.Take(*dir / "probe", why)) break;
+    why = (*base ? std::string(base) : dir->path().parent_path().string()) + ": " + why;
+    dir.reset();
+  }
+  if (!dir) {
+    GTEST_SKIP() << "no lease can be taken (" << why
+                 << "): F_SETLEASE needs the file's owner or CAP_LEASE and a file system that grants leases";
+  }
+  enum class Op { Copy, MoveToAnotherDisk, Flush };
+  const std::pair<Op, const char*> ops[] = {
+      {Op::Copy, "FileCopy"}, {Op::MoveToAnotherDisk, "FileMove to another disk"}, {Op::Flush, "SyncFile"}};
+  for (const auto& [op, how] : ops) {
+    SCOPED_TRACE(how);
+    const auto source = *dir / "A01.ab1", target = *dir / "B01.ab1";
+    testsupport::WriteAll(source, "leased trace");
+    fs::remove(target);
+    LeaseHolder holder;
+    ASSERT_TRUE(holder.Take(source, why)) << why;
+    bool done = false;
+    if (op == Op::Copy) {
+      done = FileCopy(source.string(), target.string(), false);
+    } else if (op == Op::MoveToAnotherDisk) {
+      vantor::RefuseFsFeaturesForTesting({.OtherDisk = true});
+      done = FileMove(source.string(), target.string(), false);
+      vantor::RefuseFsFeaturesForTesting({});
+    } else {
+      done = vantor::SyncFile(source.string());
+    }
+    const int err = errno;
+    EXPECT_TRUE(done) << std::strerror(err);
+    EXPECT_TRUE(holder.LetGo()) << "the holder was never asked to let go";
+    if (op != Op::Flush) {
+      EXPECT_EQ(testsupport::ReadAll(target), "leased trace");
+    }
+    EXPECT_EQ(fs::exists(source), op != Op::MoveToAnotherDisk);
   }
 }

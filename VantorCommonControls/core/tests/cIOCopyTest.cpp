@@ -1,5 +1,6 @@
 #include "cIO.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <fcntl.h>
@@ -82,7 +83,8 @@ TEST(CopyMove, MovesReplaceOnlyWhenAllowed) {
 // no-replace rename flag (the NFS client refuses every flag) and where it has no hard links
 // either; folders, which have no hard links anywhere, move too. On NFS a reply can be lost: the
 // client's retry then answers for the call already done (EEXIST for a link made, ENOENT for a
-// name removed), which is neither a taken name nor a reason to remove the target again.
+// name removed), and a soft mount answers EIO for a call the server carried out. Neither is a
+// taken name nor a reason to remove the target again: the move is done, once.
 TEST(CopyMove, NoReplaceHoldsWhereRenameFlagsOrHardLinksAreRefused) {
   struct Fs {
     const char* what;
@@ -92,6 +94,9 @@ TEST(CopyMove, NoReplaceHoldsWhereRenameFlagsOrHardLinksAreRefused) {
                       {"rename flags refused (NFS)", {.RenameFlags = true}},
                       {"NFS, the link's reply lost", {.RenameFlags = true, .LinkReplyLost = true}},
                       {"NFS, the source removal's reply lost", {.RenameFlags = true, .UnlinkReplyLost = true}},
+                      {"soft NFS mount, the link made but answered EIO", {.RenameFlags = true, .LinkAnsweredEIO = true}},
+                      {"soft NFS mount, the source removed but answered EIO",
+                       {.RenameFlags = true, .UnlinkAnsweredEIO = true}},
                       {"rename flags and hard links refused", {.RenameFlags = true, .HardLinks = true}}};
   for (const Fs& k : kinds) {
     SCOPED_TRACE(k.what);
@@ -136,6 +141,31 @@ TEST(CopyMove, AFailedSourceRemovalTakesBackOnlyTheLinkItMade) {
   struct stat st {};
   ASSERT_EQ(::stat((dir / "a.ab1").c_str(), &st), 0);
   EXPECT_EQ(st.st_nlink, 1u);
+}
+
+// A second name of the very file at the target before the move is a taken name, whatever the link
+// then answers: it is never taken for a link made by a reply that got lost or came back EIO.
+TEST(CopyMove, ANameHoldingTheSameFileBeforehandIsTakenWhateverTheLinkAnswers) {
+  struct Fs {
+    const char* what;
+    vantor::RFsRefusals refusals;
+  };
+  const Fs kinds[] = {{"rename flags refused (NFS)", {.RenameFlags = true}},
+                      {"NFS, the link's reply lost", {.RenameFlags = true, .LinkReplyLost = true}},
+                      {"soft NFS mount, the link answered EIO", {.RenameFlags = true, .LinkAnsweredEIO = true}}};
+  for (const Fs& k : kinds) {
+    SCOPED_TRACE(k.what);
+    testsupport::TempDir dir;
+    WriteAll(dir / "a.ab1", "a");
+    fs::create_hard_link(dir / "a.ab1", dir / "b.ab1");
+    vantor::RefuseFsFeaturesForTesting(k.refusals);
+    errno = 0;
+    EXPECT_FALSE(FileMove(dir.str() + "a.ab1", dir.str() + "b.ab1", false));
+    EXPECT_EQ(errno, EEXIST);
+    vantor::RefuseFsFeaturesForTesting({});
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.ab1", "b.ab1"}));
+    EXPECT_EQ(fs::hard_link_count(dir / "a.ab1"), 2u);
+  }
 }
 
 // Another program may put a file or an empty folder at the target's name while a no-replace move
@@ -238,6 +268,143 @@ TEST(CopyMove, LongNamesAreCopiedAndMovedWithinTheNameLimit) {
     EXPECT_FALSE(fs::exists(source));
     EXPECT_EQ(Names(away), std::vector<std::string>{name});
     fs::remove(away + name);
+  }
+}
+
+// The second disk of the moves below: /dev/shm where it is another file system than Dir's, else "".
+std::string OtherDiskThan(const testsupport::TempDir& Dir) {
+  struct stat a {}, b {};
+  if (::stat("/dev/shm", &b) != 0 || ::access("/dev/shm", W_OK) != 0 || ::stat(Dir.str().c_str(), &a) != 0 ||
+      a.st_dev == b.st_dev)
+    return {};
+  return "/dev/shm/" + Dir.path().filename().string() + ".away/";
+}
+
+// Removes a folder of the test's on another disk however the test ends.
+struct RemovedAtEnd {
+  std::string folder;
+  ~RemovedAtEnd() {
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+  }
+};
+
+// More than one buffer of the copy, so a flush before the last write would show.
+std::string TracePayload() {
+  std::string bytes(600 * 1024, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>("ACGT"[i % 4] + i / 4096 % 7);
+  return bytes;
+}
+
+// A move to another disk copies the file; a power cut must never find the source gone and the
+// copy not yet on the disk. So the whole copy is flushed before it gets the target's name, its
+// folder is flushed after, and only then does the source go. However the copy is placed (a rename
+// over an old file, a no-replace rename, a hard link where rename flags are refused) and
+// whatever the removal answers on a soft mount.
+TEST(CopyMove, AMoveToAnotherDiskIsOnTheDiskBeforeItsSourceGoes) {
+  struct Case {
+    const char* what;
+    vantor::RFsRefusals refusals;
+    bool realDisk;    // /dev/shm instead of a played EXDEV
+    bool overwrite;
+    bool oldTarget;   // a file at the target's name before
+  };
+  const Case cases[] = {
+      {"a new name", {.OtherDisk = true}, false, false, false},
+      {"over an old file", {.OtherDisk = true}, false, true, true},
+      {"a new name, rename flags refused (NFS)", {.RenameFlags = true, .OtherDisk = true}, false, false, false},
+      {"a new name, rename flags and hard links refused", {.RenameFlags = true, .HardLinks = true, .OtherDisk = true},
+       false, false, false},
+      {"the source removed but answered EIO", {.UnlinkAnsweredEIO = true, .OtherDisk = true}, false, false, false},
+      {"a new name on /dev/shm", {}, true, false, false},
+      {"over an old file on /dev/shm", {}, true, true, true},
+  };
+  const std::string payload = TracePayload();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    RemovedAtEnd away{c.realDisk ? OtherDiskThan(dir) : ""};
+    if (c.realDisk && away.folder.empty()) {
+      std::cout << "[  SKIPPED ] " << c.what << ": no second writable file system at /dev/shm\n";
+      continue;
+    }
+    const std::string folder = c.realDisk ? away.folder : dir.str() + "side/";
+    fs::create_directories(folder);
+    const std::string source = dir.str() + "A01.ab1", target = folder + "A01.ab1";
+    WriteAll(source, payload);
+    if (c.oldTarget) WriteAll(target, "old");
+    std::vector<std::string> steps;
+    vantor::OverrideMoveStepsForTesting([&](const std::string& Step, const std::string& Path) {
+      steps.push_back(Step);
+      if (Step == "flush copy") {
+        EXPECT_EQ(ExtractFolder(Path), folder);
+        EXPECT_NE(Path, target);
+        EXPECT_TRUE(ReadAll(Path) == payload) << "flushed before the whole copy was written";
+      } else if (Step == "place") {
+        EXPECT_EQ(Path, target);
+      } else if (Step == "flush folder") {
+        EXPECT_EQ(Path, folder);
+        EXPECT_TRUE(ReadAll(target) == payload) << "the folder flushed before the copy had its name";
+      } else if (Step == "remove source") {
+        EXPECT_EQ(Path, source);
+        EXPECT_TRUE(ReadAll(target) == payload);
+      }
+    });
+    vantor::RefuseFsFeaturesForTesting(c.refusals);
+    const bool moved = FileMove(source, target, c.overwrite);
+    vantor::RefuseFsFeaturesForTesting({});
+    vantor::OverrideMoveStepsForTesting(nullptr);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(steps, (std::vector<std::string>{"flush copy", "place", "flush folder", "remove source"}));
+    EXPECT_FALSE(fs::exists(source));
+    EXPECT_TRUE(ReadAll(target) == payload);
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"A01.ab1"});  // no temporary file left
+  }
+}
+
+// Where a flush fails the copy may not be on the disk: the source stays. A copy that failed its
+// flush goes again; one that was placed already stays beside the source (two copies lose
+// nothing). A source that cannot be removed stays as well.
+TEST(CopyMove, AMoveToAnotherDiskKeepsItsSourceWhereTheCopyMayNotBeOnTheDisk) {
+  struct Case {
+    const char* what;
+    const char* failAt;            // the step before which the refusals below start
+    vantor::RFsRefusals refusals;  // from that step on
+    bool overwrite;
+    const char* targetAfter;       // nullptr: no file there
+  };
+  const Case cases[] = {
+      {"the copy's flush fails", "flush copy", {.FlushRefused = true}, false, nullptr},
+      {"the copy's flush fails, over an old file", "flush copy", {.FlushRefused = true}, true, "old"},
+      {"the folder's flush fails", "flush folder", {.FlushRefused = true}, false, "copy"},
+      {"the source cannot be removed", "remove source", {.UnlinkRefused = true}, false, "copy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "side");
+    const std::string source = dir.str() + "A01.ab1", target = dir.str() + "side/A01.ab1";
+    WriteAll(source, "copy");
+    if (c.overwrite) WriteAll(target, "old");
+    vantor::RefuseFsFeaturesForTesting({.OtherDisk = true});
+    vantor::OverrideMoveStepsForTesting([&](const std::string& Step, const std::string&) {
+      if (Step != c.failAt) return;
+      vantor::RFsRefusals r = c.refusals;
+      r.OtherDisk = true;
+      vantor::RefuseFsFeaturesForTesting(r);
+    });
+    errno = 0;
+    EXPECT_FALSE(FileMove(source, target, c.overwrite));
+    EXPECT_NE(errno, 0);
+    vantor::RefuseFsFeaturesForTesting({});
+    vantor::OverrideMoveStepsForTesting(nullptr);
+    EXPECT_EQ(ReadAll(source), "copy");
+    if (c.targetAfter) {
+      EXPECT_EQ(ReadAll(target), c.targetAfter);
+    } else {
+      EXPECT_FALSE(fs::exists(target));
+    }
+    EXPECT_EQ(Names(dir / "side").size(), c.targetAfter ? 1u : 0u);  // no temporary file left
   }
 }
 
