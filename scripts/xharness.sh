@@ -121,6 +121,29 @@ x_seqforge_maximised_read() {
   [ "${c[4]}" = maximized ] && [ "${c[5]:-}" = active ] || x_fail "${size:-}: the contig window was not maximised: $(x_drive mdi)"
 }
 
+# x_contig_frames [MDI-ANSWER]: "x y w h state" of each contig window in the MDI area, a line each,
+# from an answer of x_drive mdi (asked anew without one).
+x_contig_frames() { x_mdi_children "${1:-$(x_drive mdi)}" | awk '$1 == "TFrmGrid" { print $2, $3, $4, $5, $6 }'; }
+
+# x_demo_project NAME: a project of the demo pair and its reference (diploid mode: reference, two
+# reads, ruler and contig rows) written into $HOME/work/NAME; prints its path.
+x_demo_project() { "$BUILD/tests/seqforge_demo_project" "$BUILD/bin/system/Samples" "$HOME/work/$1" mutsame2; }
+
+# x_seqforge_ctrl_o FILE COUNT: FILE opened in the Seqforge started by x_seqforge_open as a user
+# does, by Ctrl+O in the main window and its path typed into the open dialog; waits until COUNT
+# contig windows are open and answers a box that may follow.
+x_seqforge_ctrl_o() {
+  xdotool windowactivate --sync "$(x_main "$X_PID")" >/dev/null 2>&1 || x_fail "${size:-}: the main window cannot be activated"
+  xdotool key ctrl+o
+  x_wait_title "$X_PID" '^Open' 10 >/dev/null || x_fail "${size:-}: Ctrl+O showed no open dialog"
+  sleep 1
+  xdotool type --delay 10 "$1"
+  sleep 0.5
+  xdotool key Return
+  local k; for k in $(seq 40); do [ "$(x_contig_frames | grep -c .)" = "$2" ] && break; sleep 0.25; done
+  x_settle "$X_PID"
+}
+
 # x_seqforge_open FILE: Seqforge (driven) started with FILE on the command line, the boxes of a first
 # start answered, its contig window shown and the first start's tasks panel closed, as a user
 # leaves it before working in the windows.

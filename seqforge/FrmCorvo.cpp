@@ -1109,6 +1109,14 @@ void TFrmCorvo::PlaceLogo() {
   ImgTiledLogo->move(1, MdiArea->viewport()->height() - ImgTiledLogo->height());
 }
 
+void TFrmCorvo::ShowLogo(const QPixmap& Picture) {
+  ImgTiledLogo->setPixmap(Picture);
+  ImgTiledLogo->resize(Picture.size());
+  ImgTiledLogo->lower();
+  ImgTiledLogo->show();
+  PlaceLogo();
+}
+
 void TFrmCorvo::resizeEvent(QResizeEvent* Event) {
   QMainWindow::resizeEvent(Event);
   PlaceLogo();

@@ -23,6 +23,7 @@ class QLocalSocket;
 class QMdiArea;
 class QMdiSubWindow;
 class QMouseEvent;
+class QPixmap;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -101,6 +102,8 @@ public:
   QLabel* imgWorkflow = nullptr;
   // Puts the logo bottom left and the workflow picture top right of the work area.
   void PlaceLogo();
+  // The logo on the empty work area, beneath every child, in its bottom-left corner.
+  void ShowLogo(const QPixmap& Picture);
   // Shows the current contig window's menus in this menu bar (before "Window"); other windows
   // bring the bar back to its own menus. A contig window's own bar stays hidden in the MDI area.
   void MergeChildMenus();

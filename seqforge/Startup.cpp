@@ -263,13 +263,7 @@ void DeferredStartup() {
   SharedBitmaps();
   const std::string logo = AppSysFolder() + "Graphics/DNACorvoLogo.jpg";
   QPixmap picture;
-  if (FileExists(logo) && picture.load(Q(logo))) {
-    main->ImgTiledLogo->setPixmap(picture);
-    main->ImgTiledLogo->resize(picture.size());
-    main->ImgTiledLogo->move(1, main->MdiArea->viewport()->height() - picture.height());
-    main->ImgTiledLogo->lower();
-    main->ImgTiledLogo->show();
-  }
+  if (FileExists(logo) && picture.load(Q(logo))) main->ShowLogo(picture);
 
   // 21-22: home-mode menu, default button, picture buttons, hints
   main->mnaSpecial->menuAction()->setVisible(vantor::IsDeveloperCopy());

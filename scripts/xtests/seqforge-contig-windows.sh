@@ -8,16 +8,13 @@
 # goes there.
 tmp=${TMPDIR:-/tmp}
 
-# contig_frames MDI-ANSWER: "x y w h state" of each contig window in the MDI area.
-contig_frames() { x_mdi_children "$1" | awk '$1 == "TFrmGrid" { print $2, $3, $4, $5, $6 }'; }
-
 # check_windows COUNT WHEN: COUNT contig windows inside the area, every grid with all rows in view
 # and inside its window, the first chromatogram of each (every one at 1920x1080) whole.
 check_windows() {
   local count=$1 when=$2 frames n=0 area aw ah x y w h state answer i viewers
   answer=$(x_drive mdi) || x_fail "$size, $when: mdi: $answer"
   area=$(x_mdi_area "$answer" | tr ' ' x)
-  frames=$(contig_frames "$answer")
+  frames=$(x_contig_frames "$answer")
   echo "$size, $when: area $area; contig windows: $(tr '\n' ';' <<<"$frames")"
   aw=${area%x*}; ah=${area#*x}
   while read -r x y w h state; do
@@ -75,26 +72,15 @@ for size in 1366x768 1920x1080; do
   export TMPDIR=$tmp  # the last home (and its TMPDIR) went with its X server
   x_start "$size"
   x_home
-  made=$BUILD/tests/seqforge_demo_project
-  first=$("$made" "$BUILD/bin/system/Samples" "$HOME/work/first" mutsame2) || x_fail "$size: no project: $first"
-  second=$("$made" "$BUILD/bin/system/Samples" "$HOME/work/second" mutsame2) || x_fail "$size: no project: $second"
+  first=$(x_demo_project first) || x_fail "$size: no project: $first"
+  second=$(x_demo_project second) || x_fail "$size: no project: $second"
 
   x_seqforge_open "$first"
   check_windows 1 "opened at start"
   check_centred "opened at start"
   [ -n "${X_SHOTS:-}" ] && x_shot "$X_SHOTS/contig-windows-$size-start.png"
 
-  main=$(x_main "$X_PID")
-  xdotool windowactivate --sync "$main" || x_fail "$size: the main window cannot be activated"
-  xdotool key ctrl+o
-  dialog=$(x_wait_title "$X_PID" '^Open' 10) || x_fail "$size: Ctrl+O showed no open dialog"
-  sleep 1
-  xdotool type --delay 10 "$second"
-  sleep 0.5
-  xdotool key Return
-  for k in $(seq 40); do [ "$(contig_frames "$(x_drive mdi)" | grep -c .)" = 2 ] && break; sleep 0.25; done
-  # A hint box may follow the opening.
-  x_settle "$X_PID"
+  x_seqforge_ctrl_o "$second" 2
   check_windows 2 "second opened by Ctrl+O"
   check_centred "second opened by Ctrl+O"
   [ -n "${X_SHOTS:-}" ] && x_shot "$X_SHOTS/contig-windows-$size-ctrl-o.png"

@@ -8,8 +8,6 @@
 # With X_SHOTS set to a folder, screenshots go there.
 tmp=${TMPDIR:-/tmp}
 
-contig_frames() { x_mdi_children "$(x_drive mdi)" | awk '$1 == "TFrmGrid" { print $2, $3, $4, $5, $6 }'; }
-
 # box_shown SECONDS: 0 when a message box of the program is open within that time.
 box_shown() {
   local k; for k in $(seq $(( $1 * 4 ))); do
@@ -28,9 +26,8 @@ for size in 1366x768 1920x1080; do
   export TMPDIR=$tmp
   x_start "$size"
   x_home
-  made=$BUILD/tests/seqforge_demo_project
-  first=$("$made" "$BUILD/bin/system/Samples" "$HOME/work/first" mutsame2) || x_fail "$size: no project: $first"
-  second=$("$made" "$BUILD/bin/system/Samples" "$HOME/work/second" mutsame2) || x_fail "$size: no project: $second"
+  first=$(x_demo_project first) || x_fail "$size: no project: $first"
+  second=$(x_demo_project second) || x_fail "$size: no project: $second"
 
   x_seqforge_open "$first"
   main=$(x_main "$X_PID")
@@ -56,19 +53,11 @@ for size in 1366x768 1920x1080; do
   done
   xdotool key Escape
   box_gone
-  [ "$(contig_frames | grep -c .)" = 1 ] || x_fail "$size: the contig window went: $(x_drive mdi)"
+  [ "$(x_contig_frames | grep -c .)" = 1 ] || x_fail "$size: the contig window went: $(x_drive mdi)"
   echo "$size: the title bar's close button asked at every click, also right after Escape"
 
-  xdotool windowactivate --sync "$main" >/dev/null 2>&1
-  xdotool key ctrl+o
-  x_wait_title "$X_PID" '^Open' 10 >/dev/null || x_fail "$size: Ctrl+O showed no open dialog"
-  sleep 1
-  xdotool type --delay 10 "$second"
-  sleep 0.5
-  xdotool key Return
-  for k in $(seq 40); do [ "$(contig_frames | grep -c .)" = 2 ] && break; sleep 0.25; done
-  x_settle "$X_PID"
-  [ "$(contig_frames | grep -c .)" = 2 ] || x_fail "$size: the second project opened no window: $(x_drive mdi)"
+  x_seqforge_ctrl_o "$second" 2
+  [ "$(x_contig_frames | grep -c .)" = 2 ] || x_fail "$size: the second project opened no window: $(x_drive mdi)"
 
   xdotool windowactivate --sync "$main" >/dev/null 2>&1
   xdotool key alt+w
@@ -88,19 +77,19 @@ for size in 1366x768 1920x1080; do
       || x_fail "$size: a cascaded contig window of ${w}x$h is less than half the ${area[0]}x${area[1]} area"
     (( y >= last + 15 )) || x_fail "$size: a cascaded contig window at y $y hides the title bar of the one at y $last"
     last=$y
-  done < <(contig_frames)
+  done < <(x_contig_frames)
   [ -n "${X_SHOTS:-}" ] && x_shot "$X_SHOTS/window-commands-$size-cascade.png"
   echo "$size: Cascade left both contig windows inside the area, at least half its size, a title bar apart"
 
   xdotool windowactivate --sync "$main" >/dev/null 2>&1
   xdotool key alt+F4
   box_shown 10 || x_fail "$size: closing the program asked nothing: $(x_drive windows)"
-  [ "$(contig_frames | grep -c .)" = 2 ] || x_fail "$size: a contig window closed before the question: $(x_drive mdi)"
+  [ "$(x_contig_frames | grep -c .)" = 2 ] || x_fail "$size: a contig window closed before the question: $(x_drive mdi)"
   xdotool key Escape
   box_gone
   sleep 0.5
   kill -0 "$X_PID" 2>/dev/null || x_fail "$size: the program ended after Escape"
-  [ "$(contig_frames | grep -c .)" = 2 ] || x_fail "$size: Escape did not keep both contig windows: $(x_drive mdi)"
+  [ "$(x_contig_frames | grep -c .)" = 2 ] || x_fail "$size: Escape did not keep both contig windows: $(x_drive mdi)"
   echo "$size: closing the program asked while both windows were open; Escape kept both and the program"
   x_cleanup
 done

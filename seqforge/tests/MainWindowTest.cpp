@@ -185,15 +185,11 @@ TEST(MainWindow, TheBackgroundLogoStaysBeneathTheChildrenInTheAreasCorner) {
   FrmCorvo->resize(1000, 700);
   FrmCorvo->show();
   QWidget* area = FrmCorvo->MdiArea->viewport();
-  // The logo as the start-up puts it there (the test's program folder has no pictures).
+  // The logo as the start-up shows it (the test's program folder has no pictures).
   QLabel* logo = FrmCorvo->ImgTiledLogo;
   QPixmap picture(300, 80);
   picture.fill(Qt::darkCyan);
-  logo->setPixmap(picture);
-  logo->resize(picture.size());
-  logo->move(1, area->height() - picture.height());
-  logo->lower();
-  logo->show();
+  FrmCorvo->ShowLogo(picture);
   const auto inCorner = [&] {
     return logo->isVisible() && logo->x() <= 1 && logo->geometry().bottom() == area->height() - 1;
   };
