@@ -613,8 +613,10 @@ void TMainForm::WriteSettings() {
   TVantorIniFile ini = TVantorIniFile::CreateW("Window");
   const bool maximized = isMaximized();
   ini.WriteBool("Window", "Maximized", maximized);
+  // The window system restores a window later than showNormal() returns: the normal bounds come
+  // from what the window kept of them, not from its geometry now.
+  const QRect g = vantor::NormalBounds(this, vantor::bcClient);
   if (maximized) showNormal();
-  const QRect g = geometry();
   ini.WriteInteger("Window", "Left", g.left());
   ini.WriteInteger("Window", "Top", g.top());
   ini.WriteInteger("Window", "ClientWidth", g.width());

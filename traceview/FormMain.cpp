@@ -585,10 +585,9 @@ void TMainForm::LoadINIFile() {
     Out2Status(Q(e.what()));
   }
   FStartMaximized = st.Maximized;
-  if (!FStartMaximized) {
-    move(st.Left, st.Top);
-    resize(std::max(st.Width, minimumWidth()), std::max(st.Height, minimumHeight()));
-  }
+  // A window that opens maximized is placed too: restoring it brings these bounds back.
+  move(st.Left, st.Top);
+  resize(std::max(st.Width, minimumWidth()), std::max(st.Height, minimumHeight()));
   vantor::FitToScreen(this);
   FFolderListWidth = st.pnlLeft;
   FExplorerWidth = st.ExplorerSupport;

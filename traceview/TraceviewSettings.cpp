@@ -17,12 +17,11 @@ const char* const kCroma = "Croma";
 
 void LoadTraceviewSettings(TVantorIniFile& Ini, RTraceviewSettings& S, int ScreenWidth) {
   S.Maximized = Ini.ReadBool(kWin, "Maximized", false);
-  if (!S.Maximized) {
-    S.Left = Ini.ReadInteger(kWin, "Left", 1);
-    S.Top = Ini.ReadInteger(kWin, "Top", 50);
-    S.Width = Ini.ReadInteger(kWin, "Width", ScreenWidth);
-    S.Height = Ini.ReadInteger(kWin, "Height", 700);
-  }
+  // Also for a maximized window: they are the bounds it is restored to.
+  S.Left = Ini.ReadInteger(kWin, "Left", 1);
+  S.Top = Ini.ReadInteger(kWin, "Top", 50);
+  S.Width = Ini.ReadInteger(kWin, "Width", ScreenWidth);
+  S.Height = Ini.ReadInteger(kWin, "Height", 700);
   S.pnlLeft = Ini.ReadInteger(kWin, "pnlLeft", 200);
   S.ExplorerSupport = Ini.ReadInteger(kWin, "ExplorerSupport", 508);
 

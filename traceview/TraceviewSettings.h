@@ -11,7 +11,8 @@ namespace traceview {
 enum THintMode : uint8_t { hmOff, hmTooltips, hmStatBar };
 
 struct RTraceviewSettings {
-  // [WindowState]; the bounds only count when the window is not maximized.
+  // [WindowState]; the bounds are written only when the window is not maximized, and read
+  // always: a maximized window comes back to them when it is restored.
   bool Maximized = false;
   int Left = 1;
   int Top = 50;

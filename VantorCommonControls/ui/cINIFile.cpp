@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "VantorAssert.h"
+#include "VantorWinUtils.h"
 
 namespace {
 
@@ -161,10 +162,10 @@ void TVantorIniFile::WriteCtrlPos(QWidget* Ctrl) {
     const int state = (st & Qt::WindowMinimized) ? 1 : (st & Qt::WindowMaximized) ? 2 : 0;
     WriteInteger(sec, "WindowState", state);
     if (state != 0) {
-      // The normal bounds, not the screen the maximized window covers.
-      const QPoint frame = Ctrl->geometry().topLeft() - Ctrl->pos();
-      client = Ctrl->normalGeometry().isValid() ? Ctrl->normalGeometry() : client;
-      topLeft = client.topLeft() - frame;
+      // The normal bounds, not the screen the maximized window covers, and never a place whose
+      // title bar is off the screen.
+      client = vantor::NormalBounds(Ctrl, vantor::bcFrame);
+      topLeft = client.topLeft();
       if (state == 2) Ctrl->setWindowState(Ctrl->windowState() & ~Qt::WindowMaximized);
     }
   }
@@ -180,6 +181,9 @@ void TVantorIniFile::ReadCtrlPos(QWidget* Ctrl) {
   if (ValueExists(sec, "Top")) {
     Ctrl->move(ReadInteger(sec, "Left", 0), ReadInteger(sec, "Top", 0));
     Ctrl->resize(ReadInteger(sec, "Width", 0), ReadInteger(sec, "Height", 0));
+    // A window is fitted to its screen before it takes its state: a maximised one exists on the
+    // window system, and a later move of it, not yet shown, would place its client, not its frame.
+    if (Ctrl->isWindow()) vantor::FitToScreen(Ctrl);
   }
   if (Ctrl->isWindow() && ValueExists(sec, "WindowState")) {
     switch (ReadInteger(sec, "WindowState", 0)) {

@@ -40,10 +40,13 @@ public:
   void ReadGroup(QWidget* WinCtrl);
 
   // Bounds in the section named after the control: "WindowState" (windows only; 0 normal,
-  // 1 minimized, 2 maximized), "Top", "Left", "Width", "Height" (client size). A maximized
-  // window is set back to normal first, so its normal bounds are the ones kept.
+  // 1 minimized, 2 maximized), "Top", "Left" (a window's frame corner), "Width", "Height"
+  // (client size). A maximized window is set back to normal, and its normal bounds are the ones
+  // kept: those it had last, or, never shown normal in this run, those it was placed at; either
+  // way fitted to its screen, title bar included (vantor::NormalBounds).
   void WriteCtrlPos(QWidget* Ctrl);
-  // Bounds only when "Top" exists; then the window state when "WindowState" exists.
+  // Bounds only when "Top" exists, a window's fitted to its screen; then the window state when
+  // "WindowState" exists.
   void ReadCtrlPos(QWidget* Ctrl);
 
   using TVantorIniBase::ReadFont;

@@ -766,3 +766,60 @@ TEST_F(CostwiseWindow, TheQuoteOpensAtItsStartWhicheverPageWasLast) {
     Close();
   }
 }
+
+// A window maximised at quit writes its normal bounds, never the maximised ones: those the user
+// had last in the run, else those it was started with; inside the screen, title bar included,
+// so that restoring it at the next start brings them back with the title bar in reach.
+TEST_F(CostwiseWindow, AMaximisedQuitKeepsTheNormalBounds) {
+  struct RCase {
+    const char* What;
+    std::string Ini;
+    std::optional<QRect> UserBounds;                 // set by the user before maximising
+    std::function<QRect(const QMargins&)> Expected;  // the client's bounds, given the frame
+  };
+  const RCase cases[] = {
+      {"normal, moved and sized, then maximised",
+       "[Window]\nMaximized=0\nTop=50\nLeft=50\nClientWidth=840\nClientHeight=660\n", QRect(120, 90, 860, 700),
+       [](const QMargins&) { return QRect(120, 90, 860, 700); }},
+      {"started maximised, never restored",
+       "[Window]\nMaximized=1\nTop=60\nLeft=70\nClientWidth=840\nClientHeight=660\n", {},
+       [](const QMargins&) { return QRect(70, 60, 840, 660); }},
+      {"stored above the screen", "[Window]\nMaximized=1\nTop=-19\nLeft=0\nClientWidth=840\nClientHeight=660\n", {},
+       [](const QMargins& Frame) { return QRect(Frame.left(), Frame.top(), 840, 660); }},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    testsupport::WriteAll(IniPath(), c.Ini);
+    TMainForm& f = Start();
+    f.show();
+    if (c.UserBounds) {
+      f.setGeometry(*c.UserBounds);
+      QCoreApplication::processEvents();
+      f.showMaximized();
+    }
+    testsupport::SettleWindows();
+    ASSERT_TRUE(f.isMaximized());
+    const QRect maximised = f.geometry();
+    const QMargins frame(f.geometry().left() - f.frameGeometry().left(), f.geometry().top() - f.frameGeometry().top(),
+                         0, 0);
+    Close();
+
+    TIniFile ini(IniPath());
+    EXPECT_TRUE(ini.ReadBool("Window", "Maximized", false));
+    const QRect stored(ini.ReadInteger("Window", "Left", -9999), ini.ReadInteger("Window", "Top", -9999),
+                       ini.ReadInteger("Window", "ClientWidth", 0), ini.ReadInteger("Window", "ClientHeight", 0));
+    EXPECT_NE(stored, maximised);
+    EXPECT_EQ(stored, c.Expected(frame)) << testsupport::Describe(stored);
+
+    // Restored after the next start, it lies there.
+    TMainForm& again = Start();
+    again.show();
+    testsupport::SettleWindows();
+    ASSERT_TRUE(again.isMaximized());
+    again.showNormal();
+    testsupport::SettleWindows();
+    EXPECT_EQ(again.geometry(), stored) << testsupport::Describe(again.geometry());
+    EXPECT_TRUE(testsupport::WindowOnScreen(&again));
+    Close();
+  }
+}

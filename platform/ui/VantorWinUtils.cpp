@@ -249,27 +249,95 @@ void FitNow(QWidget* Window) {
   if (fitted.topLeft() != Window->pos()) Window->move(fitted.topLeft());
 }
 
-// Fits its window again whenever it is shown, and again once the window manager has framed
-// (or maximised) the windows just shown.
+constexpr Qt::WindowStates kNotNormal = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+
+// Fits its window again whenever it is shown or comes back from maximised or minimised, and
+// again once the window manager has framed (or placed) it. For a top-level window it also notes
+// whether the window has been on the screen in its normal state in this run, and the frame it
+// had there: a maximised window's frame is not its normal one.
 class TFitOnShow : public QObject {
 public:
-  explicit TFitOnShow(QWidget* Window) : QObject(Window) { Window->installEventFilter(this); }
+  explicit TFitOnShow(QWidget* Window) : QObject(Window) {
+    setObjectName(QString::fromLatin1(kName));
+    Window->installEventFilter(this);
+  }
+
+  static constexpr const char* kName = "vantorFitOnShow";
+
+  bool SeenNormal = false;
+  QMargins NormalFrame;
 
   bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == QEvent::Show) {
-      QPointer<QWidget> w = static_cast<QWidget*>(Watched);
-      // An MDI child waits until its MDI area has taken the size of the shown main window.
-      if (!qobject_cast<QMdiSubWindow*>(w)) FitNow(w);
-      for (int ms : {0, 250})
-        QTimer::singleShot(ms, this, [w] {
-          if (w && w->isVisible()) FitNow(w);
-        });
+    auto* w = static_cast<QWidget*>(Watched);
+    switch (Event->type()) {
+      case QEvent::Show:
+        // An MDI child waits until its MDI area has taken the size of the shown main window.
+        if (!qobject_cast<QMdiSubWindow*>(w)) FitNow(w);
+        FitSoon(w);
+        NoteNormal(w);
+        break;
+      case QEvent::WindowStateChange:
+        if (w->isVisible() && !(w->windowState() & kNotNormal)) FitSoon(w);
+        NoteNormal(w);
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        NoteNormal(w);
+        break;
+      default:
+        break;
     }
     return false;
   }
+
+private:
+  void FitSoon(QWidget* Window) {
+    QPointer<QWidget> w = Window;
+    for (int ms : {0, 250})
+      QTimer::singleShot(ms, this, [w] {
+        if (w && w->isVisible()) FitNow(w);
+      });
+  }
+
+  void NoteNormal(QWidget* Window) {
+    if (!Window->isWindow() || !Window->isVisible() || (Window->windowState() & kNotNormal)) return;
+    SeenNormal = true;
+    const QMargins m = FrameMargins(Window);
+    if (!m.isNull()) NormalFrame = m;
+  }
 };
 
+TFitOnShow* FitterOf(const QWidget* Window) {
+  for (QObject* c : Window->children())
+    if (c->objectName() == QLatin1String(TFitOnShow::kName))
+      if (auto* f = dynamic_cast<TFitOnShow*>(c)) return f;
+  return nullptr;
+}
+
 }  // namespace
+
+QRect NormalBounds(const QWidget* Window, TBoundsCorner Corner) {
+  if (!Window) return {};
+  const bool frameCorner = Corner == bcFrame;
+  if (!(Window->windowState() & kNotNormal)) return frameCorner ? QRect(Window->pos(), Window->size()) : Window->geometry();
+
+  const TFitOnShow* fitter = FitterOf(Window);
+  // Not noted (a window never fitted): taken as shown normal once it is on the screen.
+  const bool seenNormal = fitter ? fitter->SeenNormal : Window->isVisible();
+  QMargins frame = fitter && !fitter->NormalFrame.isNull() ? fitter->NormalFrame : FrameMargins(Window);
+  if (Window->windowFlags() & Qt::FramelessWindowHint) frame = QMargins();
+
+  // Qt keeps the normal client bounds of a window it saw in its normal state. One that never was
+  // keeps the bounds it was placed at before it was shown, as its program placed them.
+  QRect bounds = Window->normalGeometry();
+  if (!bounds.isValid()) bounds = Window->geometry();
+  if (seenNormal && frameCorner) bounds.translate(-frame.left(), -frame.top());
+
+  // Kept on its screen as a normal start fits it, title bar included.
+  const QRect outer = frameCorner ? QRect(bounds.topLeft(), bounds.size().grownBy(frame)) : bounds.marginsAdded(frame);
+  const QRect fitted = FitRect(outer, AvailableAreaFor(outer));
+  return frameCorner ? QRect(fitted.topLeft(), fitted.size().shrunkBy(frame)) : fitted.marginsRemoved(frame);
+}
 
 void FitToScreen(QWidget* Window) {
   if (!Window) return;
@@ -279,11 +347,7 @@ void FitToScreen(QWidget* Window) {
       target = w;
       break;
     }
-  static const char* const kFitted = "vantorFitOnShow";
-  if (!target->property(kFitted).toBool()) {
-    target->setProperty(kFitted, true);
-    new TFitOnShow(target);
-  }
+  if (!FitterOf(target)) new TFitOnShow(target);
   FitNow(target);
 }
 

@@ -56,9 +56,20 @@ QRect AvailableAreaFor(const QRect& Bounds);
 // the available geometry of its screen; an MDI child inside its MDI area; any other child
 // inside its parent. Bounds that fit are kept. A minimum size larger than the area is lowered
 // to it, so such a window needs content that scrolls or shrinks. Done now and each time the
-// window is shown, since a top-level window only gets its frame on the screen. Maximised and
-// full-screen windows are left to the window manager.
+// window is shown and each time it comes back from maximised or minimised, since a top-level
+// window only gets its frame on the screen. Maximised and full-screen windows are left to the
+// window manager.
 void FitToScreen(QWidget* Window);
+// Which corner stored bounds give: the frame's (pos() and move()) or the client's (geometry()
+// and setGeometry()). The size is the client size either way.
+enum TBoundsCorner { bcFrame, bcClient };
+// The bounds a top-level window has in its normal state, also while it is maximised or
+// minimised, for settings that keep them: a window seen normal in this run gives those it had
+// last (Qt keeps them), one never seen normal the bounds it was placed at before it was shown,
+// which its program gave in the same corner. Either way they are fitted inside the screen's
+// available geometry, frame and title bar included, as FitToScreen fits a window. A window
+// that FitToScreen never handled is taken as seen normal once it is on the screen.
+QRect NormalBounds(const QWidget* Window, TBoundsCorner Corner);
 // A dialog without border icons: under X11 the window manager is told (Motif hints) to draw
 // the title and border only and to offer moving only, so it shows no close, minimise or
 // maximise box. Qt's own flags cannot say that: without any button hint it allows everything.

@@ -15,12 +15,16 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include <functional>
+
 #include "FormUpdater.h"
 #include "MainWindowEnv.h"
 #include "ScopedAppFolder.h"
+#include "ScreenFit.h"
 #include "VantorAdmin.h"
 #include "VantorMsgDispatcher.h"
 #include "VantorRichLog.h"
+#include "cINIFile.h"
 
 using sftest::MainWindowEnv;
 using sftest::TodayIso;
@@ -327,5 +331,73 @@ TEST(Startup, TheWorkflowPictureShowsOnlyWhenAsked) {
       EXPECT_EQ(FrmCorvo->imgWorkflow, nullptr);
       EXPECT_EQ(FrmCorvo->findChild<QLabel*>(QStringLiteral("imgWorkflow")), nullptr);
     }
+  }
+}
+
+namespace {
+
+// The main window's stored bounds: Left, Top (frame corner), Width, Height (client).
+QRect StoredMainBounds(const MainWindowEnv& Env) {
+  TVantorIniFile ini(Env.IniPath().string(), "FrmCorvo");
+  return {ini.ReadInteger("FrmCorvo", "Left", -9999), ini.ReadInteger("FrmCorvo", "Top", -9999),
+          ini.ReadInteger("FrmCorvo", "Width", -1), ini.ReadInteger("FrmCorvo", "Height", -1)};
+}
+
+}  // namespace
+
+// A window maximised at quit keeps its normal bounds: those it had last when the user had it
+// normal in the run, else those it started with, fitted to the screen so that its title bar can
+// be reached once it is restored. Restoring it after the next (maximised) start brings them back.
+TEST(Startup, AMaximisedQuitKeepsNormalBoundsOnTheScreen) {
+  const std::string news = "[Updater]\nLastNewsCheck=" + TodayIso() + "\n";
+  struct RCase {
+    const char* What;
+    std::string Ini;
+    std::function<void()> InTheRun;  // what the user does before maximising and quitting
+    QRect Expected;                  // empty: the first start's bounds, whatever they are
+  };
+  const RCase cases[] = {
+      {"first start (opens maximised)", "", {}, {}},
+      {"bounds written above the screen by an older version",
+       "[FrmCorvo]\nWindowState=2\nTop=-19\nLeft=0\nWidth=1041\nHeight=650\n" + news, {}, {0, 0, 1041, 650}},
+      {"started maximised, never restored", "[FrmCorvo]\nWindowState=2\nTop=80\nLeft=100\nWidth=900\nHeight=600\n" + news,
+       {}, {100, 80, 900, 600}},
+      {"moved and sized by the user, then maximised",
+       "[FrmCorvo]\nWindowState=0\nTop=80\nLeft=100\nWidth=900\nHeight=600\n" + news,
+       [] {
+         FrmCorvo->move(150, 120);
+         FrmCorvo->resize(800, 500);
+         FrmCorvo->showMaximized();
+       },
+       {150, 120, 800, 500}},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    MainWindowEnv env;
+    if (!c.Ini.empty()) env.WriteIni(c.Ini);
+    env.CreateWindows();
+    ASSERT_TRUE(env.RunStartup());
+    if (c.InTheRun) c.InTheRun();
+    testsupport::SettleWindows();
+    ASSERT_TRUE(FrmCorvo->isMaximized());
+    const QRect maximised = FrmCorvo->geometry();
+    FrmCorvo->close();
+
+    const QRect stored = StoredMainBounds(env);
+    EXPECT_NE(stored, maximised);
+    EXPECT_TRUE(testsupport::AvailableArea().contains(stored)) << testsupport::Describe(stored);
+    if (!c.Expected.isEmpty()) EXPECT_EQ(stored, c.Expected) << testsupport::Describe(stored);
+    EXPECT_TRUE(Contains(env.Ini(), "WindowState=2")) << env.Ini();
+
+    // The next start opens maximised; restored, the window lies where it was stored.
+    seqforge::DestroyLongLivedWindows();
+    seqforge::StartingUp = true;
+    env.CreateWindows();
+    ASSERT_TRUE(env.RunStartup());
+    testsupport::SettleWindows();
+    EXPECT_TRUE(FrmCorvo->isMaximized());
+    FrmCorvo->showNormal();
+    testsupport::SettleWindows();
+    EXPECT_EQ(QRect(FrmCorvo->pos(), FrmCorvo->size()), stored) << testsupport::Describe(FrmCorvo->frameGeometry());
   }
 }

@@ -47,6 +47,7 @@
 #include "TestData.h"
 #include "VantorDirectoryListBox.h"
 #include "VantorFileListBox.h"
+#include "VantorWinUtils.h"
 #include "cINIFileEx.h"
 #include "uGradient.h"
 #include "cIO.h"
@@ -912,5 +913,57 @@ TEST_F(MainForm, CaptionsAreShownWhole) {
     for (QWidget* c : controls)
       if (c != f.cmbDrive) EXPECT_TRUE(testsupport::CaptionFits(c));  // mount points are the user's, not captions
     EXPECT_TRUE(testsupport::CaptionFits(f.cmbFileType));
+  }
+}
+
+// A window that opens maximized comes back, when the user restores it, to the bounds stored
+// before (or the first start's defaults: left 1, top 50, the screen's width, 700 high), fitted
+// inside the screen as a normal start fits them; a maximized quit then writes only Maximized=1
+// and keeps those bounds in the file.
+TEST_F(MainForm, AMaximizedStartRestoresToTheStoredBounds) {
+  const QRect area = testsupport::AvailableArea();
+  struct Case {
+    const char* Name;
+    std::string Window;  // the [WindowState] bounds
+    QRect Stored;        // the outer position and the client size they give
+  };
+  const Case cases[] = {
+      {"stored bounds", "Left=120\nTop=90\nWidth=900\nHeight=600\n", {120, 90, 900, 600}},
+      {"no bounds stored", "", {1, 50, area.width(), 700}},
+      {"stored below the screen", "Left=100\nTop=" + std::to_string(area.height()) + "\nWidth=900\nHeight=600\n",
+       {100, area.height(), 900, 600}},
+  };
+  const auto storedBounds = [this] {
+    TVantorIniFile ini(IniPath().string(), "");
+    std::string text;
+    for (const char* key : {"Left", "Top", "Width", "Height"}) text += ini.ReadString("WindowState", key, "none") + ";";
+    return text;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testsupport::WriteAll(IniPath(), "[User]\nLast Folder=\n[WindowState]\nMaximized=1\n" + c.Window);
+    form = std::make_unique<TMainForm>();
+    form->SetSamplesFolder(QString::fromStdString(Work("bin/Samples")));
+    form->LateInitialize(QString());
+    ASSERT_TRUE(WaitUntil([this] { return !form->Loading(); }));
+    testsupport::SettleWindows();
+    ASSERT_TRUE(form->isMaximized());
+    form->showNormal();
+    testsupport::SettleWindows();
+    EXPECT_TRUE(testsupport::WindowOnScreen(form.get()));
+    const QRect outer = form->frameGeometry(), client = form->geometry();
+    const QMargins frame(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+                         outer.bottom() - client.bottom());
+    const QRect fitted = vantor::FitRect(QRect(c.Stored.topLeft(), c.Stored.size().grownBy(frame)), area);
+    EXPECT_EQ(QRect(form->pos(), form->size()), QRect(fitted.topLeft(), fitted.size().shrunkBy(frame)))
+        << testsupport::Describe(QRect(form->pos(), form->size()));
+
+    // Maximized again and closed: the earlier bounds stay in the file as they were.
+    form->showMaximized();
+    testsupport::SettleWindows();
+    const std::string before = storedBounds();
+    form.reset();
+    EXPECT_TRUE(TVantorIniFile(IniPath().string(), "").ReadBool("WindowState", "Maximized", false));
+    EXPECT_EQ(storedBounds(), before);
   }
 }

@@ -1,5 +1,7 @@
 #include "TraceviewSettings.h"
 
+#include <QRect>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -165,8 +167,8 @@ TEST_F(Settings, MaximizedKeepsTheEarlierBounds) {
 
   const RTraceviewSettings r = Load();
   EXPECT_TRUE(r.Maximized);
-  // The bounds stay unread while maximized.
-  EXPECT_EQ(r.Width, RTraceviewSettings{}.Width);
+  // Read all the same: they are what the maximized window is restored to.
+  EXPECT_EQ(QRect(r.Left, r.Top, r.Width, r.Height), QRect(70, 80, 1000, 650));
 }
 
 TEST_F(Settings, ColoursMissingFromTheFileKeepTheSwatches) {

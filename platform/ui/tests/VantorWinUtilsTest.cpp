@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "VantorLog.h"
 
 namespace {
@@ -217,4 +219,71 @@ TEST(FitToScreen, MdiChildAndChildPanelStayInsideTheirParent) {
   panel->setGeometry(1200, 700, 300, 200);
   vantor::FitToScreen(panel);
   EXPECT_TRUE(main.rect().contains(panel->geometry()));
+}
+
+// The bounds kept for a window maximised at quit: the last normal ones of a window the user had
+// normal, else those it was placed at before it was shown, in the corner its program placed it
+// by; either way inside the screen, title bar included, so that it can be reached once restored.
+TEST(FitToScreen, NormalBoundsOfAMaximisedWindowLieOnTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct RCase {
+    const char* What;
+    vantor::TBoundsCorner Corner;         // how the program places it and reads the bounds back
+    QRect Placed;
+    std::optional<QRect> NormalInTheRun;  // the user's bounds (frame corner) before maximising it
+  };
+  const RCase cases[] = {
+      {"never normal, placed by its frame", vantor::bcFrame, {100, 80, 400, 300}, {}},
+      {"never normal, placed by its client", vantor::bcClient, {100, 80, 400, 300}, {}},
+      {"never normal, frame placed above the screen", vantor::bcFrame, {0, -19, 400, 300}, {}},
+      {"never normal, client placed at the screen's top", vantor::bcClient, {0, 0, 400, 300}, {}},
+      {"never normal, larger than the screen", vantor::bcFrame, {-50, -50, 5000, 4000}, {}},
+      {"normal in the run", vantor::bcFrame, {100, 80, 400, 300}, QRect(150, 120, 500, 350)},
+      {"normal in the run, read by its client", vantor::bcClient, {100, 80, 400, 300}, QRect(150, 120, 500, 350)},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    QWidget w;
+    if (c.Corner == vantor::bcFrame) {
+      w.move(c.Placed.topLeft());
+      w.resize(c.Placed.size());
+    } else {
+      w.setGeometry(c.Placed);
+    }
+    if (c.NormalInTheRun) {
+      vantor::FitToScreen(&w);
+      w.show();
+      w.move(c.NormalInTheRun->topLeft());
+      w.resize(c.NormalInTheRun->size());
+      QCoreApplication::processEvents();
+      w.showMaximized();
+    } else {
+      // Maximised before it is shown, as a program restores a maximised window.
+      w.setWindowState(Qt::WindowMaximized);
+      vantor::FitToScreen(&w);
+      w.show();
+    }
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.isMaximized());
+    const QMargins frame(w.geometry().left() - w.frameGeometry().left(), w.geometry().top() - w.frameGeometry().top(),
+                         w.frameGeometry().right() - w.geometry().right(),
+                         w.frameGeometry().bottom() - w.geometry().bottom());
+
+    // What the program had (the user's last, else its own placement) as the outer frame, then
+    // fitted to the screen and given back in the program's corner.
+    QRect outer = c.NormalInTheRun ? QRect(c.NormalInTheRun->topLeft(), c.NormalInTheRun->size().grownBy(frame))
+                  : c.Corner == vantor::bcFrame ? QRect(c.Placed.topLeft(), c.Placed.size().grownBy(frame))
+                                                : c.Placed.marginsAdded(frame);
+    outer = vantor::FitRect(outer, screen);
+    const QRect expected = c.Corner == vantor::bcFrame ? QRect(outer.topLeft(), outer.size().shrunkBy(frame))
+                                                       : outer.marginsRemoved(frame);
+    EXPECT_EQ(vantor::NormalBounds(&w, c.Corner), expected);
+    EXPECT_TRUE(screen.contains(outer));
+
+    // Restored, the window comes back inside the screen, where its normal bounds say.
+    w.showNormal();
+    for (int i = 0; i < 30 && !screen.contains(w.frameGeometry()); ++i) vantor::Delay(20);
+    EXPECT_TRUE(screen.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+    EXPECT_EQ(vantor::NormalBounds(&w, vantor::bcFrame), QRect(w.pos(), w.size()));
+  }
 }
