@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
 #include <QStatusBar>
@@ -56,7 +57,10 @@ QSize MainClientSize(int* StatusBarHeight, int* ToolBarHeight) {
     *StatusBarHeight = FrmCorvo->stsBar->height();
   if (ToolBarHeight)
     if (FrmCorvo->barTop && !FrmCorvo->barTop->isHidden()) *ToolBarHeight = FrmCorvo->barTop->height();
-  return FrmCorvo->size();
+  // Below the menu bar, as the MDI area is: the bar is no part of the window's client.
+  QSize client = FrmCorvo->size();
+  if (const QMenuBar* bar = FrmCorvo->menuBar(); bar && !bar->isHidden()) client.rheight() -= bar->height();
+  return client;
 }
 
 QFileDialog* MainOpenDialog() {

@@ -14,8 +14,8 @@ namespace seqforge::access {
 bool RunMainAction(const char* Name);
 // The hint of the main window's action of that name ("" when absent).
 QString MainActionHint(const char* Name);
-// The main window's client size (empty without a main window), with the heights of its status
-// bar and of its tool bar when the bar is shown.
+// The main window's client size below its menu bar (empty without a main window), with the
+// heights of its status bar and of its tool bar when the bar is shown.
 QSize MainClientSize(int* StatusBarHeight = nullptr, int* ToolBarHeight = nullptr);
 // The main window's open and save dialogs (object names "OpenDialog", "SaveDialog"); while it
 // has none, one dialog of our own each, kept for the run. Callers set them up anew every time.

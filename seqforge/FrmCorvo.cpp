@@ -1198,14 +1198,19 @@ bool TFrmCorvo::eventFilter(QObject* Watched, QEvent* Event) {
       break;
     case QEvent::Resize:
       // The area changes height without the window: the tool bar shown or hidden, its rows wrapping.
-      if (Watched == MdiArea->viewport()) PlaceLogo();
+      if (Watched == MdiArea->viewport()) {
+        PlaceLogo();
+        if (!StartingUp && frmTasks && frmTasks->parentWidget() == Watched) frmTasks->Center();
+      }
       break;
     case QEvent::ZOrderChange:
       // A child the area lowers (a minimised one, whose bar lies on the logo) stays above the pictures
       // of the empty area: they are its background.
+      // The tasks panel, in the same area, stays above every child, as a start page does.
       if (auto* sub = qobject_cast<QMdiSubWindow*>(Watched); sub && sub->mdiArea() == MdiArea) {
         if (imgWorkflow) imgWorkflow->lower();
         ImgTiledLogo->lower();
+        if (frmTasks && frmTasks->parentWidget() == MdiArea->viewport()) frmTasks->raise();
       }
       break;
     case QEvent::WindowStateChange:

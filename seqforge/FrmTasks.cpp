@@ -351,7 +351,7 @@ void TfrmTasks::ReopenLastTask() {
 void TfrmTasks::Center() {
   const QSize client = seqforge::access::MainClientSize();
   if (client.isEmpty()) return;
-  if (y() >= -10 && x() >= -10 && x() <= client.width() - 10) return;
+  if (y() >= -10 && x() >= -10 && x() <= client.width() - 10) return KeepInArea();
   AlwaysCenter();
 }
 
@@ -359,7 +359,18 @@ void TfrmTasks::AlwaysCenter() {
   int status = 0, tools = 0;
   const QSize client = seqforge::access::MainClientSize(&status, &tools);
   if (client.isEmpty()) return;
+  // Counted from the area's top, below the tool bar.
   move((client.width() - width()) / 2, (client.height() - height() - status - tools) / 2);
+  KeepInArea();
+}
+
+void TfrmTasks::KeepInArea() {
+  const QWidget* area = parentWidget();
+  if (!area || isWindow()) return;
+  // In an area smaller than the panel its logo strip and left edge stay in view at the corner.
+  const int left = std::clamp(x(), 0, std::max(0, area->width() - width()));
+  const int top = std::clamp(y(), 0, std::max(0, area->height() - height()));
+  if (left != x() || top != y()) move(left, top);
 }
 
 void TfrmTasks::ShowTasksWindow() {
@@ -369,11 +380,11 @@ void TfrmTasks::ShowTasksWindow() {
     return;
   }
   frmTasks->Center();
-  vantor::FitToScreen(frmTasks);
   frmTasks->show();
   frmTasks->raise();
-  // One pixel sideways makes the frameless panel repaint itself.
+  // One pixel sideways makes the frameless panel repaint itself; never out of the area.
   frmTasks->move(frmTasks->x() + 1, frmTasks->y());
+  frmTasks->KeepInArea();
 }
 
 void TfrmTasks::Switch2VideoTutorial() {
@@ -409,7 +420,6 @@ void TfrmTasks::LoadIniFile() {
     hide();
   }
   Center();
-  vantor::FitToScreen(this);
 }
 
 void TfrmTasks::SaveIniFile() {
@@ -470,6 +480,7 @@ bool TfrmTasks::eventFilter(QObject* Watched, QEvent* Event) {
         if (FDragging && imgRedLogo->rect().contains(m()->position().toPoint())) {
           const QPoint now = m()->globalPosition().toPoint();
           move(pos() + now - FDragFrom);
+          KeepInArea();
           FDragFrom = now;
         }
         return true;

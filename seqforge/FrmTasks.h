@@ -1,5 +1,6 @@
 #pragma once
-// The tasks panel: the assembler's start page over the main window. It lists what the user can
+// The tasks panel: the assembler's start page, a frameless panel in the main window's MDI area,
+// above the MDI children and never over the menu, tool or status bar. It lists what the user can
 // do; choosing a task lays the Project Manager out for it (caption, start button, pages). It
 // also mirrors the Project Manager's recent files and offers the info centre. It lives for the
 // whole run; closing only hides it.
@@ -30,9 +31,13 @@ public:
   void StartTask(int Id);
   // The last task again: ids 1..7 and 11..15 through StartTask, 8..10 as their links do.
   void ReopenLastTask();
-  // Stays where it is unless it lies outside the main window's client area.
+  // Stays where it is unless it lies outside the main window's client area; then centred.
   void Center();
+  // Centred in the MDI area. Both keep the panel inside the area (KeepInArea).
   void AlwaysCenter();
+  // Moves the panel back inside its area (the MDI viewport it lives in); in an area smaller than
+  // the panel, to the area's top-left corner.
+  void KeepInArea();
   // Shows the panel and blinks its "Tutorial" button.
   void Switch2VideoTutorial();
   void LoadIniFile();

@@ -149,7 +149,8 @@ void CreateLongLivedWindows() {
   // Minimised first: a change of state shows the sub-window again.
   sub->setWindowState(sub->windowState() | Qt::WindowMinimized);
   sub->hide();
-  frmTasks = new TfrmTasks(FrmCorvo);
+  // In the MDI area, which clips it: it never covers the menu, tool or status bar.
+  frmTasks = new TfrmTasks(FrmCorvo->MdiArea->viewport());
   frmTasks->hide();
 }
 

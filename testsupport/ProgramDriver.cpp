@@ -96,8 +96,8 @@ QString DescribeMdi() {
   return parts.join(QStringLiteral("; "));
 }
 
-// Where a widget lies in the MDI viewport it is shown in (else its window), and the part of it not
-// covered by its parents' edges.
+// Where a widget lies in the MDI viewport it is shown in (else its window), the part of it not
+// covered by its parents' edges, and its corner in its window's client.
 QString DescribeGeometry(QWidget* W) {
   QWidget* base = W->window();
   for (QWidget* p = W->parentWidget(); p; p = p->parentWidget())
@@ -117,6 +117,9 @@ QString DescribeGeometry(QWidget* W) {
                  QStringLiteral(" within %1x%2").arg(within.width()).arg(within.height());
   if (const auto* scroll = qobject_cast<const QAbstractScrollArea*>(W))
     text += QStringLiteral(" vscroll %1").arg(scroll->verticalScrollBar()->maximum() - scroll->verticalScrollBar()->minimum());
+  // The same corner in its window's client, to set beside the window's own bars.
+  const QPoint inWindow = W->mapTo(W->window(), QPoint(0, 0));
+  text += QStringLiteral(" window %1,%2").arg(inWindow.x()).arg(inWindow.y());
   return text;
 }
 

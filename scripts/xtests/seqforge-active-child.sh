@@ -9,11 +9,11 @@
 # which entry of an open menu is highlighted (x_drive mdi, menu). Screenshots go to the build folder.
 size=1366x768
 
-# A click in the middle of the visible widget of that name on the main window outside the MDI
-# area (the tasks panel lies over the area as a part of the main window).
+# A click in the middle of the visible widget of that name in the main window (its corner in the
+# window's client, as the program tells it).
 click_widget() {
   local g b; g=($(x_geom "$(x_main "$X_PID")"))
-  b=($(x_drive "geom $1" | sed 's/; /\n/g' | sed -n "s/^$1 \([0-9-]*\),\([0-9-]*\) \([0-9]*\)x\([0-9]*\) .*/\1 \2 \3 \4/p" | head -1))
+  b=($(x_drive "geom $1" | sed 's/; /\n/g' | sed -n "s/^$1 [0-9-]*,[0-9-]* \([0-9]*\)x\([0-9]*\) .* window \([0-9-]*\),\([0-9-]*\)$/\3 \4 \1 \2/p" | head -1))
   [ ${#b[@]} = 4 ] || x_fail "no visible $1: $(x_drive "geom $1")"
   xdotool mousemove --sync $((g[0] + b[0] + b[2] / 2)) $((g[1] + b[1] + b[3] / 2)) click 1; sleep 1.5
 }

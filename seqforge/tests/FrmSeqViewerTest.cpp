@@ -103,7 +103,7 @@ TEST(FrmSeqView, MultiRecordFilesShowTheirRawText) {
   }
 
   // The note points to the conversion tool in the tasks panel.
-  frmTasks = new TfrmTasks(FrmCorvo);
+  frmTasks = new TfrmTasks(FrmCorvo->MdiArea->viewport());
   QTest::mouseClick(w.View->lblMultiFasta, Qt::LeftButton);
   ASSERT_EQ(w.Env.Titled.size(), 1u);
   EXPECT_EQ(w.Env.Titled[0].first, "File conversion");
@@ -297,7 +297,7 @@ TEST(FrmSeqView, ANewSequenceSavedWithoutACommentOfItsOwn) {
 
 TEST(FrmSeqView, ClosingKeepsTheBoundsAndBringsTheTasksPanelBack) {
   TViewerWindows w;
-  frmTasks = new TfrmTasks(FrmCorvo);
+  frmTasks = new TfrmTasks(FrmCorvo->MdiArea->viewport());
   frmTasks->chkAutoOpen->setChecked(true);
   QWidget* frame = w.View->parentWidget();
   EXPECT_EQ(frame->geometry(), QRect(50, 100, 730, 280));

@@ -1,5 +1,5 @@
 // The tasks panel: how each task lays out the Project Manager, the links as the user clicks
-// them, start-up with the stored last task, placement over the main window, recent items.
+// them, start-up with the stored last task, placement in the MDI area, recent items.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QKeySequence>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "CaptionFit.h"
@@ -21,6 +24,7 @@
 #include "FrmRevComp.h"
 #include "FoldPanel.h"
 #include "FrmTasks.h"
+#include "Routines.h"
 #include "Mru.h"
 #include "SfWindowEnv.h"
 #include "TaskLayout.h"
@@ -111,7 +115,7 @@ struct TTaskWindows {
     ManagerFrame->showMinimized();
     ManagerFrame->hide();
     FrmCorvo->show();
-    if (WithPanel) frmTasks = new TfrmTasks(FrmCorvo);
+    if (WithPanel) frmTasks = new TfrmTasks(FrmCorvo->MdiArea->viewport());
   }
   ~TTaskWindows() {
     delete frmTasks;
@@ -202,7 +206,7 @@ TEST(FrmTasks, StartUpReopensTheRememberedTask) {
   {
     TTaskWindows w(false);
     WriteTasks(9, true, true);
-    frmTasks = new TfrmTasks(FrmCorvo);
+    frmTasks = new TfrmTasks(FrmCorvo->MdiArea->viewport());
     frmTasks->LoadIniFile();
     EXPECT_EQ(w.OpenTools("TFrmRC"), 1);
     EXPECT_TRUE(w.ManagerFrame->isVisible());  // minimised by the reverse-complement command
@@ -211,7 +215,7 @@ TEST(FrmTasks, StartUpReopensTheRememberedTask) {
   for (int last : {0, 16}) {
     TTaskWindows w(false);
     WriteTasks(last, true, false);
-    frmTasks = new TfrmTasks(FrmCorvo);
+    frmTasks = new TfrmTasks(FrmCorvo->MdiArea->viewport());
     frmTasks->LoadIniFile();
     EXPECT_FALSE(w.ManagerShown()) << last;
     EXPECT_EQ(FrmManager->windowTitle(), QStringLiteral("Project Manager")) << last;
@@ -221,7 +225,7 @@ TEST(FrmTasks, StartUpReopensTheRememberedTask) {
   {
     TTaskWindows w(false);
     WriteTasks(1, false, true);
-    frmTasks = new TfrmTasks(FrmCorvo);
+    frmTasks = new TfrmTasks(FrmCorvo->MdiArea->viewport());
     frmTasks->LoadIniFile();
     EXPECT_FALSE(w.ManagerShown());
     EXPECT_EQ(FrmManager->windowTitle(), QStringLiteral("Project Manager - Sample viewer"));
@@ -231,7 +235,7 @@ TEST(FrmTasks, StartUpReopensTheRememberedTask) {
 
 TEST(FrmTasks, SettingsAreWrittenWhenThePanelGoes) {
   TTaskWindows w(false);
-  frmTasks = new TfrmTasks(FrmCorvo);
+  frmTasks = new TfrmTasks(FrmCorvo->MdiArea->viewport());
   frmTasks->LoadIniFile();
   frmTasks->chkAutoOpen->setChecked(true);
   frmTasks->chkLastTask->setChecked(true);
@@ -250,39 +254,71 @@ TEST(FrmTasks, SettingsAreWrittenWhenThePanelGoes) {
   EXPECT_EQ(ini.ReadInteger("frmTasks", "Top", 0), 44);
 
   // A panel never loaded writes nothing over the file.
-  frmTasks = new TfrmTasks(FrmCorvo);
+  frmTasks = new TfrmTasks(FrmCorvo->MdiArea->viewport());
   delete frmTasks;
   TVantorIniFile again = TVantorIniFile::CreateR("Tasks");
   EXPECT_EQ(again.ReadInteger("Tasks", "LastTaskID", -1), tkBatchClean);
 }
 
-TEST(FrmTasks, PlacementOverTheMainWindow) {
+// The panel lives in the MDI area: centred there by the main window's client, kept inside it
+// (at its top-left corner when the area is smaller), and above every MDI child.
+TEST(FrmTasks, PlacementInTheMdiArea) {
   TTaskWindows w;
-  int status = 0, tools = 0;
-  const QSize client = FrmCorvo->size();
-  status = FrmCorvo->stsBar->height();
-  for (QObject* o : FrmCorvo->children())
-    if (auto* bar = qobject_cast<QWidget*>(o); bar && bar->inherits("QToolBar") && !bar->isHidden()) tools = bar->height();
+  QWidget* area = FrmCorvo->MdiArea->viewport();
+  ASSERT_EQ(frmTasks->parentWidget(), area);
+  const QSize client = FrmCorvo->size() - QSize(0, FrmCorvo->menuBar()->height());
+  const int status = FrmCorvo->stsBar->height();
+  const int tools = FrmCorvo->barTop->isHidden() ? 0 : FrmCorvo->barTop->height();
   const QPoint centred((client.width() - frmTasks->width()) / 2,
                        (client.height() - frmTasks->height() - status - tools) / 2);
+  const QRect inside(QPoint(0, 0), area->size());
+  ASSERT_TRUE(inside.contains(QRect(centred, frmTasks->size())));
+  const QPoint last(area->width() - frmTasks->width(), area->height() - frmTasks->height());
   struct RCase {
-    QPoint From;
-    bool Moves;
+    QPoint From, To;
   };
-  const RCase cases[] = {{{5, 5}, false},
-                         {{-10, -10}, false},
-                         {{client.width() - 10, 0}, false},
-                         {{client.width() - 9, 0}, true},
-                         {{0, -11}, true},
-                         {{-11, 0}, true}};
+  const RCase cases[] = {{{5, 5}, {5, 5}},
+                         {{-10, -10}, {0, 0}},  // kept, but inside the area
+                         {{client.width() - 10, 0}, {last.x(), 0}},
+                         {{5, 2000}, {5, last.y()}},
+                         {{client.width() - 9, 0}, centred},
+                         {{0, -11}, centred},
+                         {{-11, 0}, centred}};
   for (const RCase& c : cases) {
     frmTasks->move(c.From);
     frmTasks->Center();
-    EXPECT_EQ(frmTasks->pos(), c.Moves ? centred : c.From) << c.From.x() << "," << c.From.y();
+    EXPECT_EQ(frmTasks->pos(), c.To) << c.From.x() << "," << c.From.y();
   }
   TfrmTasks::ShowTasksWindow();
   EXPECT_TRUE(frmTasks->isVisible());
   EXPECT_EQ(frmTasks->pos(), centred + QPoint(1, 0));
+
+  // Above a child that the user brings to the front.
+  auto* tool = FrmCorvo->MdiArea->addSubWindow(new QWidget);
+  tool->setGeometry(0, 0, 300, 200);
+  tool->show();
+  FrmCorvo->MdiArea->setActiveSubWindow(tool);
+  tool->raise();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(area->children().indexOf(frmTasks), area->children().size() - 1);
+  EXPECT_EQ(area->childAt(centred + QPoint(20, 10)), frmTasks->imgRedLogo);
+
+  // A drag by the logo strip stops at the area's edge.
+  const QPoint grip = frmTasks->imgRedLogo->rect().center();
+  QTest::mousePress(frmTasks->imgRedLogo, Qt::LeftButton, {}, grip);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(grip), frmTasks->imgRedLogo->mapToGlobal(QPointF(grip) + QPointF(-2000, -2000)),
+                   Qt::LeftButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(frmTasks->imgRedLogo, &drag);
+  QTest::mouseRelease(frmTasks->imgRedLogo, Qt::LeftButton, {}, grip);
+  EXPECT_EQ(frmTasks->pos(), QPoint(0, 0));
+
+  // A main window smaller than the panel: its logo strip and left edge stay at the area's corner.
+  seqforge::StartingUp = false;
+  frmTasks->move(last);
+  FrmCorvo->resize(600, 400);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frmTasks->pos(), QPoint(0, 0));
+  seqforge::StartingUp = true;
 
   // The logo strip: a double click hides the panel.
   QTest::mouseDClick(frmTasks->imgRedLogo, Qt::LeftButton);
@@ -324,7 +360,7 @@ TEST(FrmTasks, AStoredNarrowWidthIsKeptAndTheBoxesWrapWhole) {
       ini.WriteInteger("frmTasks", "Height", 455);
     }
     WriteTasks(0, false, true);
-    frmTasks = new TfrmTasks(FrmCorvo);
+    frmTasks = new TfrmTasks(FrmCorvo->MdiArea->viewport());
     frmTasks->LoadIniFile();
     ASSERT_TRUE(frmTasks->isVisible());
     QCoreApplication::processEvents();

@@ -115,12 +115,40 @@ TEST(ScreenFit, EveryAssemblerWindowOpensInsideTheScreen) {
 
     // The tasks panel: shown at start, its logo strip (drag, double click) and "Close" in view;
     // closing it is what the user does before working in the windows beneath.
+    // It lies in the MDI area, clear of the menu, tool and status bars, at start and after the main
+    // window is made smaller (still room for it) and the tool bar hidden and shown.
     ASSERT_TRUE(frmTasks && frmTasks->isVisible());
-    EXPECT_TRUE(FrmCorvo->rect().contains(frmTasks->geometry()));
-    EXPECT_TRUE(testsupport::ControlReachable(frmTasks->imgRedLogo));
-    EXPECT_TRUE(testsupport::ControlReachable(frmTasks->btnClose));
+    QWidget* area = FrmCorvo->MdiArea->viewport();
+    EXPECT_EQ(frmTasks->parentWidget(), area);
+    const auto panelInArea = [&](const char* When) {
+      EXPECT_TRUE(QRect(QPoint(0, 0), area->size()).contains(frmTasks->geometry()))
+          << When << ": panel " << testsupport::Describe(frmTasks->geometry()) << " in an area of "
+          << area->width() << "x" << area->height();
+      EXPECT_TRUE(testsupport::ControlReachable(frmTasks->imgRedLogo)) << When;
+      EXPECT_TRUE(testsupport::ControlReachable(frmTasks->btnClose)) << When;
+    };
+    panelInArea("at start");
     for (QCheckBox* c : {frmTasks->chkAutoOpen, frmTasks->chkProjClose, frmTasks->chkLastTask, frmTasks->chkShowTasks})
       EXPECT_TRUE(testsupport::ControlReachable(c)) << c->objectName().toStdString();
+    const bool wasMaximized = FrmCorvo->isMaximized();
+    const QRect wasNormal = FrmCorvo->normalGeometry();
+    FrmCorvo->showNormal();
+    // Narrower first: the tool bar's rows wrap, which takes height from the area.
+    FrmCorvo->resize(frmTasks->width() + 60, FrmCorvo->height());
+    testsupport::SettleWindows();
+    FrmCorvo->resize(FrmCorvo->width(), FrmCorvo->height() - area->height() + frmTasks->height() + 30);
+    testsupport::SettleWindows();
+    panelInArea("after a resize");
+    FrmCorvo->actToolbar->trigger();
+    QCoreApplication::processEvents();
+    panelInArea("tool bar hidden");
+    FrmCorvo->actToolbar->trigger();
+    QCoreApplication::processEvents();
+    panelInArea("tool bar shown again");
+    FrmCorvo->setGeometry(wasNormal);
+    if (wasMaximized) FrmCorvo->showMaximized();
+    testsupport::SettleWindows();
+    panelInArea("the main window as it was");
     QTest::mouseClick(frmTasks->btnClose, Qt::LeftButton);
     EXPECT_FALSE(frmTasks->isVisible());
 
