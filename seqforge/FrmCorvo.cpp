@@ -1122,7 +1122,6 @@ void TFrmCorvo::resizeEvent(QResizeEvent* Event) {
   PlaceLogo();
   if (FResizeCleared) return;
   glue::AdjustContigWindows();
-  if (!StartingUp && frmTasks) frmTasks->Center();
 }
 
 void TFrmCorvo::keyPressEvent(QKeyEvent* Event) {
@@ -1198,6 +1197,7 @@ bool TFrmCorvo::eventFilter(QObject* Watched, QEvent* Event) {
       break;
     case QEvent::Resize:
       // The area changes height without the window: the tool bar shown or hidden, its rows wrapping.
+      // Every resize of the window reaches the area too, so the tasks panel follows it here alone.
       if (Watched == MdiArea->viewport()) {
         PlaceLogo();
         if (!StartingUp && frmTasks && frmTasks->parentWidget() == Watched) frmTasks->Center();

@@ -42,6 +42,13 @@ inline std::string Describe(const QRect& r) {
          std::to_string(r.height());
 }
 
+// The frame the window system puts around a shown top-level window.
+inline QMargins FrameMargins(const QWidget* Window) {
+  const QRect outer = Window->frameGeometry(), client = Window->geometry();
+  return {client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+          outer.bottom() - client.bottom()};
+}
+
 // A visible top-level window with its frame inside the available geometry.
 inline ::testing::AssertionResult WindowOnScreen(const QWidget* Window) {
   if (!Window) return ::testing::AssertionFailure() << "no window";

@@ -800,8 +800,7 @@ TEST_F(CostwiseWindow, AMaximisedQuitKeepsTheNormalBounds) {
     testsupport::SettleWindows();
     ASSERT_TRUE(f.isMaximized());
     const QRect maximised = f.geometry();
-    const QMargins frame(f.geometry().left() - f.frameGeometry().left(), f.geometry().top() - f.frameGeometry().top(),
-                         0, 0);
+    const QMargins frame = testsupport::FrameMargins(&f);
     Close();
 
     TIniFile ini(IniPath());

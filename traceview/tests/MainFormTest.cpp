@@ -951,9 +951,7 @@ TEST_F(MainForm, AMaximizedStartRestoresToTheStoredBounds) {
     form->showNormal();
     testsupport::SettleWindows();
     EXPECT_TRUE(testsupport::WindowOnScreen(form.get()));
-    const QRect outer = form->frameGeometry(), client = form->geometry();
-    const QMargins frame(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
-                         outer.bottom() - client.bottom());
+    const QMargins frame = testsupport::FrameMargins(form.get());
     const QRect fitted = vantor::FitRect(QRect(c.Stored.topLeft(), c.Stored.size().grownBy(frame)), area);
     EXPECT_EQ(QRect(form->pos(), form->size()), QRect(fitted.topLeft(), fitted.size().shrunkBy(frame)))
         << testsupport::Describe(QRect(form->pos(), form->size()));

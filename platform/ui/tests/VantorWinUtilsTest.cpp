@@ -15,6 +15,7 @@
 
 #include <optional>
 
+#include "ScreenFit.h"
 #include "VantorLog.h"
 
 namespace {
@@ -265,9 +266,7 @@ TEST(FitToScreen, NormalBoundsOfAMaximisedWindowLieOnTheScreen) {
     }
     QCoreApplication::processEvents();
     ASSERT_TRUE(w.isMaximized());
-    const QMargins frame(w.geometry().left() - w.frameGeometry().left(), w.geometry().top() - w.frameGeometry().top(),
-                         w.frameGeometry().right() - w.geometry().right(),
-                         w.frameGeometry().bottom() - w.geometry().bottom());
+    const QMargins frame = testsupport::FrameMargins(&w);
 
     // What the program had (the user's last, else its own placement) as the outer frame, then
     // fitted to the screen and given back in the program's corner.
