@@ -579,7 +579,10 @@ void TMainForm::LoadSettings() {
     // without scrolling; the screen may allow less.
     resize(width(), std::max(height(), HeightForAllOptions()));
   }
-  vantor::FitToScreen(this);
+  // The stored corner is the client's; fitted with the frame the window manager will give it, so
+  // that bounds as large as the screen (an older version wrote them for a maximised window) come
+  // back on the screen when the user restores a window that opens maximised.
+  vantor::FitToScreen(this, vantor::bcClient);
   if (ini.ReadBool("Window", "Maximized", false)) setWindowState(windowState() | Qt::WindowMaximized);
   FLastTab = ini.ReadInteger("Window", "Last_used_tab", kCustomizeTab);
 

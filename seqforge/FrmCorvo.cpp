@@ -1200,7 +1200,12 @@ bool TFrmCorvo::eventFilter(QObject* Watched, QEvent* Event) {
       // Every resize of the window reaches the area too, so the tasks panel follows it here alone.
       if (Watched == MdiArea->viewport()) {
         PlaceLogo();
-        if (!StartingUp && frmTasks && frmTasks->parentWidget() == Watched) frmTasks->Center();
+        if (frmTasks && frmTasks->parentWidget() == Watched) {
+          // At start-up the window may still be on its way to maximised: the panel's place is
+          // only shown inside the area for now, and judged once the area has its size.
+          if (StartingUp) frmTasks->KeepInArea();
+          else frmTasks->Center();
+        }
       }
       break;
     case QEvent::ZOrderChange:

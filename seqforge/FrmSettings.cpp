@@ -435,7 +435,7 @@ void TFrmSettings::BuildChromaPage() {
 void TFrmSettings::LoadINIFile() {
   TVantorIniFile ini = TVantorIniFile::CreateR("SettingsForm");
   const std::string S = "SettingsForm";
-  move(ini.ReadInteger(S, "Left", 400), ini.ReadInteger(S, "Top", 100));
+  vantor::MoveFrameTo(this, QPoint(ini.ReadInteger(S, "Left", 400), ini.ReadInteger(S, "Top", 100)));
   vantor::FitToScreen(this);
   const int tab = ini.ReadInteger(S, "LastSetingsTab", 0);
   if (tab >= 0 && tab < Master->count()) Master->setCurrentIndex(tab);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtDebug>
@@ -351,7 +352,12 @@ void TfrmTasks::ReopenLastTask() {
 void TfrmTasks::Center() {
   const QSize client = seqforge::access::MainClientSize();
   if (client.isEmpty()) return;
-  if (y() >= -10 && x() >= -10 && x() <= client.width() - 10) return KeepInArea();
+  int width = client.width();
+  // A main window the window manager has yet to maximise (at start-up) will be as wide as its screen.
+  if (const QWidget* main = window(); main != this && main->isMaximized() && main->screen())
+    width = std::max(width, main->screen()->availableGeometry().width());
+  const QPoint place = Place();
+  if (place.y() >= -10 && place.x() >= -10 && place.x() <= width - 10) return KeepInArea();
   AlwaysCenter();
 }
 
@@ -360,17 +366,32 @@ void TfrmTasks::AlwaysCenter() {
   const QSize client = seqforge::access::MainClientSize(&status, &tools);
   if (client.isEmpty()) return;
   // Counted from the area's top, below the tool bar.
-  move((client.width() - width()) / 2, (client.height() - height() - status - tools) / 2);
+  PlaceAt(QPoint((client.width() - width()) / 2, (client.height() - height() - status - tools) / 2));
+}
+
+QPoint TfrmTasks::Place() const {
+  // Moved since it was last shown at its place (by the settings, a test, any move): that is its place.
+  return FPlace && pos() == FShownAt ? *FPlace : pos();
+}
+
+void TfrmTasks::PlaceAt(const QPoint& Place) {
+  FPlace = Place;
+  FShownAt = pos();
   KeepInArea();
 }
 
 void TfrmTasks::KeepInArea() {
   const QWidget* area = parentWidget();
   if (!area || isWindow()) return;
+  // Shown inside the area it has now; its place comes back when the area grows again (the main
+  // window maximised after start-up, the tool bar hidden).
+  const QPoint place = Place();
+  FPlace = place;
   // In an area smaller than the panel its logo strip and left edge stay in view at the corner.
-  const int left = std::clamp(x(), 0, std::max(0, area->width() - width()));
-  const int top = std::clamp(y(), 0, std::max(0, area->height() - height()));
+  const int left = std::clamp(place.x(), 0, std::max(0, area->width() - width()));
+  const int top = std::clamp(place.y(), 0, std::max(0, area->height() - height()));
   if (left != x() || top != y()) move(left, top);
+  FShownAt = pos();
 }
 
 void TfrmTasks::ShowTasksWindow() {
@@ -382,9 +403,12 @@ void TfrmTasks::ShowTasksWindow() {
   frmTasks->Center();
   frmTasks->show();
   frmTasks->raise();
-  // One pixel sideways makes the frameless panel repaint itself; never out of the area.
+  // One pixel sideways makes the frameless panel repaint itself. Its place stays where it was, so
+  // the panel does not creep over restarts; never out of the area.
   frmTasks->move(frmTasks->x() + 1, frmTasks->y());
-  frmTasks->KeepInArea();
+  frmTasks->FShownAt = frmTasks->pos();
+  if (const QWidget* area = frmTasks->parentWidget(); area && frmTasks->x() + frmTasks->width() > area->width())
+    frmTasks->KeepInArea();
 }
 
 void TfrmTasks::Switch2VideoTutorial() {
@@ -426,6 +450,11 @@ void TfrmTasks::SaveIniFile() {
   try {
     TVantorIniFile ini = TVantorIniFile::CreateW(kSection);
     ini.WriteCtrlPos(this);
+    // Its own place, where the area it is shown in now is smaller.
+    if (const QPoint place = Place(); place != pos()) {
+      ini.WriteInteger(objectName().toStdString(), "Top", place.y());
+      ini.WriteInteger(objectName().toStdString(), "Left", place.x());
+    }
     ini.WriteBool(kSection, "chkProjClose", chkProjClose->isChecked());
     ini.WriteBool(kSection, "chkShowTasks", chkShowTasks->isChecked());
     ini.WriteInteger(kSection, "LastTaskID", FLastTask);
@@ -479,8 +508,9 @@ bool TfrmTasks::eventFilter(QObject* Watched, QEvent* Event) {
       case QEvent::MouseMove:
         if (FDragging && imgRedLogo->rect().contains(m()->position().toPoint())) {
           const QPoint now = m()->globalPosition().toPoint();
-          move(pos() + now - FDragFrom);
-          KeepInArea();
+          // The user's place is where the panel stops, inside the area.
+          PlaceAt(pos() + now - FDragFrom);
+          PlaceAt(pos());
           FDragFrom = now;
         }
         return true;

@@ -6,6 +6,8 @@
 // whole run; closing only hides it.
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -31,12 +33,17 @@ public:
   void StartTask(int Id);
   // The last task again: ids 1..7 and 11..15 through StartTask, 8..10 as their links do.
   void ReopenLastTask();
-  // Stays where it is unless it lies outside the main window's client area; then centred.
+  // Keeps its place unless that lies outside the main window's client area; then centred.
   void Center();
-  // Centred in the MDI area. Both keep the panel inside the area (KeepInArea).
+  // Centred in the MDI area. Both show the panel inside the area (KeepInArea).
   void AlwaysCenter();
-  // Moves the panel back inside its area (the MDI viewport it lives in); in an area smaller than
-  // the panel, to the area's top-left corner.
+  // The panel's place in its area (the MDI viewport it lives in): read from the settings, centred,
+  // or where the user dragged it. The area may be smaller for a while (the main window not yet
+  // maximised at start-up, the tool bar shown): the place is kept and shown again when it fits.
+  QPoint Place() const;
+  void PlaceAt(const QPoint& Place);
+  // Shows the panel at its place moved inside the area; in an area smaller than the panel, at the
+  // area's top-left corner.
   void KeepInArea();
   // Shows the panel and blinks its "Tutorial" button.
   void Switch2VideoTutorial();
@@ -90,6 +97,8 @@ private:
   bool FLoaded = false;
   bool FDragging = false;
   QPoint FDragFrom;
+  std::optional<QPoint> FPlace;
+  QPoint FShownAt;  // where KeepInArea last showed it
   QToolButton* FLinks[16] = {};
 };
 

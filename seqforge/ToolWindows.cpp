@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include "CorvoAccess.h"
 #include "FrmCorvo.h"
@@ -81,10 +82,10 @@ public:
     if (FPlaced) return;
     FPlaced = true;
     QWidget* frame = access::FrameOf(FTool);
-    // Shown before it was placed: a frame the MDI area already maximised fills the area as it is.
-    if (frame->windowState() & kNotNormal) return;
-    if (FBounds.Section) ReadStored(frame);
     auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+    // Shown before it was placed: a frame the MDI area already maximised fills the area as it is.
+    if (frame->windowState() & kNotNormal) return Follow(sub);
+    if (FBounds.Section) ReadStored(frame);
     QMdiArea* mdi = sub ? sub->mdiArea() : nullptr;
     const QSize area = mdi && mdi->isVisible() ? mdi->viewport()->size() : QSize();
     if (!FBounds.Section && area.isValid())
@@ -97,10 +98,33 @@ public:
       if (fitted != frame->geometry()) frame->setGeometry(fitted);
     }
     vantor::FitToScreen(frame);
+    Follow(sub);
+  }
+
+  // The bounds to keep of the MDI frame the tool was shown in, also once the frame is going: the
+  // program's quit destroys a tool while its frame is being destroyed, when the tool no longer
+  // finds it. False when the tool never had a frame.
+  bool FrameBounds(QRect& Bounds, bool& Normal) const {
+    if (!FFollowed) return false;
+    Bounds = FFrameBounds;
+    Normal = FFrameNormal;
+    return true;
   }
 
   bool eventFilter(QObject* Watched, QEvent* Event) override {
     if (Watched == FTool && Event->type() == QEvent::Show) Place();
+    if (Watched == FFrame && FFrame) {
+      switch (Event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+        case QEvent::Show:
+          Note();
+          break;
+        default:
+          break;
+      }
+    }
     return false;
   }
 
@@ -121,25 +145,49 @@ private:
     }
   }
 
+  void Follow(QMdiSubWindow* Frame) {
+    if (!Frame || Frame == FFrame) return;
+    FFrame = Frame;
+    FFollowed = true;
+    Frame->installEventFilter(this);
+    Note();
+  }
+
+  void Note() {
+    FFrameNormal = !(FFrame->windowState() & kNotNormal);
+    if (FFrameNormal) FFrameBounds = FFrame->geometry();
+  }
+
   QWidget* FTool;
   RToolBounds FBounds;
   bool FPlaced = false;
+  QPointer<QMdiSubWindow> FFrame;
+  bool FFollowed = false;
+  QRect FFrameBounds;
+  bool FFrameNormal = true;
 };
+
+TToolPlacer* PlacerOf(QWidget* Tool) {
+  for (QObject* c : Tool->children())
+    if (auto* placer = dynamic_cast<TToolPlacer*>(c)) return placer;
+  return nullptr;
+}
 
 }  // namespace
 
 void KeepToolBounds(QWidget* Tool, const RToolBounds& Bounds) { new TToolPlacer(Tool, Bounds); }
 
 void PlaceTool(QWidget* Tool) {
-  for (QObject* c : Tool->children())
-    if (auto* placer = dynamic_cast<TToolPlacer*>(c)) placer->Place();
+  if (TToolPlacer* placer = PlacerOf(Tool)) placer->Place();
 }
 
 void WriteToolBounds(QWidget* Window, const char* Section) {
   const QWidget* frame = access::FrameOf(Window);
-  if (frame->windowState() & kNotNormal) return;
+  QRect r = frame->geometry();
+  bool normal = !(frame->windowState() & kNotNormal);
+  if (const TToolPlacer* placer = PlacerOf(Window); placer && frame == Window) placer->FrameBounds(r, normal);
+  if (!normal || !r.isValid()) return;
   try {
-    const QRect r = frame->geometry();
     TVantorIniFile ini = TVantorIniFile::CreateW(Section);
     ini.WriteInteger(Section, "Top", r.top());
     ini.WriteInteger(Section, "Left", r.left());

@@ -21,12 +21,16 @@
 #include <QVariant>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -187,46 +191,102 @@ QRect AvailableAreaFor(const QRect& Bounds) {
 
 namespace {
 
-// The frame the window manager puts around a top-level window: known once the window is on
-// the screen; before that, the frame of another visible window is the best guess.
+xcb_atom_t InternAtom(xcb_connection_t* C, const char* Name) {
+  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(C, 0, std::strlen(Name), Name);
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(C, cookie, nullptr),
+                                                                       &std::free);
+  return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+// The 32-bit values of a window's property; empty when it has none.
+std::vector<uint32_t> Cardinals(xcb_connection_t* C, xcb_window_t Window, xcb_atom_t Property, xcb_atom_t Type) {
+  const xcb_get_property_cookie_t cookie = xcb_get_property(C, 0, Window, Property, Type, 0, 4096);
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(C, cookie, nullptr),
+                                                                        &std::free);
+  if (!reply || reply->format != 32) return {};
+  const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  return std::vector<uint32_t>(v, v + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// The frame the window manager gives a normal top-level window, asked of it for a window of our
+// own that is never shown (_NET_REQUEST_FRAME_EXTENTS under X11; elsewhere the frame the platform
+// gives a window it has made), once a run. Before a window is on the screen nothing else tells its
+// frame, and bounds fitted without it leave the title bar or the bottom edge off the screen once
+// the window manager frames them. Null where the window manager cannot tell.
+QMargins WindowManagerFrame() {
+  static std::optional<QMargins> known;
+  if (known) return *known;
+  known = QMargins();
+  if (!qGuiApp) return *known;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) {
+    QWindow probe;
+    probe.create();
+    known = probe.frameMargins();
+    return *known;
+  }
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  if (!screen) return *known;
+  const xcb_atom_t supported = InternAtom(c, "_NET_SUPPORTED"), request = InternAtom(c, "_NET_REQUEST_FRAME_EXTENTS"),
+                   extents = InternAtom(c, "_NET_FRAME_EXTENTS");
+  const std::vector<uint32_t> atoms = Cardinals(c, screen->root, supported, XCB_ATOM_ATOM);
+  if (request == XCB_ATOM_NONE || std::find(atoms.begin(), atoms.end(), request) == atoms.end()) return *known;
+
+  const xcb_window_t probe = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 100, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    screen->root_visual, 0, nullptr);
+  xcb_client_message_event_t ask{};
+  ask.response_type = XCB_CLIENT_MESSAGE;
+  ask.format = 32;
+  ask.window = probe;
+  ask.type = request;
+  xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&ask));
+  xcb_flush(c);
+  // The answer is a property the window manager sets; read back until it is there. A window
+  // manager that lists the request answers at once; a busy machine is given a moment.
+  QElapsedTimer t;
+  t.start();
+  std::vector<uint32_t> v;
+  while ((v = Cardinals(c, probe, extents, XCB_ATOM_CARDINAL)).size() != 4 && t.elapsed() < 1000) QThread::msleep(5);
+  xcb_destroy_window(c, probe);
+  xcb_flush(c);
+  // _NET_FRAME_EXTENTS: left, right, top, bottom.
+  if (v.size() == 4 && v[0] < 1000 && v[1] < 1000 && v[2] < 1000 && v[3] < 1000)
+    known = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+  return *known;
+}
+
+// The frame Qt knows a window has: null until the window manager has framed it.
+QMargins OwnFrame(const QWidget* Window) {
+  const QRect f = Window->frameGeometry(), g = Window->geometry();
+  return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+// The frame the window manager puts around a top-level window: its own once it is framed;
+// before that the frame the window manager gives a normal window, else that of another framed
+// window of ours in its normal state.
 QMargins FrameMargins(const QWidget* Window) {
-  auto margins = [](const QWidget* w) {
-    const QRect f = w->frameGeometry(), g = w->geometry();
-    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-  };
-  if (Window->isVisible()) return margins(Window);
+  if (Window->isVisible()) {
+    const QMargins own = OwnFrame(Window);
+    if (!own.isNull()) return own;
+  }
+  if (const QMargins wm = WindowManagerFrame(); !wm.isNull()) return wm;
   for (const QWidget* w : QApplication::topLevelWidgets())
-    if (w != Window && w->isVisible() && !w->isMinimized() && !(w->windowFlags() & Qt::FramelessWindowHint)) {
-      const QMargins m = margins(w);
+    if (w != Window && w->isVisible() && !w->isMinimized() && !w->isMaximized() &&
+        !(w->windowFlags() & Qt::FramelessWindowHint)) {
+      const QMargins m = OwnFrame(w);
       if (!m.isNull()) return m;
     }
   return {};
 }
 
-// Window: the top-level window, MDI frame or child panel itself (FitToScreen finds it).
-void FitNow(QWidget* Window) {
-  if (!Window) return;
-  if (Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
-
-  QRect area;
-  QMargins frame;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(Window)) {
-    // A hidden MDI child is fitted when shown: until then its MDI area may not have its size.
-    if (!sub->mdiArea() || !sub->isVisible()) return;
-    area = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
-  } else if (!Window->isWindow()) {
-    if (!Window->parentWidget()) return;
-    area = Window->parentWidget()->rect();
-  } else {
-    frame = (Window->windowFlags() & Qt::FramelessWindowHint) ? QMargins() : FrameMargins(Window);
-    // pos() of a window is its frame's corner, size() its client size.
-    area = AvailableAreaFor(QRect(Window->pos(), Window->size().grownBy(frame)));
-  }
-  if (area.isEmpty()) return;
-
-  const QSize room = area.size().shrunkBy(frame);
+// Lowers Window's minimum size (and that of the form in an MDI frame) where it exceeds Room, the
+// client size the area leaves; such a window needs content that scrolls or shrinks.
+void LowerMinimumTo(QWidget* Window, const QSize& Room) {
   const QSize min = Window->minimumSize();
-  if (min.width() > room.width() || min.height() > room.height()) Window->setMinimumSize(min.boundedTo(room));
+  if (min.width() > Room.width() || min.height() > Room.height()) Window->setMinimumSize(min.boundedTo(Room));
   if (auto* sub = qobject_cast<QMdiSubWindow*>(Window); sub && sub->widget()) {
     // The form inside the MDI frame holds the minimum the frame would otherwise keep.
     QWidget* form = sub->widget();
@@ -235,26 +295,78 @@ void FitNow(QWidget* Window) {
       const int f = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
       chrome = QSize(2 * f, 2 * f + sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
     }
-    const QSize inner = room - chrome;
+    const QSize inner = Room - chrome;
     const QSize formMin = form->minimumSize();
     if (formMin.width() > inner.width() || formMin.height() > inner.height())
       form->setMinimumSize(formMin.boundedTo(inner.expandedTo(QSize(1, 1))));
   }
+}
 
-  const QRect outer(Window->pos(), Window->size().grownBy(frame));
+// Gives a top-level window the frame rectangle Outer, its frame being Frame.
+void PlaceOuter(QWidget* Window, const QRect& Outer, const QMargins& Frame) {
+  const QSize client = Outer.size().shrunkBy(Frame);
+  if (client != Window->size()) Window->resize(client);
+  if (Outer.topLeft() != Window->pos()) Window->move(Outer.topLeft());
+}
+
+// Window: the top-level window, MDI frame or child panel itself (FitToScreen finds it). Corner:
+// how a top-level window not yet shown was placed, by its frame (move()) or its client
+// (setGeometry()); Qt cannot tell the two apart until the window is framed.
+void FitNow(QWidget* Window, TBoundsCorner Corner = bcFrame) {
+  if (!Window) return;
+  if (Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+
+  QRect area;
+  QMargins frame;
+  bool byClient = false;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(Window)) {
+    // A hidden MDI child is fitted when shown: until then its MDI area may not have its size.
+    if (!sub->mdiArea() || !sub->isVisible()) return;
+    area = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
+  } else if (!Window->isWindow()) {
+    if (!Window->parentWidget()) return;
+    area = Window->parentWidget()->rect();
+  } else {
+    if (!(Window->windowFlags() & Qt::FramelessWindowHint)) {
+      if (Window->isVisible()) {
+        // Shown but not framed yet: its place is still the one it was given, in either corner,
+        // and it was fitted before it was shown; a later fit takes it once it is framed.
+        frame = OwnFrame(Window);
+        if (frame.isNull()) return;
+      } else {
+        frame = FrameMargins(Window);
+        byClient = Corner == bcClient;
+      }
+    }
+  }
+  // pos() of a window is its frame's corner (as placed, for one not yet shown), size() its client size.
+  const QRect outer =
+      byClient ? Window->geometry().marginsAdded(frame) : QRect(Window->pos(), Window->size().grownBy(frame));
+  if (Window->isWindow()) area = AvailableAreaFor(outer);
+  if (area.isEmpty()) return;
+  LowerMinimumTo(Window, area.size().shrunkBy(frame));
+
   const QRect fitted = FitRect(outer, area);
   if (fitted == outer) return;
-  const QSize client = fitted.size().shrunkBy(frame);
-  if (client != Window->size()) Window->resize(client);
-  if (fitted.topLeft() != Window->pos()) Window->move(fitted.topLeft());
+  if (byClient) Window->setGeometry(fitted.marginsRemoved(frame));
+  else PlaceOuter(Window, fitted, frame);
 }
 
 constexpr Qt::WindowStates kNotNormal = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowFullScreen;
 
-// Fits its window again whenever it is shown or comes back from maximised or minimised, and
-// again once the window manager has framed (or placed) it. For a top-level window it also notes
-// whether the window has been on the screen in its normal state in this run, and the frame it
-// had there: a maximised window's frame is not its normal one.
+// Fits its window again whenever it is shown or comes back from minimised, and again once the
+// window manager has framed (or placed) it. For a top-level window it also notes whether the
+// window has been on the screen in its normal state in this run, and the frame it had there: a
+// maximised window's frame is not its normal one.
+//
+// A top-level window that comes back from maximised is not fitted by its geometry: the window
+// manager reports the normal state before it restores the bounds, and on a busy machine the
+// window still has the maximised geometry for a while, in one or several steps. Fitted then, it
+// would ask for a normal window as large as the screen, and that request would come after the
+// restore. What it comes back to is known instead: the normal bounds it had when it was
+// maximised. Only where those do not fit the screen (a screen that changed meanwhile) does the
+// window ask for them fitted, which the window manager then applies after its own restore.
 class TFitOnShow : public QObject {
 public:
   explicit TFitOnShow(QWidget* Window) : QObject(Window) {
@@ -274,15 +386,29 @@ public:
         // An MDI child waits until its MDI area has taken the size of the shown main window.
         if (!qobject_cast<QMdiSubWindow*>(w)) FitNow(w);
         FitSoon(w);
-        NoteNormal(w);
+        NoteNormal(w, true);
         break;
-      case QEvent::WindowStateChange:
-        if (w->isVisible() && !(w->windowState() & kNotNormal)) FitSoon(w);
-        NoteNormal(w);
+      case QEvent::WindowStateChange: {
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(Event)->oldState();
+        const Qt::WindowStates now = w->windowState();
+        if (w->isWindow() && (now & kLarge) && !(old & kLarge)) {
+          // Qt has just kept the normal bounds; a window never seen normal has only those it was
+          // placed at, in its program's corner, and was fitted there before it was shown.
+          FRestoreTo = SeenNormal ? w->normalGeometry() : QRect();
+          FMaximised = w->geometry();
+        }
+        if (w->isVisible() && !(now & kNotNormal)) {
+          if (w->isWindow() && (old & kLarge)) FitRestored(w);
+          else FitSoon(w);
+        }
+        // The frame is not noted here: the window manager changes it after the state.
+        NoteNormal(w, false);
         break;
+      }
       case QEvent::Move:
       case QEvent::Resize:
-        NoteNormal(w);
+        if (w->isWindow() && (w->windowState() & kLarge)) FMaximised = w->geometry();
+        NoteNormal(w, true);
         break;
       default:
         break;
@@ -299,12 +425,32 @@ private:
       });
   }
 
-  void NoteNormal(QWidget* Window) {
+  void FitRestored(QWidget* Window) {
+    const QRect normal = FRestoreTo;
+    FRestoreTo = QRect();
+    // Nothing known, or only the maximised bounds (a window manager that resized the window before
+    // it told the state): the window manager's restore stands.
+    if (!normal.isValid() || normal == FMaximised || (Window->windowFlags() & Qt::FramelessWindowHint)) return;
+    const QMargins frame = NormalFrame.isNull() ? FrameMargins(Window) : NormalFrame;
+    const QRect outer = normal.marginsAdded(frame);
+    const QRect area = AvailableAreaFor(outer);
+    const QRect fitted = FitRect(outer, area);
+    if (fitted == outer) return;
+    LowerMinimumTo(Window, area.size().shrunkBy(frame));
+    PlaceOuter(Window, fitted, frame);
+  }
+
+  void NoteNormal(QWidget* Window, bool Frame) {
     if (!Window->isWindow() || !Window->isVisible() || (Window->windowState() & kNotNormal)) return;
     SeenNormal = true;
+    // Still the maximised size: the window manager has not restored the window yet.
+    if (!Frame || (FMaximised.isValid() && Window->size() == FMaximised.size())) return;
     const QMargins m = FrameMargins(Window);
     if (!m.isNull()) NormalFrame = m;
   }
+
+  QRect FRestoreTo;  // the client bounds a maximised window comes back to
+  QRect FMaximised;  // its client bounds while maximised
 };
 
 TFitOnShow* FitterOf(const QWidget* Window) {
@@ -339,7 +485,16 @@ QRect NormalBounds(const QWidget* Window, TBoundsCorner Corner) {
   return frameCorner ? QRect(fitted.topLeft(), fitted.size().shrunkBy(frame)) : fitted.marginsRemoved(frame);
 }
 
-void FitToScreen(QWidget* Window) {
+void MoveFrameTo(QWidget* Window, const QPoint& Corner) {
+  if (!Window) return;
+  // Qt gives a window that was never resized its size as it shows it, and from then on places its
+  // client, not its frame, at the corner it was moved to.
+  if (Window->isWindow() && !Window->testAttribute(Qt::WA_WState_Created) && !Window->testAttribute(Qt::WA_Resized))
+    Window->adjustSize();
+  Window->move(Corner);
+}
+
+void FitToScreen(QWidget* Window, TBoundsCorner Corner) {
   if (!Window) return;
   QWidget* target = Window;
   for (QWidget* w = Window; w; w = w->parentWidget())
@@ -348,7 +503,7 @@ void FitToScreen(QWidget* Window) {
       break;
     }
   if (!FitterOf(target)) new TFitOnShow(target);
-  FitNow(target);
+  FitNow(target, Corner);
 }
 
 void RemoveBorderIcons(QWidget* Window) {
@@ -357,15 +512,12 @@ void RemoveBorderIcons(QWidget* Window) {
   xcb_connection_t* c = x11 ? x11->connection() : nullptr;
   if (!c) return;
   const auto id = static_cast<xcb_window_t>(Window->winId());
-  static const char kName[] = "_MOTIF_WM_HINTS";
-  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, std::strlen(kName), kName);
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(xcb_intern_atom_reply(c, cookie, nullptr),
-                                                                      &std::free);
-  if (!atom) return;
+  const xcb_atom_t atom = InternAtom(c, "_MOTIF_WM_HINTS");
+  if (atom == XCB_ATOM_NONE) return;
   // flags (functions | decorations), functions (move), decorations (border | title), input
   // mode, status.
   const uint32_t hints[5] = {1u | 2u, 4u, 2u | 8u, 0u, 0u};
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom->atom, atom->atom, 32, 5, hints);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom, atom, 32, 5, hints);
   xcb_flush(c);
 }
 

@@ -52,17 +52,23 @@ QRect FitRect(const QRect& Bounds, const QRect& Area);
 // The available geometry of the screen that holds most of Bounds; the primary screen's when
 // Bounds lies on no screen (a monitor that is gone).
 QRect AvailableAreaFor(const QRect& Bounds);
+// Which corner stored bounds give: the frame's (pos() and move()) or the client's (geometry()
+// and setGeometry()). The size is the client size either way.
+enum TBoundsCorner { bcFrame, bcClient };
 // Keeps Window wholly where the user can reach it: a top-level window, frame included, inside
 // the available geometry of its screen; an MDI child inside its MDI area; any other child
 // inside its parent. Bounds that fit are kept. A minimum size larger than the area is lowered
 // to it, so such a window needs content that scrolls or shrinks. Done now and each time the
-// window is shown and each time it comes back from maximised or minimised, since a top-level
-// window only gets its frame on the screen. Maximised and full-screen windows are left to the
-// window manager.
-void FitToScreen(QWidget* Window);
-// Which corner stored bounds give: the frame's (pos() and move()) or the client's (geometry()
-// and setGeometry()). The size is the client size either way.
-enum TBoundsCorner { bcFrame, bcClient };
+// window is shown or comes back from minimised, since a top-level window only gets its frame
+// on the screen; before that the frame is the one the window manager says it gives a normal
+// window. A top-level window that comes back from maximised gets the normal bounds it had, by
+// the window manager; only bounds that no longer fit the screen are fitted. Maximised and
+// full-screen windows are left to the window manager. Corner: how a top-level window not yet
+// shown was placed (and keeps being placed when it is fitted now).
+void FitToScreen(QWidget* Window, TBoundsCorner Corner = bcFrame);
+// Places a top-level window's frame corner at Corner (a child's corner, for any other widget),
+// also before the window is first shown, where Qt would otherwise place the client there.
+void MoveFrameTo(QWidget* Window, const QPoint& Corner);
 // The bounds a top-level window has in its normal state, also while it is maximised or
 // minimised, for settings that keep them: a window seen normal in this run gives those it had
 // last (Qt keeps them), one never seen normal the bounds it was placed at before it was shown,

@@ -3,9 +3,11 @@
 # first start; the others by a double click on the title bar), closed with Alt+F4 and started
 # again, maximised; a double click on its title bar then restores it: its frame lies inside the
 # screen, title bar included, and where it was before it was maximised (Seqforge, never normal in
-# its first run, somewhere inside). Seqforge and Costwise once more after the user moved and sized
-# the window, then maximised it and quit: it comes back to that frame. With X_SHOTS set to a
-# folder, screenshots go there.
+# its first run, somewhere inside). Then the user maximises and restores it again and again by
+# double clicks: each restore ends at that same frame, never as large as the screen. Seqforge and
+# Costwise once more after the user moved and sized the window, then maximised it and quit: it
+# comes back to that frame. Costwise also from the screen-sized bounds an earlier version wrote.
+# With X_SHOTS set to a folder, screenshots go there.
 
 # maximised WID: 0 when the window manager holds the window maximised.
 maximised() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
@@ -60,8 +62,26 @@ restored_frame() {
   [ -n "${X_SHOTS:-}" ] && x_shot "$X_SHOTS/window-restore-$1-$size-$2.png"
   (( f[0] >= 0 && f[1] >= 0 && f[0] + f[2] <= W && f[1] + f[3] <= H )) ||
     x_fail "$size: $1 restored at ${f[*]} ($2): not inside the ${W}x${H} screen"
-  (( f[2] < W || f[3] < H )) || x_fail "$size: $1 restored as large as the screen (${f[*]}, $2)"
+  # Normal bounds smaller than the screen come back so, never as large as the screen.
+  [ "$2" = screen-sized-bounds ] || (( f[2] < W || f[3] < H )) ||
+    x_fail "$size: $1 restored as large as the screen (${f[*]}, $2)"
   RESTORED="${f[*]}"
+}
+
+# cycles PROGRAM FRAME: four maximise-and-restore cycles by double clicks on the title bar, each
+# left to settle; fails unless every restore ends at FRAME.
+cycles() {
+  local i f
+  for i in 1 2 3 4; do
+    title_dblclick "$MAIN"
+    wait_maximised "$MAIN" yes || x_fail "$size: $1 was not maximised again (cycle $i)"
+    x_frame_settled "$MAIN" >/dev/null
+    title_dblclick "$MAIN"
+    wait_maximised "$MAIN" no || x_fail "$size: $1 stayed maximised (cycle $i)"
+    f=$(x_frame_settled "$MAIN")
+    [ "$f" = "$2" ] || x_fail "$size: $1 restored at $f in cycle $i, not at its normal frame $2"
+  done
+  echo "$size $1: 4 maximise-and-restore cycles, each back at $2"
 }
 
 # move_and_size: the user moves and sizes the main window; prints its settled frame.
@@ -93,6 +113,7 @@ for size in 1366x768 1920x1080; do
     echo "$size $prog: before ${before:-(never normal)}, restored $after"
     [ -z "$before" ] || [ "$before" = "$after" ] ||
       x_fail "$size: $prog restored at $after, not where it was before it was maximised ($before)"
+    cycles "$prog" "$after"
 
     # Traceview keeps the earlier bounds over a maximised quit; the others the user's last ones.
     if [ "$prog" != traceview ]; then
@@ -105,4 +126,14 @@ for size in 1366x768 1920x1080; do
     fi
     quit "$prog"
   done
+
+  # Costwise from the bounds an earlier version wrote for a maximised window (its client as large
+  # as the screen below the title bar): restored, its frame lies on the screen.
+  x_home
+  mkdir -p "$HOME/.local/share/Costwise"
+  printf '[Window]\nMaximized=1\nLeft=0\nTop=19\nClientWidth=%d\nClientHeight=%d\n' "$W" $((H - 19)) \
+    > "$HOME/.local/share/Costwise/Costwise.ini"
+  restored_frame costwise screen-sized-bounds
+  echo "$size costwise: screen-sized bounds restored at $RESTORED"
+  quit costwise
 done

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "ChromaViewer.h"
 #include "ColorSwatch.h"
@@ -31,6 +32,7 @@
 #include "AsmJobEx.h"
 #include "ManagerGlue.h"
 #include "ScopedAppFolder.h"
+#include "ScreenFit.h"
 #include "SfWindowEnv.h"
 #include "VantorAssoc.h"
 #include "VantorColors.h"
@@ -157,6 +159,44 @@ TEST(FrmSettings, EverySettingSurvivesTheProgramEnd) {
   EXPECT_EQ(w.FileTypeState(12), Qt::Unchecked);
   EXPECT_EQ(seqforge::CursorFile, cursor);
   EXPECT_FALSE(w.pntActualCursor->pixmap().isNull());
+}
+
+// "Left" and "Top" are the window's own corner: read at one start and written at its end they
+// stay as they were, start after start, whether the user moved the window there or the defaults
+// of a first start placed it. Shown by the settings command, the frame lies there.
+TEST(FrmSettings, ItsBoundsSurviveEveryRestart) {
+  struct RCase {
+    const char* What;
+    std::optional<QPoint> Stored;
+    QPoint Frame;
+  };
+  const RCase cases[] = {{"first start", {}, {400, 100}}, {"moved by the user", QPoint(299, 180), {299, 180}}};
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TWindowEnv env;
+    if (c.Stored) {
+      TVantorIniFile ini = TVantorIniFile::CreateW("SettingsForm");
+      ini.WriteInteger("SettingsForm", "Left", c.Stored->x());
+      ini.WriteInteger("SettingsForm", "Top", c.Stored->y());
+    }
+    for (int start = 1; start <= 3; ++start) {
+      SCOPED_TRACE(start);
+      FrmCorvo = new TFrmCorvo;
+      FrmSettings = new TFrmSettings;
+      FrmSettings->LoadINIFile();
+      FrmCorvo->show();
+      testsupport::SettleWindows(200);
+      FrmCorvo->actSettings->trigger();
+      testsupport::SettleWindows(300);
+      ASSERT_TRUE(FrmSettings->isVisible());
+      EXPECT_EQ(FrmSettings->frameGeometry().topLeft(), c.Frame)
+          << testsupport::Describe(FrmSettings->frameGeometry());
+      delete FrmSettings;
+      delete FrmCorvo;
+      TVantorIniFile ini = TVantorIniFile::CreateR("SettingsForm");
+      EXPECT_EQ(QPoint(ini.ReadInteger("SettingsForm", "Left", -1), ini.ReadInteger("SettingsForm", "Top", -1)), c.Frame);
+    }
+  }
 }
 
 TEST(FrmSettings, AWindowNeverLoadedLeavesTheFileAlone) {

@@ -328,6 +328,52 @@ TEST(FrmTasks, PlacementInTheMdiArea) {
   TfrmTasks::ShowTasksWindow();  // no panel: nothing happens
 }
 
+// A place the area cannot hold for a while (at start-up, before the window manager has maximised
+// the main window; the user making the window smaller) is shown inside the area and comes back
+// once the area has room for it again; it is the place the file keeps.
+TEST(FrmTasks, ItsPlaceComesBackWhenTheAreaGrows) {
+  for (bool startingUp : {true, false}) {
+    SCOPED_TRACE(startingUp ? "the maximised size arrives at start-up" : "the user makes the window larger again");
+    TTaskWindows w(false);
+    QWidget* area = FrmCorvo->MdiArea->viewport();
+    FrmCorvo->resize(1400, 950);
+    QCoreApplication::processEvents();
+    frmTasks = new TfrmTasks(area);
+    const QPoint place(area->width() - frmTasks->width() - 20, area->height() - frmTasks->height() - 10);
+    ASSERT_GT(place.x(), 300);
+    ASSERT_GT(place.y(), 50);
+    {
+      TVantorIniFile ini = TVantorIniFile::CreateW("frmTasks");
+      ini.WriteInteger("frmTasks", "Left", place.x());
+      ini.WriteInteger("frmTasks", "Top", place.y());
+    }
+    seqforge::StartingUp = startingUp;
+    FrmCorvo->resize(1000, 700);
+    QCoreApplication::processEvents();
+    frmTasks->LoadIniFile();
+    ASSERT_TRUE(frmTasks->isVisible());
+    // As far toward its place as the area lets it.
+    const QPoint shown(std::min(place.x(), std::max(0, area->width() - frmTasks->width())),
+                       std::min(place.y(), std::max(0, area->height() - frmTasks->height())));
+    ASSERT_NE(shown, place);
+    EXPECT_EQ(frmTasks->pos(), shown);
+
+    FrmCorvo->resize(1400, 950);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frmTasks->pos(), place);
+
+    // Smaller again when the program ends: the file keeps the place, not where it shows.
+    seqforge::StartingUp = false;
+    FrmCorvo->resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_NE(frmTasks->pos(), place);
+    delete frmTasks;
+    TVantorIniFile ini = TVantorIniFile::CreateR("frmTasks");
+    EXPECT_EQ(QPoint(ini.ReadInteger("frmTasks", "Left", -1), ini.ReadInteger("frmTasks", "Top", -1)), place);
+    seqforge::StartingUp = true;
+  }
+}
+
 TEST(FrmTasks, AtItsSmallestSizeNoLinkOrBoxIsCut) {
   TTaskWindows w;
   frmTasks->resize(frmTasks->minimumSize());

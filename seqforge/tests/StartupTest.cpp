@@ -401,3 +401,53 @@ TEST(Startup, AMaximisedQuitKeepsNormalBoundsOnTheScreen) {
     EXPECT_EQ(QRect(FrmCorvo->pos(), FrmCorvo->size()), stored) << testsupport::Describe(FrmCorvo->frameGeometry());
   }
 }
+
+// Tools left open when the program ends keep the bounds of their MDI frames, as closing them
+// does: the program's end destroys each tool while its frame is already going. A tool the user
+// maximised keeps the bounds stored before.
+TEST(Startup, ToolsOpenAtTheEndKeepTheBoundsOfTheirFrames) {
+  struct RTool {
+    const char* Name;
+    QAction* TFrmCorvo::*Action;
+    const char* Class;
+    const char* Section;
+  };
+  const RTool tools[] = {
+      {"reverse complement", &TFrmCorvo::actRCtool, "TFrmRC", "RCWindow"},
+      {"dereplicator", &TFrmCorvo::actReplicator, "TFrmDereplic", "Dereplicator"},
+      {"GenBank converter", &TFrmCorvo::actGbk2Fasta, "TfrmGbkConv", "frmGTE"},
+      {"sequence viewer", &TFrmCorvo::actMakeFasta, "TFrmSeqView", "FrmSeqView"},
+  };
+  const auto stored = [](const char* Section) {
+    TVantorIniFile ini = TVantorIniFile::CreateR(Section);
+    return QRect(ini.ReadInteger(Section, "Left", -1), ini.ReadInteger(Section, "Top", -1),
+                 ini.ReadInteger(Section, "Width", -1), ini.ReadInteger(Section, "Height", -1));
+  };
+  for (const RTool& t : tools) {
+    for (bool maximise : {false, true}) {
+      SCOPED_TRACE(std::string(t.Name) + (maximise ? ", maximised" : ", moved and sized"));
+      MainWindowEnv env;
+      env.WriteIni("[FrmCorvo]\nWindowState=0\nTop=20\nLeft=20\nWidth=1300\nHeight=740\n[Updater]\nLastNewsCheck=" +
+                   TodayIso() + "\n");
+      env.CreateWindows();
+      ASSERT_TRUE(env.RunStartup());
+      if (frmTasks) frmTasks->hide();
+      (FrmCorvo->*t.Action)->trigger();
+      testsupport::SettleWindows(300);
+      QWidget* tool = FrmCorvo->FindChildWindowByClass(QString::fromLatin1(t.Class));
+      ASSERT_NE(tool, nullptr);
+      auto* frame = qobject_cast<QMdiSubWindow*>(tool->parentWidget());
+      ASSERT_NE(frame, nullptr);
+      const QRect before = stored(t.Section);
+      // Somewhere the user could leave it, inside the area, at the least size it allows.
+      const QSize size = frame->minimumSizeHint().expandedTo(frame->minimumSize()) + QSize(10, 10);
+      const QRect moved(QPoint(30, 12), size);
+      frame->setGeometry(moved);
+      if (maximise) frame->showMaximized();
+      testsupport::SettleWindows(300);
+      ASSERT_EQ(frame->geometry(), maximise ? frame->geometry() : moved);
+      seqforge::DestroyLongLivedWindows();
+      EXPECT_EQ(stored(t.Section), maximise ? before : moved) << testsupport::Describe(stored(t.Section));
+    }
+  }
+}

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -171,7 +173,6 @@ TEST(Metrics, AreSane) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-}  // namespace
 
 TEST(FitToScreen, BoundsAreKeptWhenTheyFitElseShrunkAndMovedInside) {
   struct Case {
@@ -286,3 +287,71 @@ TEST(FitToScreen, NormalBoundsOfAMaximisedWindowLieOnTheScreen) {
     EXPECT_EQ(vantor::NormalBounds(&w, vantor::bcFrame), QRect(w.pos(), w.size()));
   }
 }
+
+// Maximise and restore as an X11 window manager answers them, late on a busy machine: the new
+// state first, the bounds after it, the restored ones in two steps (the position, then the size).
+// A window coming back from maximised asks for nothing while it still has the maximised bounds,
+// and ends with the normal bounds it had, cycle after cycle. Only where those no longer fit the
+// screen does it ask for them fitted.
+TEST(FitToScreen, ComesBackFromMaximisedAsTheWindowManagerRestoresIt) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const auto settle = [] { testsupport::SettleWindows(300); };
+  struct RCase {
+    const char* What;
+    QPoint OffBy;  // where the user then drags the normal window, from its fitted place
+  };
+  const RCase cases[] = {{"normal bounds on the screen", {0, 0}},
+                         {"normal bounds dragged half off the screen", {screen.width() / 2, 0}}};
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    QWidget w;
+    w.move(screen.topLeft() + QPoint(40, 30));
+    w.resize(screen.width() / 2, screen.height() / 2);
+    vantor::FitToScreen(&w);
+    w.show();
+    settle();
+    if (!c.OffBy.isNull()) {
+      w.move(w.pos() + c.OffBy);
+      settle();
+    }
+    QRect normal = w.geometry();
+    const QMargins frame = testsupport::FrameMargins(&w);
+    const QRect maximised = screen.marginsRemoved(frame);
+    QWindow* window = w.windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (int cycle = 1; cycle <= 4; ++cycle) {
+      SCOPED_TRACE(cycle);
+      QWindowSystemInterface::handleWindowStateChanged(window, Qt::WindowMaximized);
+      settle();
+      QWindowSystemInterface::handleGeometryChange(window, maximised);
+      settle();
+      ASSERT_TRUE(w.isMaximized());
+      ASSERT_EQ(w.geometry(), maximised);
+
+      QWindowSystemInterface::handleWindowStateChanged(window, Qt::WindowNoState);
+      settle();
+      ASSERT_FALSE(w.isMaximized());
+      const QRect fitted = vantor::FitRect(normal.marginsAdded(frame), screen).marginsRemoved(frame);
+      if (fitted == normal) {
+        EXPECT_EQ(w.geometry(), maximised) << "asked for bounds before the restore: " << testsupport::Describe(w.geometry());
+        QWindowSystemInterface::handleGeometryChange(window, QRect(normal.topLeft(), maximised.size()));
+        settle();
+        QWindowSystemInterface::handleGeometryChange(window, normal);
+        settle();
+        EXPECT_EQ(w.geometry(), normal) << testsupport::Describe(w.geometry());
+      } else {
+        // Asked for the normal bounds fitted, which the window manager applies after its restore.
+        EXPECT_EQ(w.geometry(), fitted) << testsupport::Describe(w.geometry());
+        EXPECT_TRUE(screen.contains(w.frameGeometry()));
+        QWindowSystemInterface::handleGeometryChange(window, normal);
+        settle();
+        QWindowSystemInterface::handleGeometryChange(window, fitted);
+        settle();
+        EXPECT_EQ(cycle, 1) << "the fitted bounds are the normal ones from then on";
+        normal = fitted;
+      }
+    }
+  }
+}
+
+}  // namespace
