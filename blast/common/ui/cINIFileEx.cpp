@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "VantorAssert.h"
+#include "VantorWinUtils.h"
 #include "cIO.h"
 
 namespace {
@@ -83,11 +84,14 @@ void WriteFormPos(TVantorIniFile& Ini, QWidget* Form) {
   const std::string section = Name(Form);
   const bool maximized = Form->isMaximized();
   Ini.WriteBool(section, "Maximized", maximized);
+  // The window system restores a window later than showNormal() returns: its normal bounds come
+  // from what the window kept of them, not from its geometry now.
+  const QRect normal = vantor::NormalBounds(Form, vantor::bcFrame);
   if (maximized) Form->showNormal();
-  Ini.WriteInteger(section, "Top", Form->y());
-  Ini.WriteInteger(section, "Left", Form->x());
-  Ini.WriteInteger(section, "Width", Form->width());
-  Ini.WriteInteger(section, "Height", Form->height());
+  Ini.WriteInteger(section, "Top", normal.top());
+  Ini.WriteInteger(section, "Left", normal.left());
+  Ini.WriteInteger(section, "Width", normal.width());
+  Ini.WriteInteger(section, "Height", normal.height());
 }
 
 void ReadFormPos(TVantorIniFile& Ini, QWidget* Form) {
