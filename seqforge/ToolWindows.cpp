@@ -113,13 +113,14 @@ public:
 
   bool eventFilter(QObject* Watched, QEvent* Event) override {
     if (Watched == FTool && Event->type() == QEvent::Show) Place();
-    if (Watched == FFrame && FFrame) {
+    if (FFrame && Watched == FFrame.data()) {
       switch (Event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowStateChange:
         case QEvent::Show:
-          Note();
+          // Cast only now: a frame being destroyed is no MDI frame any more.
+          if (auto* frame = qobject_cast<QMdiSubWindow*>(Watched)) Note(frame);
           break;
         default:
           break;
@@ -146,22 +147,22 @@ private:
   }
 
   void Follow(QMdiSubWindow* Frame) {
-    if (!Frame || Frame == FFrame) return;
+    if (!Frame || Frame == FFrame.data()) return;
     FFrame = Frame;
     FFollowed = true;
     Frame->installEventFilter(this);
-    Note();
+    Note(Frame);
   }
 
-  void Note() {
-    FFrameNormal = !(FFrame->windowState() & kNotNormal);
-    if (FFrameNormal) FFrameBounds = FFrame->geometry();
+  void Note(const QMdiSubWindow* Frame) {
+    FFrameNormal = !(Frame->windowState() & kNotNormal);
+    if (FFrameNormal) FFrameBounds = Frame->geometry();
   }
 
   QWidget* FTool;
   RToolBounds FBounds;
   bool FPlaced = false;
-  QPointer<QMdiSubWindow> FFrame;
+  QPointer<QObject> FFrame;  // as a plain object: compared while it is being destroyed
   bool FFollowed = false;
   QRect FFrameBounds;
   bool FFrameNormal = true;
