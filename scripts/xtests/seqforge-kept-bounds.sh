@@ -1,8 +1,10 @@
 # Seqforge keeps the places the user gives its windows over restarts, on a laptop's and a desktop's
 # screen: the Settings window moved by the user, the reverse-complement tool (an MDI child) dragged
-# by its title bar and left open at the quit, and the tasks panel dragged by its logo strip over the
-# maximised main window. After each of two restarts (Alt+F4, then started again) the Settings
-# window's frame, the tool's frame in the MDI area and the panel lie exactly where they were.
+# by its title bar and left open at the quit, the Project Manager dragged toward the lower right of
+# the maximised main window's area (where the smaller area of its normal size could not hold it),
+# and the tasks panel dragged by its logo strip over the maximised main window. After each of two
+# restarts (Alt+F4, then started again) the Settings window's frame, the tool's and the Project
+# Manager's frames in the MDI area and the panel lie exactly where they were.
 # With X_SHOTS set to a folder, screenshots go there.
 
 # xy TEXT NAME: "X Y" of the first "NAME X,Y WxH" in an answer of x_drive geom.
@@ -37,6 +39,14 @@ settings_frame() {
 tool_frame() {
   local c; c=($(x_mdi_child TFrmRC))
   [ -n "${c[0]:-}" ] || x_fail "$size: Ctrl+R opened no reverse-complement tool: $(x_drive mdi)"
+  echo "${c[0]} ${c[1]} ${c[2]} ${c[3]}"
+}
+
+# manager_frame: F8; "x y w h" of the Project Manager's frame in the MDI area.
+manager_frame() {
+  key F8
+  local c; c=($(x_mdi_child TFrmManager))
+  [ "${c[4]:-}" = normal ] || x_fail "$size: F8 showed no Project Manager: $(x_drive mdi)"
   echo "${c[0]} ${c[1]} ${c[2]} ${c[3]}"
 }
 
@@ -84,8 +94,19 @@ for size in 1366x768 1920x1080; do
   c=($(x_geom "$MAIN"))
   drag $((c[0] + a[0] + t[0] + t[2] / 2)) $((c[1] + a[1] + t[1] + 10)) 53 29
   tool=$(tool_frame)
-  echo "$size: panel at $panel, Settings at $settings, tool at $tool"
   [ "$tool" != "${t[0]} ${t[1]} ${t[2]} ${t[3]}" ] || x_fail "$size: the drag did not move the tool ($tool)"
+
+  # The Project Manager, dragged by the left of its title bar (the panel lies over its middle) to
+  # 20 px from the area's right and bottom edges, as far as it fits.
+  m=($(manager_frame))
+  area=($(x_mdi_area "$(x_drive mdi)"))
+  dx=$((area[0] - m[0] - m[2] - 20)); dy=$((area[1] - m[1] - m[3] - 20))
+  [ "$dx" -gt 0 ] || dx=0
+  [ "$dy" -gt 0 ] || dy=0
+  drag $((c[0] + a[0] + m[0] + 60)) $((c[1] + a[1] + m[1] + 10)) "$dx" "$dy"
+  manager=$(manager_frame)
+  [ "$manager" != "${m[0]} ${m[1]} ${m[2]} ${m[3]}" ] || x_fail "$size: the drag did not move the Project Manager ($manager)"
+  echo "$size: panel at $panel, Settings at $settings, tool at $tool, Project Manager at $manager"
   [ -n "${X_SHOTS:-}" ] && x_shot "$X_SHOTS/kept-bounds-$size-placed.png"
   quit
 
@@ -98,6 +119,8 @@ for size in 1366x768 1920x1080; do
     key ctrl+r
     again=$(tool_frame)
     [ "$again" = "$tool" ] || x_fail "$size: restart $restart: the tool at $again, not where it was ($tool)"
+    again=$(manager_frame)
+    [ "$again" = "$manager" ] || x_fail "$size: restart $restart: the Project Manager at $again, not where it was ($manager)"
     [ -n "${X_SHOTS:-}" ] && x_shot "$X_SHOTS/kept-bounds-$size-restart-$restart.png"
     echo "$size: restart $restart: all where they were"
     quit
