@@ -3,6 +3,8 @@
 # as a user's keys travel. Sourced by scripts/xtest.sh; needs BUILD (the build folder).
 # Everything started here is ended by pid when the shell exits (x_cleanup).
 X_PIDS=(); X_DIRS=()
+# Temporary files of the harness go here, never into a home's TMPDIR (gone with its home).
+X_TMP=${TMPDIR:-/tmp}
 
 x_cleanup() {
   local i
@@ -25,7 +27,7 @@ x_fail() {
 
 # x_start WxH: Xvfb on a display number of its own choosing, then openbox; exports DISPLAY.
 x_start() {
-  local f k; f=$(mktemp); X_DIRS+=("$f")
+  local f k; f=$(mktemp "$X_TMP/xdisplay.XXXXXX"); X_DIRS+=("$f")
   Xvfb -displayfd 7 -screen 0 "${1}x24" -nolisten tcp -noreset 7>"$f" >/dev/null 2>&1 & X_PIDS+=($!)
   for k in $(seq 100); do [ -s "$f" ] && break; sleep 0.1; done
   [ -s "$f" ] || x_fail "Xvfb did not start"
@@ -39,7 +41,7 @@ x_start() {
 
 # x_home: a fresh, empty home (HOME, XDG folders, TMPDIR) for the programs started next.
 x_home() {
-  local h; h=$(mktemp -d -t xtest-home.XXXXXX); X_DIRS+=("$h")
+  local h; h=$(mktemp -d "$X_TMP/xtest-home.XXXXXX"); X_DIRS+=("$h")
   mkdir -p "$h/.config" "$h/.local/share" "$h/.cache" "$h/tmp"
   export HOME="$h" XDG_CONFIG_HOME="$h/.config" XDG_DATA_HOME="$h/.local/share" \
          XDG_CACHE_HOME="$h/.cache" TMPDIR="$h/tmp"
@@ -54,7 +56,7 @@ x_run() {
 # x_run_driven PROGRAM [ARGS...]: as x_run, with the program driver of testsupport/ preloaded, so
 # x_drive can ask the program what only it knows (MDI children are frames, no X windows).
 x_run_driven() {
-  local fifo; fifo=$(mktemp -u -t xdrive.XXXXXX); mkfifo "$fifo"; X_DIRS+=("$fifo")
+  local fifo; fifo=$(mktemp -u "$X_TMP/xdrive.XXXXXX"); mkfifo "$fifo"; X_DIRS+=("$fifo")
   X_DRIVE_OUT="$HOME/.drive"; : >"$X_DRIVE_OUT"
   LD_PRELOAD="$BUILD/testsupport/libsuite_program_driver.so" QT_QPA_PLATFORM=xcb \
     "$BUILD/bin/$1" "${@:2}" <"$fifo" >"$X_DRIVE_OUT" 2>>"$HOME/.out" & X_PID=$!; X_PIDS+=($X_PID)
@@ -97,12 +99,23 @@ x_mdi_child() { x_mdi_children "$(x_drive mdi)" | awk -v c="$1" '$1 == c { $1 = 
 # x_mdi_front: the class of the visible MDI child in front (minimised icons aside).
 x_mdi_front() { x_mdi_children "$(x_drive mdi)" | awk '$6 == "normal" || $6 == "maximized" { c = $1 } END { print c }'; }
 
+# x_pointer X Y: the pointer moved to that point of the screen, back once it is there. (xdotool's
+# own --sync waits for the pointer to leave where it was: 15 s when it is there already.)
+x_pointer() {
+  [ "$(xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9-]*\) y:\([0-9-]*\) .*/\1 \2/p')" = "$1 $2" ] ||
+    xdotool mousemove --sync "$1" "$2"
+}
+
+# x_click X Y [COUNT]: COUNT clicks (default 1, 120 ms apart) of the left button at that point of
+# the screen.
+x_click() { x_pointer "$1" "$2"; xdotool click --repeat "${3:-1}" --delay 120 1; }
+
 # x_mdi_click X Y [COUNT]: COUNT clicks (default 1) at that point of the MDI area's viewport in the
 # main window of the program started by x_run_driven.
 x_mdi_click() {
   local g a; g=($(x_geom "$(x_main "$X_PID")"))
   a=($(x_drive "geom MdiArea" | sed -n 's/^MdiArea \([0-9-]*\),\([0-9-]*\) .*/\1 \2/p'))
-  xdotool mousemove --sync $((g[0] + a[0] + $1)) $((g[1] + a[1] + $2)) click --repeat "${3:-1}" --delay 120 1; sleep 1
+  x_click $((g[0] + a[0] + $1)) $((g[1] + a[1] + $2)) "${3:-1}"; sleep 1
 }
 
 # x_mdi_title_dblclick CLASS: a double click on the title bar of the MDI child of that class.

@@ -15,7 +15,7 @@ click_widget() {
   local g b; g=($(x_geom "$(x_main "$X_PID")"))
   b=($(x_drive "geom $1" | sed 's/; /\n/g' | sed -n "s/^$1 [0-9-]*,[0-9-]* \([0-9]*\)x\([0-9]*\) .* window \([0-9-]*\),\([0-9-]*\)$/\3 \4 \1 \2/p" | head -1))
   [ ${#b[@]} = 4 ] || x_fail "no visible $1: $(x_drive "geom $1")"
-  xdotool mousemove --sync $((g[0] + b[0] + b[2] / 2)) $((g[1] + b[1] + b[3] / 2)) click 1; sleep 1.5
+  x_click $((g[0] + b[0] + b[2] / 2)) $((g[1] + b[1] + b[3] / 2)); sleep 1.5
 }
 # The contig window's grid: "x,y wxh" in the MDI viewport.
 grid_at() { x_drive "geom Grid" | sed -n 's/^Grid \([0-9-]*,[0-9-]* [0-9]*x[0-9]*\) .*/\1/p'; }

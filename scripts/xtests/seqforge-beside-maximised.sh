@@ -6,7 +6,6 @@
 # converter (Ctrl+Alt+G) must then fill the area or lie whole inside it with its title bar, in
 # front and active; its Close button gives the contig window back, active and maximised. MDI
 # children are no X windows: the program tells their places through the driver (x_drive mdi).
-tmp=${TMPDIR:-/tmp}
 
 # The MDI area's viewport size, "W H".
 mdi_area() { x_mdi_area "$(x_drive mdi)"; }
@@ -26,7 +25,6 @@ expect_contig_back() {
 }
 
 for size in 1366x768 1920x1080; do
-  export TMPDIR=$tmp
   x_start "$size"
   x_seqforge_maximised_read
 

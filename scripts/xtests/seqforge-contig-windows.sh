@@ -6,7 +6,6 @@
 # cursor, which a new window puts on the contig's first mismatch. MDI children are no X windows: the
 # program driver tells where they lie. With X_SHOTS set to a folder, a screenshot of each situation
 # goes there.
-tmp=${TMPDIR:-/tmp}
 
 # check_windows COUNT WHEN: COUNT contig windows inside the area, every grid with all rows in view
 # and inside its window, the first chromatogram of each (every one at 1920x1080) whole.
@@ -69,7 +68,6 @@ check_centred() {
 }
 
 for size in 1366x768 1920x1080; do
-  export TMPDIR=$tmp  # the last home (and its TMPDIR) went with its X server
   x_start "$size"
   x_home
   first=$(x_demo_project first) || x_fail "$size: no project: $first"

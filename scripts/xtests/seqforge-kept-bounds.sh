@@ -57,8 +57,8 @@ panel_place() { xy "$(x_drive "geom frmTasks")" frmTasks; }
 # steps, and released.
 drag() {
   local i
-  xdotool mousemove --sync "$1" "$2" mousedown 1
-  for i in $(seq 10); do xdotool mousemove --sync $(($1 + $3 * i / 10)) $(($2 + $4 * i / 10)); sleep 0.05; done
+  x_pointer "$1" "$2"; xdotool mousedown 1
+  for i in $(seq 10); do x_pointer $(($1 + $3 * i / 10)) $(($2 + $4 * i / 10)); sleep 0.05; done
   xdotool mouseup 1
   sleep 1
 }
@@ -69,10 +69,8 @@ quit() {
   x_wait_exit "$X_PID" 30 || x_fail "$size: seqforge did not end after Alt+F4"
 }
 
-tmp=${TMPDIR:-/tmp}
 for size in 1366x768 1920x1080; do
   W=${size%x*}; H=${size#*x}
-  export TMPDIR=$tmp  # the last size's home, and its temp folder, are gone
   x_start "$size"
   x_home
   start

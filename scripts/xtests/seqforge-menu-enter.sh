@@ -2,9 +2,7 @@
 # key travels: a first start in a fresh home, its boxes answered, then File, Down, Return must
 # show the open dialog of "Open ABI file..." and close the menu. At a laptop's and a desktop's
 # screen size.
-tmp=${TMPDIR:-/tmp}
 for size in 1366x768 1920x1080; do
-  export TMPDIR=$tmp  # the last home (and its TMPDIR) went with its X server
   x_start "$size"
   x_home
   x_run seqforge

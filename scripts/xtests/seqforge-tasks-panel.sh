@@ -39,9 +39,7 @@ check_panel() {
   (( logo[0] >= 200 && logo[1] >= 20 )) || x_fail "$size: $1: the logo strip shows only ${logo[*]}"
 }
 
-tmp=${TMPDIR:-/tmp}
 for size in 1366x768 1920x1080; do
-  export TMPDIR=$tmp
   x_start "$size"
   x_home
   x_run_driven seqforge
@@ -55,7 +53,7 @@ for size in 1366x768 1920x1080; do
   # Restored by a double click on its title bar, sized as a small window, then F2.
   main=$(x_main "$X_PID")
   f=($(x_frame "$main"))
-  xdotool mousemove --sync $((f[0] + f[2] / 2)) $((f[1] + 8)) click --repeat 2 --delay 120 1
+  x_click $((f[0] + f[2] / 2)) $((f[1] + 8)) 2
   sleep 1.5
   xdotool windowsize --sync "$main" 900 500 >/dev/null 2>&1
   sleep 1
@@ -76,9 +74,9 @@ for size in 1366x768 1920x1080; do
   g=$(x_drive "geom imgRedLogo"); w=($(window "$g"))
   c=($(x_geom "$main"))
   x=$((c[0] + w[0] + 40)); y=$((c[1] + w[1] + 10))
-  xdotool mousemove --sync "$x" "$y" mousedown 1
-  for step in $(seq 15); do xdotool mousemove --sync $((x - 20 * step)) "$y"; sleep 0.05; done
-  for step in 1 2 3; do xdotool mousemove --sync $((x - 300)) $((y - 2 * step)); sleep 0.05; done
+  x_pointer "$x" "$y"; xdotool mousedown 1
+  for step in $(seq 15); do x_pointer $((x - 20 * step)) "$y"; sleep 0.05; done
+  for step in 1 2 3; do x_pointer $((x - 300)) $((y - 2 * step)); sleep 0.05; done
   xdotool mouseup 1
   sleep 0.5
   check_panel "dragged to the corner"
@@ -87,7 +85,7 @@ for size in 1366x768 1920x1080; do
 
   # A double click on the logo strip hides it.
   g=$(x_drive "geom imgRedLogo"); w=($(window "$g"))
-  xdotool mousemove --sync $((c[0] + w[0] + 40)) $((c[1] + w[1] + 10)) click --repeat 2 --delay 120 1
+  x_click $((c[0] + w[0] + 40)) $((c[1] + w[1] + 10)) 2
   sleep 1
   x_drive "geom frmTasks" >/dev/null && x_fail "$size: a double click on the logo strip did not hide the panel"
   x_cleanup

@@ -6,7 +6,6 @@
 # least half its size, each one title bar below the other. Last, Alt+F4 on the main window asks for
 # the edited window while both windows are still open, and Escape keeps both and the program.
 # With X_SHOTS set to a folder, screenshots go there.
-tmp=${TMPDIR:-/tmp}
 
 # box_shown SECONDS: 0 when a message box of the program is open within that time.
 box_shown() {
@@ -23,7 +22,6 @@ box_gone() {
 }
 
 for size in 1366x768 1920x1080; do
-  export TMPDIR=$tmp
   x_start "$size"
   x_home
   first=$(x_demo_project first) || x_fail "$size: no project: $first"

@@ -1,12 +1,11 @@
-# Seqforge, Traceview and Costwise come back where they were after a maximised quit, on a laptop's
-# and a desktop's screen, each in a fresh home. The window is maximised (Seqforge opens so on its
-# first start; the others by a double click on the title bar), closed with Alt+F4 and started
-# again, maximised; a double click on its title bar then restores it: its frame lies inside the
-# screen, title bar included, and where it was before it was maximised (Seqforge, never normal in
-# its first run, somewhere inside). Then the user maximises and restores it again and again by
-# double clicks: each restore ends at that same frame, never as large as the screen. Seqforge and
-# Costwise once more after the user moved and sized the window, then maximised it and quit: it
-# comes back to that frame. Costwise also from the screen-sized bounds an earlier version wrote.
+# The maximised quit and restore of the checks window-restore-*.sh, sourced by them: a program
+# maximised (Seqforge opens so on its first start; the others by a double click on the title bar),
+# closed with Alt+F4 and started again, maximised; a double click on its title bar then restores
+# it: its frame lies inside the screen, title bar included, and where it was before it was
+# maximised (Seqforge, never normal in its first run, somewhere inside). Then the user maximises and
+# restores it again and again by double clicks: each restore ends at that same frame, never as
+# large as the screen. Seqforge and Costwise once more after the user moved and sized the window,
+# then maximised it and quit: it comes back to that frame.
 # With X_SHOTS set to a folder, screenshots go there.
 
 # maximised WID: 0 when the window manager holds the window maximised.
@@ -23,7 +22,7 @@ wait_maximised() {
 # title_dblclick WID: a double click on the middle of the window's title bar, as a user's.
 title_dblclick() {
   local f; f=($(x_frame "$1"))
-  xdotool mousemove --sync $((f[0] + f[2] / 2)) $((f[1] + 8)) click --repeat 2 --delay 120 1
+  x_click $((f[0] + f[2] / 2)) $((f[1] + 8)) 2
 }
 
 # start PROGRAM: starts it in the current home and answers what a first start asks; the main
@@ -92,48 +91,44 @@ move_and_size() {
   x_frame_settled "$MAIN"
 }
 
-for size in 1366x768 1920x1080; do
-  W=${size%x*}; H=${size#*x}
+# restore_screen WxH: a fresh X server of that size (the last one ended); sets size, W and H.
+restore_screen() {
+  x_cleanup
+  size=$1; W=${size%x*}; H=${size#*x}
   x_start "$size"
-  for prog in seqforge traceview costwise; do
-    x_home
-    start "$prog"
-    # Seqforge opens maximised on its first start, the others as a normal window.
-    if [ "$prog" = seqforge ]; then
-      wait_maximised "$MAIN" yes || x_fail "$size: seqforge's first start is not maximised"
-      quit "$prog"
-      before=""
-    else
-      wait_maximised "$MAIN" no || x_fail "$size: $prog's first start is maximised"
-      before=$(x_frame_settled "$MAIN")
-      maximise_and_quit "$prog"
-    fi
-    restored_frame "$prog" second-start
-    after=$RESTORED
-    echo "$size $prog: before ${before:-(never normal)}, restored $after"
-    [ -z "$before" ] || [ "$before" = "$after" ] ||
-      x_fail "$size: $prog restored at $after, not where it was before it was maximised ($before)"
-    cycles "$prog" "$after"
+}
 
-    # Traceview keeps the earlier bounds over a maximised quit; the others the user's last ones.
-    if [ "$prog" != traceview ]; then
-      moved=$(move_and_size)
-      maximise_and_quit "$prog"
-      restored_frame "$prog" after-a-move
-      again=$RESTORED
-      echo "$size $prog: moved to $moved, restored $again"
-      [ "$moved" = "$again" ] || x_fail "$size: $prog restored at $again, not where the user had it ($moved)"
-    fi
-    quit "$prog"
-  done
-
-  # Costwise from the bounds an earlier version wrote for a maximised window (its client as large
-  # as the screen below the title bar): restored, its frame lies on the screen.
+# restore_program PROGRAM: the maximised quit and restore above, in a fresh home on the current
+# X server.
+restore_program() {
+  local prog=$1 before after moved again
   x_home
-  mkdir -p "$HOME/.local/share/Costwise"
-  printf '[Window]\nMaximized=1\nLeft=0\nTop=19\nClientWidth=%d\nClientHeight=%d\n' "$W" $((H - 19)) \
-    > "$HOME/.local/share/Costwise/Costwise.ini"
-  restored_frame costwise screen-sized-bounds
-  echo "$size costwise: screen-sized bounds restored at $RESTORED"
-  quit costwise
-done
+  start "$prog"
+  # Seqforge opens maximised on its first start, the others as a normal window.
+  if [ "$prog" = seqforge ]; then
+    wait_maximised "$MAIN" yes || x_fail "$size: seqforge's first start is not maximised"
+    quit "$prog"
+    before=""
+  else
+    wait_maximised "$MAIN" no || x_fail "$size: $prog's first start is maximised"
+    before=$(x_frame_settled "$MAIN")
+    maximise_and_quit "$prog"
+  fi
+  restored_frame "$prog" second-start
+  after=$RESTORED
+  echo "$size $prog: before ${before:-(never normal)}, restored $after"
+  [ -z "$before" ] || [ "$before" = "$after" ] ||
+    x_fail "$size: $prog restored at $after, not where it was before it was maximised ($before)"
+  cycles "$prog" "$after"
+
+  # Traceview keeps the earlier bounds over a maximised quit; the others the user's last ones.
+  if [ "$prog" != traceview ]; then
+    moved=$(move_and_size)
+    maximise_and_quit "$prog"
+    restored_frame "$prog" after-a-move
+    again=$RESTORED
+    echo "$size $prog: moved to $moved, restored $again"
+    [ "$moved" = "$again" ] || x_fail "$size: $prog restored at $again, not where the user had it ($moved)"
+  fi
+  quit "$prog"
+}
