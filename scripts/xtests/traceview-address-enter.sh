@@ -17,7 +17,9 @@ x_drive "focus PathEdit" >/dev/null || x_fail "the path box cannot be focused by
 xdotool key ctrl+a; sleep 0.2
 xdotool type --delay 30 "$second"; sleep 0.3
 xdotool key Return; sleep 2
-# Exit writes the folder shown as the last one.
-xdotool key --window "$main" alt+x
+# Exit writes the folder shown as the last one. The keys through the focused window, not --window:
+# the window goes on the press, and xdotool then died before the release (BadWindow), held down.
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+xdotool key alt+x
 x_wait_exit "$X_PID" 60 || x_fail "Traceview did not close on Alt+X"
 grep -qxF "Last Folder=$second/" "$ini" || x_fail "Enter did not open the typed folder: $(grep 'Last Folder' "$ini")"
