@@ -4,10 +4,8 @@
 # Also from the bounds an earlier version wrote for a maximised window (its client as large as the
 # screen below the title bar): restored, its frame lies on the screen.
 . "$ROOT/scripts/xtests/shared/window-restore.sh"
-for s in 1366x768 1920x1080; do
-  restore_screen "$s"
-  restore_program costwise
 
+screen_sized_bounds() {
   x_home
   mkdir -p "$HOME/.local/share/Costwise"
   printf '[Window]\nMaximized=1\nLeft=0\nTop=19\nClientWidth=%d\nClientHeight=%d\n' "$W" $((H - 19)) \
@@ -15,4 +13,6 @@ for s in 1366x768 1920x1080; do
   restored_frame costwise screen-sized-bounds
   echo "$size costwise: screen-sized bounds restored at $RESTORED"
   quit costwise
-done
+}
+
+restore_check costwise screen_sized_bounds

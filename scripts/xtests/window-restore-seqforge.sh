@@ -2,7 +2,4 @@
 # each in a fresh home: restored after its maximised first start, over four maximise-and-restore
 # cycles, and after the user moved and sized it (shared/window-restore.sh).
 . "$ROOT/scripts/xtests/shared/window-restore.sh"
-for s in 1366x768 1920x1080; do
-  restore_screen "$s"
-  restore_program seqforge
-done
+restore_check seqforge

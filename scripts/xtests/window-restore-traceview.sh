@@ -2,7 +2,4 @@
 # each in a fresh home: restored to the frame it had before it was maximised, also over four
 # maximise-and-restore cycles (shared/window-restore.sh).
 . "$ROOT/scripts/xtests/shared/window-restore.sh"
-for s in 1366x768 1920x1080; do
-  restore_screen "$s"
-  restore_program traceview
-done
+restore_check traceview

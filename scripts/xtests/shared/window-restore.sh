@@ -91,13 +91,6 @@ move_and_size() {
   x_frame_settled "$MAIN"
 }
 
-# restore_screen WxH: a fresh X server of that size (the last one ended); sets size, W and H.
-restore_screen() {
-  x_cleanup
-  size=$1; W=${size%x*}; H=${size#*x}
-  x_start "$size"
-}
-
 # restore_program PROGRAM: the maximised quit and restore above, in a fresh home on the current
 # X server.
 restore_program() {
@@ -131,4 +124,17 @@ restore_program() {
     [ "$moved" = "$again" ] || x_fail "$size: $prog restored at $again, not where the user had it ($moved)"
   fi
   quit "$prog"
+}
+
+# restore_check PROGRAM [MORE]: restore_program on a laptop's and a desktop's screen (1366x768,
+# 1920x1080), each on a fresh X server; MORE, a function, runs after it on each screen. Sets size,
+# W and H.
+restore_check() {
+  for size in 1366x768 1920x1080; do
+    W=${size%x*}; H=${size#*x}
+    x_start "$size"
+    restore_program "$1"
+    [ -z "${2:-}" ] || "$2"
+    x_cleanup
+  done
 }
